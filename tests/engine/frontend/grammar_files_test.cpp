@@ -1,0 +1,569 @@
+// Structural checks of the built-in language grammars, made without the parser:
+// the texts must be readable XML, every rule reference and error name must
+// resolve, and the parser sections must hold the settings and lists the
+// languages define.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/frontend/grammar_texts.h"
+
+namespace qor {
+namespace {
+
+// ---------------------------------------------------------------------------
+// A strict reader for the grammar texts. It accepts less than the engine's XML
+// reader (no character content, every element closed, attributes separated by
+// single blanks), so a text that passes here reads the same way there.
+
+struct Element {
+  std::string name;
+  std::string attrText;
+  Element* parent = nullptr;
+  std::vector<std::unique_ptr<Element>> children;
+};
+
+std::string Upper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return result;
+}
+
+std::string Decode(std::string_view text) {
+  std::string result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 2 < text.size() && text[i + 1] == '#') {
+      size_t end = text.find(';', i);
+      if (end != std::string_view::npos) {
+        result += static_cast<char>(std::stoi(std::string(text.substr(i + 2, end - i - 2))) % 256);
+        i = end;
+        continue;
+      }
+    }
+    result += text[i];
+  }
+  return result;
+}
+
+// The attribute lookup of the engine's XML item: a blank, the name, '=' and a
+// double quote, found without case; the value runs to the next double quote.
+bool HasAttribute(const Element& e, std::string_view name) {
+  return Upper(" " + e.attrText).find(Upper(" " + std::string(name) + "=\"")) != std::string::npos;
+}
+
+std::string Attribute(const Element& e, std::string_view name) {
+  const std::string key = Upper(" " + std::string(name) + "=\"");
+  const std::string text = " " + e.attrText;
+  const size_t at = Upper(text).find(key);
+  if (at == std::string::npos) return "";
+  const size_t start = at + key.size();
+  return Decode(std::string_view(text).substr(start, text.find('"', start) - start));
+}
+
+// Attribute names in the order they are written; empty optional on bad syntax.
+bool SplitAttributes(const std::string& attrText, std::vector<std::string>* names,
+                     std::string* problem) {
+  size_t i = 0;
+  while (i < attrText.size()) {
+    if (i > 0) {
+      if (attrText[i] != ' ') { *problem = "attributes not separated by one blank"; return false; }
+      ++i;
+    }
+    size_t eq = attrText.find("=\"", i);
+    if (eq == std::string::npos || eq == i) { *problem = "malformed attribute"; return false; }
+    std::string name = attrText.substr(i, eq - i);
+    for (char c : name) {
+      if (!std::islower(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c))) {
+        *problem = "attribute name '" + name + "'";
+        return false;
+      }
+    }
+    size_t close = attrText.find('"', eq + 2);
+    if (close == std::string::npos) { *problem = "unterminated attribute value"; return false; }
+    names->push_back(name);
+    i = close + 1;
+  }
+  return true;
+}
+
+class StrictReader {
+ public:
+  explicit StrictReader(std::string_view text) : text_(text) {}
+
+  // Reads the header and the one outermost element; returns the root or
+  // nothing, with the reason in problem().
+  std::unique_ptr<Element> Read() {
+    std::string tag;
+    if (!NextTag(&tag) || tag.rfind("?xml", 0) != 0 || tag.back() != '?') {
+      return Fail("no XML header");
+    }
+    auto root = std::make_unique<Element>();
+    if (!NextTag(&tag) || !Open(tag, root.get())) return Fail(problem_.empty() ? "no root" : problem_);
+    if (!selfClosing_ && !ReadChildren(root.get())) return nullptr;
+    SkipBlank();
+    if (pos_ != text_.size()) return Fail("text after the root element");
+    return root;
+  }
+
+  const std::string& problem() const { return problem_; }
+
+ private:
+  std::unique_ptr<Element> Fail(std::string why) {
+    if (problem_.empty()) problem_ = std::move(why) + " near offset " + std::to_string(pos_);
+    return nullptr;
+  }
+
+  void SkipBlank() {
+    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+  }
+
+  bool NextTag(std::string* tag) {
+    SkipBlank();
+    if (pos_ >= text_.size() || text_[pos_] != '<') {
+      if (pos_ < text_.size()) Fail("character content");
+      return false;
+    }
+    size_t end = pos_ + 1;
+    while (end < text_.size() && text_[end] != '>') {
+      if (text_[end] == '<' || text_[end] == '\n' || text_[end] == '\r') {
+        pos_ = end;
+        Fail("'<' or line end inside a tag");
+        return false;
+      }
+      ++end;
+    }
+    if (end >= text_.size()) { Fail("input ends inside a tag"); return false; }
+    *tag = std::string(text_.substr(pos_ + 1, end - pos_ - 1));
+    pos_ = end + 1;
+    return true;
+  }
+
+  bool Open(const std::string& tag, Element* e) {
+    if (tag.empty() || tag[0] == '/' || tag[0] == '!' || tag[0] == '?') {
+      Fail("start tag expected: <" + tag + ">");
+      return false;
+    }
+    selfClosing_ = tag.back() == '/';
+    std::string body = selfClosing_ ? tag.substr(0, tag.size() - 1) : tag;
+    size_t blank = body.find(' ');
+    e->name = body.substr(0, blank);
+    e->attrText = blank == std::string::npos ? "" : body.substr(blank + 1);
+    std::vector<std::string> names;
+    std::string why;
+    if (!SplitAttributes(e->attrText, &names, &why)) {
+      Fail("<" + e->name + ">: " + why);
+      return false;
+    }
+    return true;
+  }
+
+  bool ReadChildren(Element* e) {
+    std::string tag;
+    while (NextTag(&tag)) {
+      if (tag[0] == '/') {
+        if (tag.substr(1) != e->name) { Fail("</" + tag.substr(1) + "> closes <" + e->name + ">"); return false; }
+        return true;
+      }
+      auto child = std::make_unique<Element>();
+      child->parent = e;
+      if (!Open(tag, child.get())) return false;
+      if (!selfClosing_ && !ReadChildren(child.get())) return false;
+      e->children.push_back(std::move(child));
+    }
+    Fail("<" + e->name + "> not closed");
+    return false;
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+  bool selfClosing_ = false;
+  std::string problem_;
+};
+
+// ---------------------------------------------------------------------------
+// What each language defines.
+
+struct Setting {
+  const char* key;
+  const char* value;
+};
+
+struct LanguageFacts {
+  const char* file;
+  const char* name;
+  std::vector<Setting> settings;  // in order
+  const char* keywords;           // comma-separated, in order
+  const char* errors;             // comma-separated numbers
+  std::vector<Setting> types;     // type name and engine type, in order
+};
+
+const std::vector<LanguageFacts>& Languages() {
+  static const std::vector<LanguageFacts> kLanguages = {
+      {"pascalscript",
+       "PascalScript",
+       {{"commentline1", "//"},
+        {"commentblock1", "{,}"},
+        {"commentblock2", "(*,*)"},
+        {"stringquotes", "'"},
+        {"hexsequence", "$"}},
+       "and,array,begin,break,case,const,continue,div,do,downto,else,end,except,exit,finally,for,"
+       "function,goto,if,in,is,label,mod,not,of,or,procedure,program,repeat,shl,shr,then,to,try,"
+       "until,uses,var,while,with,xor",
+       "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20",
+       {}},
+      {"cppscript",
+       "C++Script",
+       {{"commentline1", "//"},
+        {"commentblock1", "/*,*/"},
+        {"commentblock2", "/*,*/"},
+        {"stringquotes", "\""},
+        {"hexsequence", "0x"},
+        {"casesensitive", "1"}},
+       "break,case,continue,define,default,delete,do,else,except,finally,for,in,is,if,new,return,"
+       "switch,try,while",
+       "1,2,3,4,5,6,7,8,9,10,11,12,13,14,17,18,19,20",
+       {{"int", "integer"}, {"long", "integer"}, {"void", "integer"}, {"bool", "boolean"},
+        {"float", "extended"}}},
+      {"jscript",
+       "JScript",
+       {{"commentline1", "//"},
+        {"commentblock1", "/*,*/"},
+        {"commentblock2", "/*,*/"},
+        {"stringquotes", "\""},
+        {"hexsequence", "0x"},
+        {"declarevars", "0"}},
+       "break,case,continue,default,delete,do,else,except,finally,for,function,import,in,is,if,new,"
+       "return,switch,try,var,while,with",
+       "1,2,3,4,5,6,7,8,9,10,11,12,14,17,18,19,20",
+       {}},
+      {"basicscript",
+       "BasicScript",
+       {{"commentline1", "'"},
+        {"commentline2", "rem"},
+        {"commentblock1", "/\\,/\\"},
+        {"commentblock2", "/\\,/\\"},
+        {"stringquotes", "\""},
+        {"hexsequence", "0x"},
+        {"declarevars", "0"},
+        {"skipeol", "0"},
+        {"skipchar", "_"}},
+       "addressof,and,as,byref,byval,case,catch,delete,dim,do,else,elseif,end,endif,exit,finally,"
+       "for,function,if,imports,is,loop,mod,new,next,not,or,rem,return,select,set,step,sub,then,to,"
+       "try,wend,while,with,xor",
+       "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28",
+       {{"decimal", "extended"}}},
+  };
+  return kLanguages;
+}
+
+void PrintTo(const LanguageFacts& facts, std::ostream* out) { *out << facts.name; }
+
+std::vector<std::string> SplitCommas(std::string_view text) {
+  std::vector<std::string> items;
+  std::string item;
+  std::istringstream in{std::string(text)};
+  while (std::getline(in, item, ',')) items.push_back(item);
+  return items;
+}
+
+const std::set<std::string> kTokenKinds = {"char", "keyword", "ident", "number", "string", "frstring"};
+const std::set<std::string> kStructureKinds = {"sequence", "switch", "optionalswitch",
+                                               "optional", "loop",   "optionalloop"};
+// Names the IL builder knows as node elements and as value elements.
+const std::set<std::string> kNodeNames = {
+    "uses",        "const",     "var",        "array",      "dim",         "init",
+    "expr",        "set",       "dsgn",       "new",        "assignstmt",  "callstmt",
+    "compoundstmt", "ifstmt",   "thenstmt",   "elsestmt",   "casestmt",    "caseselector",
+    "repeatstmt",  "whilestmt", "forstmt",    "cppforstmt", "vbforstmt",   "trystmt",
+    "finallystmt", "exceptstmt", "with",      "procedure",  "function",    "parameters",
+    "varparams",   "break",     "continue",   "exit",       "return",      "delete",
+    "empty"};
+const std::set<std::string> kValueNames = {"ident", "type",  "name",     "node",
+                                           "number", "string", "op",     "addr",
+                                           "range", "downto", "modificator", "inverse",
+                                           "varparam", "file"};
+const std::set<std::string> kEngineTypes = {"integer", "boolean", "extended", "string", "variant"};
+
+bool IsSymbol(unsigned char c) {
+  return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
+         (c >= 123 && c <= 126);
+}
+
+bool IsWord(const std::string& text) {
+  if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  for (char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  }
+  return true;
+}
+
+std::string_view EmbeddedText(std::string_view file) {
+  for (int i = 0; i < kEmbeddedGrammarCount; ++i) {
+    if (kEmbeddedGrammars[i].file == file) return kEmbeddedGrammars[i].text;
+  }
+  return {};
+}
+
+// One loaded grammar with its sections and rule table.
+class GrammarFile : public ::testing::TestWithParam<LanguageFacts> {
+ protected:
+  void SetUp() override {
+    text_ = EmbeddedText(GetParam().file);
+    ASSERT_FALSE(text_.empty()) << GetParam().file << " is not embedded";
+    StrictReader reader(text_);
+    root_ = reader.Read();
+    ASSERT_NE(root_, nullptr) << GetParam().file << ": " << reader.problem();
+    for (const auto& child : root_->children) {
+      if (child->name == "parser") parser_ = child.get();
+      else if (child->name == "types") types_ = child.get();
+      else rules_.emplace(child->name, child.get());
+    }
+    ASSERT_NE(parser_, nullptr);
+    for (const auto& child : parser_->children) {
+      if (child->name == "keywords") keywords_ = child.get();
+      if (child->name == "errors") errors_ = child.get();
+    }
+    ASSERT_NE(keywords_, nullptr);
+    ASSERT_NE(errors_, nullptr);
+  }
+
+  // Calls visit(element, owning rule) for every element of every rule body.
+  template <typename Visit>
+  void ForEachBodyElement(Visit visit) const {
+    for (const auto& [name, rule] : rules_) Walk(*rule, name, visit);
+  }
+
+  template <typename Visit>
+  static void Walk(const Element& e, const std::string& rule, Visit& visit) {
+    for (const auto& child : e.children) {
+      visit(*child, rule);
+      Walk(*child, rule, visit);
+    }
+  }
+
+  std::string_view text_;
+  std::unique_ptr<Element> root_;
+  const Element* parser_ = nullptr;
+  const Element* types_ = nullptr;
+  const Element* keywords_ = nullptr;
+  const Element* errors_ = nullptr;
+  std::map<std::string, const Element*> rules_;
+};
+
+TEST_P(GrammarFile, EmbeddedTextIsTheGrammarFile) {
+  const std::string path = std::string(QOR_TEST_DATA) + "/../../../engine/frontend/grammars/" +
+                           GetParam().file + ".xml";
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << path;
+  std::ostringstream content;
+  content << in.rdbuf();
+  EXPECT_EQ(content.str(), text_);
+}
+
+TEST_P(GrammarFile, DocumentShape) {
+  EXPECT_EQ(root_->name, "language");
+  EXPECT_EQ(Attribute(*root_, "text"), GetParam().name);
+  // parser, types, empty, program, then the other rules; every name once.
+  ASSERT_GE(root_->children.size(), 4u);
+  EXPECT_EQ(root_->children[0]->name, "parser");
+  EXPECT_EQ(root_->children[1]->name, "types");
+  EXPECT_EQ(root_->children[2]->name, "empty");
+  EXPECT_TRUE(root_->children[2]->children.empty()) << "the empty rule has a body";
+  EXPECT_EQ(root_->children[3]->name, "program");
+  std::set<std::string> seen;
+  for (const auto& child : root_->children) {
+    EXPECT_TRUE(seen.insert(Upper(child->name)).second) << "defined twice: " << child->name;
+  }
+}
+
+TEST_P(GrammarFile, ParserSettingsInOrder) {
+  const auto& expected = GetParam().settings;
+  std::vector<const Element*> settings;
+  for (const auto& child : parser_->children) {
+    if (child->name != "keywords" && child->name != "errors") settings.push_back(child.get());
+  }
+  ASSERT_EQ(settings.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(settings[i]->name, expected[i].key);
+    EXPECT_EQ(Attribute(*settings[i], "text"), expected[i].value) << expected[i].key;
+    EXPECT_TRUE(settings[i]->children.empty());
+  }
+}
+
+TEST_P(GrammarFile, KeywordsInOrder) {
+  const std::vector<std::string> expected = SplitCommas(GetParam().keywords);
+  ASSERT_EQ(keywords_->children.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const Element& keyword = *keywords_->children[i];
+    EXPECT_EQ(keyword.name, expected[i]);
+    EXPECT_TRUE(keyword.attrText.empty() && keyword.children.empty()) << keyword.name;
+  }
+}
+
+TEST_P(GrammarFile, ErrorMessagesAreDefinedOnce) {
+  const std::vector<std::string> numbers = SplitCommas(GetParam().errors);
+  ASSERT_EQ(errors_->children.size(), numbers.size());
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const Element& error = *errors_->children[i];
+    EXPECT_EQ(error.name, "err" + numbers[i]);
+    EXPECT_FALSE(Attribute(error, "text").empty()) << error.name;
+  }
+  // The one message with a character that must be encoded in the text.
+  bool foundErr20 = false;
+  for (const auto& error : errors_->children) {
+    if (error->name != "err20") continue;
+    foundErr20 = true;
+    EXPECT_EQ(error->attrText, "text=\"'&#62;' expected\"");
+    EXPECT_EQ(Attribute(*error, "text"), "'>' expected");
+  }
+  EXPECT_TRUE(foundErr20);
+}
+
+TEST_P(GrammarFile, TypesSection) {
+  ASSERT_NE(types_, nullptr);
+  const auto& expected = GetParam().types;
+  ASSERT_EQ(types_->children.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const Element& type = *types_->children[i];
+    EXPECT_EQ(type.name, expected[i].key);
+    EXPECT_EQ(type.attrText, std::string("type=\"") + expected[i].value + "\"");
+    EXPECT_TRUE(kEngineTypes.count(expected[i].value)) << expected[i].value;
+  }
+}
+
+TEST_P(GrammarFile, RuleReferencesResolve) {
+  ForEachBodyElement([&](const Element& e, const std::string& rule) {
+    const std::string& kind = e.name;
+    if (kTokenKinds.count(kind) || kStructureKinds.count(kind) || kind == "eol") return;
+    EXPECT_TRUE(rules_.count(kind)) << rule << " refers to undefined rule " << kind;
+  });
+  for (const auto& [name, rule] : rules_) {
+    EXPECT_FALSE(kTokenKinds.count(name) || kStructureKinds.count(name) || name == "eol")
+        << "rule named like a built-in kind: " << name;
+    for (char c : name) EXPECT_TRUE(std::islower(static_cast<unsigned char>(c))) << name;
+  }
+}
+
+TEST_P(GrammarFile, EveryRuleIsReachableFromProgram) {
+  std::set<std::string> reached = {"program"};
+  std::vector<std::string> pending = {"program"};
+  while (!pending.empty()) {
+    const std::string name = pending.back();
+    pending.pop_back();
+    auto found = rules_.find(name);
+    if (found == rules_.end()) continue;
+    auto visit = [&](const Element& e, const std::string&) {
+      if (rules_.count(e.name) && reached.insert(e.name).second) pending.push_back(e.name);
+    };
+    Walk(*found->second, name, visit);
+  }
+  for (const auto& [name, rule] : rules_) {
+    if (name != "empty") {
+      EXPECT_TRUE(reached.count(name)) << "unreachable rule " << name;
+    }
+  }
+}
+
+TEST_P(GrammarFile, ErrorNamesResolve) {
+  std::set<std::string> defined;
+  for (const auto& error : errors_->children) defined.insert(error->name);
+  ForEachBodyElement([&](const Element& e, const std::string& rule) {
+    if (!HasAttribute(e, "err")) return;
+    EXPECT_TRUE(defined.count(Attribute(e, "err")))
+        << rule << ": " << e.name << " err=" << Attribute(e, "err");
+  });
+}
+
+// Attributes stand only where the matcher honours them, with values it can use.
+TEST_P(GrammarFile, AttributesFitTheirElements) {
+  for (const auto& [name, rule] : rules_) {
+    std::vector<std::string> names;
+    std::string why;
+    ASSERT_TRUE(SplitAttributes(rule->attrText, &names, &why));
+    for (const std::string& attr : names) EXPECT_EQ(attr, "node") << "rule " << name;
+    if (HasAttribute(*rule, "node")) {
+      EXPECT_TRUE(kNodeNames.count(Attribute(*rule, "node"))) << name;
+    }
+  }
+  ForEachBodyElement([&](const Element& e, const std::string& rule) {
+    const std::string& kind = e.name;
+    const bool token = kTokenKinds.count(kind) > 0;
+    const bool loop = kind == "loop" || kind == "optionalloop";
+    const bool reference = !token && !kStructureKinds.count(kind) && kind != "eol";
+    const bool wraps = token || reference || kind == "eol" || kind == "sequence";
+    std::vector<std::string> names;
+    std::string why;
+    ASSERT_TRUE(SplitAttributes(e.attrText, &names, &why)) << rule;
+    const std::string where = rule + ": <" + kind + " " + e.attrText + ">";
+    for (const std::string& attr : names) {
+      bool fits = false;
+      if (attr == "text") {
+        fits = token || loop;
+      } else if (attr == "node" || attr == "add") {
+        fits = wraps;
+      } else if (attr == "addtext") {
+        fits = HasAttribute(e, "add");
+      } else if (attr == "err") {
+        fits = token || reference || kind == "eol" || kind == "switch";
+      } else if (attr == "term") {
+        fits = HasAttribute(e, "err") && Attribute(e, "term") == "1";
+      } else if (attr == "skip") {
+        fits = (kind == "char" && Attribute(e, "skip") == "0") || (loop && Attribute(e, "skip") == "1");
+      } else if (attr == "opt") {
+        fits = kind == "char";
+      }
+      EXPECT_TRUE(fits) << "attribute " << attr << " in " << where;
+    }
+    if (HasAttribute(e, "node")) {
+      EXPECT_TRUE(kNodeNames.count(Attribute(e, "node"))) << where;
+    }
+    if (HasAttribute(e, "add")) {
+      EXPECT_TRUE(kValueNames.count(Attribute(e, "add"))) << where;
+    }
+    // A char reads one symbol character; a keyword reads one word; a loop
+    // separator is one symbol character.
+    const std::string text = Attribute(e, "text");
+    if (kind == "char" || (loop && HasAttribute(e, "text"))) {
+      EXPECT_TRUE(text.size() == 1 && IsSymbol(static_cast<unsigned char>(text[0]))) << where;
+    }
+    if (kind == "keyword" && HasAttribute(e, "text")) {
+      EXPECT_TRUE(IsWord(text)) << where;
+    }
+    if (token && kind != "char" && kind != "keyword") {
+      EXPECT_FALSE(HasAttribute(e, "text")) << where;
+    }
+    EXPECT_EQ(e.children.empty(), kStructureKinds.count(kind) == 0) << where;
+  });
+}
+
+// A keyword element must be able to match the word it names: in a
+// case-sensitive language only the lower-case spelling of its text is read.
+TEST_P(GrammarFile, KeywordTextsAreWrittenInUpperCase) {
+  ForEachBodyElement([&](const Element& e, const std::string& rule) {
+    if (e.name != "keyword" || !HasAttribute(e, "text")) return;
+    const std::string text = Attribute(e, "text");
+    EXPECT_EQ(text, Upper(text)) << rule;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GrammarFile, ::testing::ValuesIn(Languages()),
+                         [](const ::testing::TestParamInfo<LanguageFacts>& info) {
+                           return std::string(info.param.file);
+                         });
+
+TEST(EmbeddedGrammars, HoldExactlyTheFourLanguages) {
+  std::set<std::string> files;
+  for (int i = 0; i < kEmbeddedGrammarCount; ++i) files.insert(std::string(kEmbeddedGrammars[i].file));
+  EXPECT_EQ(files, (std::set<std::string>{"basicscript", "cppscript", "jscript", "pascalscript"}));
+}
+
+}  // namespace
+}  // namespace qor
