@@ -1,0 +1,38 @@
+#pragma once
+// Object references as integers: the form in which host objects travel inside a Variant.
+//
+// Every TObject holds a slot in a handle table while it lives. Its reference is a positive
+// number below 2^31 made of the slot index and the slot's generation, so it survives a trip
+// through a 32-bit Integer Variant on every build. A freed object's reference is refused
+// from then on; a number that was never handed out is refused too. Lookups are O(1) and
+// never touch the memory of a dead object.
+
+#include <cstdint>
+
+namespace qor {
+
+class TObject;
+
+// The reference of a live object; 0 for null.
+int64_t ObjectToRef(const TObject* object) noexcept;
+
+// The live object of a reference; null for 0. A stale or made-up number raises
+// EAccessViolation "Invalid object reference".
+TObject* RefToObject(int64_t ref);
+
+// As RefToObject, but gives null instead of raising.
+TObject* TryRefToObject(int64_t ref) noexcept;
+
+// True when the number is the reference of a live object.
+bool IsObjectRef(int64_t ref) noexcept;
+
+// Number of objects alive.
+int LiveObjectCount() noexcept;
+
+namespace object_registry_detail {
+// Called by TObject's constructors and destructor only.
+int32_t Register(TObject* object);
+void Unregister(int32_t ref) noexcept;
+}  // namespace object_registry_detail
+
+}  // namespace qor

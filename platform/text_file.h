@@ -1,0 +1,12 @@
+#pragma once
+// Reading whole text files.
+
+#include <string>
+
+namespace qor {
+
+// The bytes of the file, unchanged (8-bit text, line breaks as stored).
+// Raises EFOpenError "Cannot open file 'name'" when the file cannot be read.
+std::string LoadTextFile(const std::string& fileName);
+
+}  // namespace qor
