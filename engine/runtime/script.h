@@ -1,0 +1,190 @@
+#pragma once
+// The script session: name table with its parent chain, top-level statement list, source
+// text, compile result and run flags; the RTTI modules and the global session.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime/helpers.h"
+#include "engine/runtime/variables.h"
+#include "platform/object.h"
+#include "platform/string_list.h"
+#include "platform/variant.h"
+
+namespace qor {
+
+class TfsScript;
+class TfsStatement;
+
+// Asks for the source (OnGetUnit) or the IL text (OnGetILUnit) of a used unit.
+using TfsGetUnitEvent =
+    std::function<void(TfsScript* Sender, const std::string& UnitName, std::string& UnitText)>;
+// Raised before a statement runs.
+using TfsRunLineEvent = std::function<void(TfsScript* Sender, const std::string& UnitName,
+                                           const std::string& SourcePos)>;
+
+// Base class of RTTI modules: its constructor registers the module's items into the session.
+class TfsRTTIModule : public TObject {
+ public:
+  explicit TfsRTTIModule(TfsScript* script) : Script(script) {}
+
+  TfsScript* Script;  // the session the module was created for; not owned
+};
+
+// An RTTI module class: creates an instance for a session.
+using TfsRTTIModuleClass = std::unique_ptr<TfsRTTIModule> (*)(TfsScript* script);
+
+template <class Module>
+std::unique_ptr<TfsRTTIModule> CreateRTTIModule(TfsScript* script) {
+  return std::make_unique<Module>(script);
+}
+
+class TfsScript : public TComponent {
+  QOR_CLASS(TfsScript, TComponent)
+
+ public:
+  explicit TfsScript(TComponent* owner = nullptr);
+  ~TfsScript() override;
+
+  // --- Compile and run ---------------------------------------------------------------
+  // Removes what the last compile built (items with HostMark 1 and module instances stay),
+  // frees the top-level statements and empties the error fields.
+  void Clear();
+  // True when the text of Lines compiled in SyntaxType without error. Errors are kept in
+  // ErrorMsg, ErrorPos and ErrorUnit; an unknown language raises.
+  bool Compile();
+  // Runs ProgramStatement; run-time errors propagate. The run flags are cleared before
+  // and after.
+  void Execute();
+  // The text of Lines, each line followed by CR LF.
+  std::string LinesText() const;
+
+  // --- Name table ----------------------------------------------------------------------
+  // Enters an object under a name, in front of older entries of the same name; the session
+  // owns it. A script item gets HostMark = HostMode.
+  template <class T>
+  T* AddItem(const std::string& name, std::unique_ptr<T> object) {
+    T* result = object.get();
+    AddEntry(name, std::unique_ptr<TObject>(std::move(object)));
+    return result;
+  }
+  // Enters an item that something else owns (a procedure's parameter in its local session).
+  void AddItemReference(const std::string& name, TObject* object);
+  // Takes the first entry holding the object out without freeing it; returns the object
+  // when the session owned it, else null.
+  std::unique_ptr<TObject> RemoveItem(TObject* object);
+  // Frees the entry's object (when owned) and deletes the entry.
+  void DeleteItem(int index);
+
+  int ItemCount() const noexcept { return static_cast<int>(items_.size()); }
+  const std::string& ItemName(int index) const noexcept { return Entry(index).Name; }
+  TObject* ItemObject(int index) const noexcept { return Entry(index).Object; }
+  // The entry's object as a script item; null when it is something else.
+  TfsCustomVariable* ItemVariable(int index) const noexcept { return Entry(index).Item; }
+  // Lowest index of an entry of that name (no case); -1 when none. The empty name matches
+  // nothing.
+  int IndexOfName(std::string_view name) const noexcept;
+
+  // The item of the first entry of that name in this session; null when none (or for the
+  // empty name, or when that entry is not a script item).
+  TfsCustomVariable* FindLocal(std::string_view name) const noexcept;
+  // FindLocal here, then in Parent, its parent and so on.
+  TfsCustomVariable* Find(std::string_view name) const noexcept;
+  // Find, accepted only when the item is a host class.
+  TfsClassVariable* FindClass(std::string_view name) const noexcept;
+
+  // The value of the item Find returns; Null when none.
+  Variant GetVariable(std::string_view name) const;
+  // Sets the value of the item Find returns; when none, registers a new variable of type
+  // name "Variant" here. Nothing for the empty name.
+  void SetVariable(const std::string& name, const Variant& value);
+
+  // Calls the first OnRunLine handler of the chain from this session up, with this session
+  // as Sender.
+  void NotifyRunLine(const std::string& unitName, const std::string& sourcePos);
+
+  // --- RTTI modules ----------------------------------------------------------------------
+  void LoadRTTIModules();
+  void UnloadRTTIModules();
+
+  // --- Registration for the host -------------------------------------------------------
+  // Each returns the existing item when Find already resolves the name (RegisterHostClass
+  // then returns null).
+  virtual TfsCustomVariable* RegisterType(const std::string& name, TfsTypeCode typeCode);
+  virtual TfsClassVariable* RegisterHostClass(const TClassInfo* classRef,
+                                              const std::string& ancestor);
+  virtual TfsCustomVariable* RegisterConstant(const std::string& name,
+                                              const std::string& typeName,
+                                              const Variant& value);
+  virtual TfsCustomVariable* RegisterVariable(const std::string& name,
+                                              const std::string& typeName,
+                                              const Variant& value);
+  // The type item, then one read-only item per name: 0, 1, 2, ... (RegisterEnumSet: 1, 2,
+  // 4, ...). Names are separated by commas and blanks.
+  virtual void RegisterEnum(const std::string& typeName, std::string_view names);
+  virtual void RegisterEnumSet(const std::string& typeName, std::string_view names);
+  virtual void RegisterComponent(TComponent* component);
+  virtual void RegisterForm(TComponent* form);
+  virtual TfsMethodHelper* RegisterFunction(std::string_view declaration,
+                                            const std::string& category,
+                                            const std::string& description,
+                                            TfsCallMethodEvent callEvent);
+  virtual TfsMethodHelper* RegisterArrayFunction(std::string_view declaration,
+                                                 const std::string& category,
+                                                 const std::string& description,
+                                                 TfsCallArrayMethodEvent callEvent);
+  virtual TfsCustomVariable* RegisterObject(const std::string& name, TObject* object);
+
+  // --- Fields ----------------------------------------------------------------------------
+  int HostMode = 0;  // nonzero while RTTI modules register their items
+  bool BreakFlag = false;
+  bool ContinueFlag = false;
+  bool ExitFlag = false;
+  std::string ErrorMsg;   // last compile error; empty after a successful compile
+  std::string ErrorPos;   // "line:column" of the last compile error
+  std::string ErrorUnit;  // used unit of the last compile error; empty for the main text
+  TStringList Lines;      // the source text
+  TfsGetUnitEvent OnGetILUnit;
+  TfsGetUnitEvent OnGetUnit;
+  TfsRunLineEvent OnRunLine;
+  TfsScript* Parent = nullptr;  // next session of the lookup chain; not owned
+  bool ModulesLoaded = false;
+  std::unique_ptr<TfsStatement> ProgramStatement;  // top-level statement list
+  std::string SyntaxType = "PascalScript";
+
+ private:
+  struct NameEntry {
+    std::string Name;
+    std::string Key;              // Name folded to upper case: the sort key
+    TObject* Object = nullptr;    // owned when Owned is set
+    TfsCustomVariable* Item = nullptr;  // Object as a script item, or null
+    bool Owned = true;
+  };
+
+  const NameEntry& Entry(int index) const noexcept { return items_[static_cast<size_t>(index)]; }
+  void AddEntry(const std::string& name, std::unique_ptr<TObject> object);
+  void InsertEntry(const std::string& name, TObject* object, bool owned);
+  void EraseEntry(size_t index, bool freeObject);
+  // Index of the first entry whose key is not below the folded name.
+  size_t LowerBound(std::string_view name) const noexcept;
+  TfsCustomVariable* RegisterValueItem(const std::string& name, const std::string& typeName,
+                                       const Variant& value, bool readOnly);
+  void RegisterEnumValues(const std::string& typeName, std::string_view names, bool asSet);
+
+  std::vector<NameEntry> items_;  // sorted by Key; equal keys newest first
+};
+
+// The RTTI module classes, in order; every session's LoadRTTIModules creates one instance
+// of each. Holds the engine's own modules from the first use on.
+const std::vector<TfsRTTIModuleClass>& RTTIModuleList();
+// Appends a module class (once).
+void RegisterRTTIModule(TfsRTTIModuleClass moduleClass);
+
+// The process-wide session holding the system library; created (with its modules loaded)
+// on the first request. Null once the library has finalised it.
+TfsScript* GlobalSession();
+
+}  // namespace qor

@@ -1,0 +1,251 @@
+#pragma once
+// Statements: a tree of statement lists that a session or a procedure executes. break,
+// continue and exit are flags of the Program session, tested after every statement.
+
+#include <memory>
+#include <string>
+
+#include "engine/runtime/variables.h"
+#include "platform/variant.h"
+
+namespace qor {
+
+class TfsScript;
+class TfsDesignator;  // access paths (designator.h)
+class TfsSetExpression;
+
+// A statement list; every statement is one. Execute runs the contained statements in order
+// and stops after one that set a run flag of Program.
+class TfsStatement : public TfsItemList {
+ public:
+  TfsStatement(TfsScript* program, std::string sourcePos, std::string unitName);
+
+  virtual void Execute();
+
+  // Appends a statement and returns it.
+  template <class T>
+  T* AddStatement(std::unique_ptr<T> statement) {
+    T* result = statement.get();
+    Add(std::move(statement));
+    return result;
+  }
+  TfsStatement* Statement(int index) const noexcept { return ItemAs<TfsStatement>(index); }
+
+  TfsScript* Program;     // session whose run flags are used; not owned
+  std::string SourcePos;  // "line:column"
+  std::string UnitName;   // empty for the main text
+
+ protected:
+  // Raises the session's OnRunLine notice for this statement.
+  void RunLine();
+  // Runs the contained statements (the statement list part).
+  void ExecuteList();
+  // After a run of a loop body: true when the loop is to be left (break or exit);
+  // otherwise clears a pending continue.
+  bool LoopShouldStop() const;
+};
+
+// target := source. The builder sets Designator and Expression, then calls Prepare.
+class TfsAssignmentStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+
+  void Execute() override;
+  // Sets the cached pair: the variable itself for a plain-variable target, the direct
+  // source for an expression that is a single access path or constant.
+  void Prepare();
+
+  std::unique_ptr<TfsCustomVariable> Designator;
+  std::unique_ptr<TfsCustomVariable> Expression;
+  TfsCustomVariable* VarCache = nullptr;   // not owned
+  TfsCustomVariable* ExprCache = nullptr;  // not owned
+
+ protected:
+  // The value to store: the combination of the target's value and the source's.
+  virtual Variant Combine(const Variant& target, const Variant& source) const;
+  virtual bool ReadsTarget() const { return false; }
+};
+
+// target += source, -=, *=, /= (floating-point division).
+class TfsAssignPlusStmt : public TfsAssignmentStmt {
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+
+ protected:
+  Variant Combine(const Variant& target, const Variant& source) const override;
+  bool ReadsTarget() const override { return true; }
+};
+
+class TfsAssignMinusStmt : public TfsAssignmentStmt {
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+
+ protected:
+  Variant Combine(const Variant& target, const Variant& source) const override;
+  bool ReadsTarget() const override { return true; }
+};
+
+class TfsAssignMulStmt : public TfsAssignmentStmt {
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+
+ protected:
+  Variant Combine(const Variant& target, const Variant& source) const override;
+  bool ReadsTarget() const override { return true; }
+};
+
+class TfsAssignDivStmt : public TfsAssignmentStmt {
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+
+ protected:
+  Variant Combine(const Variant& target, const Variant& source) const override;
+  bool ReadsTarget() const override { return true; }
+};
+
+// A call, or with a modificator "+" / "-" an increment / decrement of the designator.
+class TfsCallStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+
+  void Execute() override;
+
+  std::unique_ptr<TfsCustomVariable> Designator;
+  std::string Modificator;  // empty, "+" or "-"
+};
+
+// The list is the then branch.
+class TfsIfStmt : public TfsStatement {
+ public:
+  TfsIfStmt(TfsScript* program, std::string sourcePos, std::string unitName);
+
+  void Execute() override;
+
+  std::unique_ptr<TfsCustomVariable> Condition;
+  std::unique_ptr<TfsStatement> ElseStmt;
+};
+
+// The list holds TfsCaseSelector statements.
+class TfsCaseStmt : public TfsStatement {
+ public:
+  TfsCaseStmt(TfsScript* program, std::string sourcePos, std::string unitName);
+  ~TfsCaseStmt() override;
+
+  void Execute() override;
+
+  std::unique_ptr<TfsCustomVariable> Condition;  // the selector expression
+  std::unique_ptr<TfsStatement> ElseStmt;
+};
+
+// One branch of a case statement: its labels and, in the list, its statements.
+class TfsCaseSelector : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsCaseSelector() override;
+
+  // True when the value is one of the labels.
+  bool Check(const Variant& value) const;
+
+  std::unique_ptr<TfsSetExpression> SetExpression;
+};
+
+// repeat <list> until Condition; with InverseCondition: do <list> while Condition.
+class TfsRepeatStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+
+  void Execute() override;
+
+  std::unique_ptr<TfsCustomVariable> Condition;
+  bool InverseCondition = false;
+};
+
+class TfsWhileStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+
+  void Execute() override;
+
+  std::unique_ptr<TfsCustomVariable> Condition;
+};
+
+// Pascal for: 32-bit integer bounds, to or downto.
+class TfsForStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+
+  void Execute() override;
+
+  std::unique_ptr<TfsCustomVariable> BeginValue;
+  bool Down = false;
+  std::unique_ptr<TfsCustomVariable> EndValue;
+  TfsCustomVariable* Variable = nullptr;  // loop variable; not owned
+};
+
+// BasicScript for: Variant bounds and step (1 when Step is absent).
+class TfsVbForStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+
+  void Execute() override;
+
+  std::unique_ptr<TfsCustomVariable> BeginValue;
+  std::unique_ptr<TfsCustomVariable> EndValue;
+  std::unique_ptr<TfsCustomVariable> Step;  // may be null
+  TfsCustomVariable* Variable = nullptr;    // loop variable; not owned
+};
+
+// C-style for: FirstStmt once, then while Condition: body, SecondStmt.
+class TfsCppForStmt : public TfsStatement {
+ public:
+  TfsCppForStmt(TfsScript* program, std::string sourcePos, std::string unitName);
+
+  void Execute() override;
+
+  std::unique_ptr<TfsStatement> FirstStmt;  // init list
+  std::unique_ptr<TfsCustomVariable> Expression;
+  std::unique_ptr<TfsStatement> SecondStmt;  // step list
+};
+
+// The list is the protected part; ExceptStmt the except or finally part.
+class TfsTryStmt : public TfsStatement {
+ public:
+  TfsTryStmt(TfsScript* program, std::string sourcePos, std::string unitName);
+
+  void Execute() override;
+
+  bool IsExcept = false;  // true: except part; false: finally part
+  std::unique_ptr<TfsStatement> ExceptStmt;
+};
+
+class TfsBreakStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  void Execute() override;
+};
+
+class TfsContinueStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  void Execute() override;
+};
+
+class TfsExitStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  void Execute() override;
+};
+
+// Stores the designator's value into the with variable; the body follows in the enclosing
+// list.
+class TfsWithStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+
+  void Execute() override;
+
+  std::unique_ptr<TfsCustomVariable> Designator;
+  TfsCustomVariable* Variable = nullptr;  // the with variable; not owned
+};
+
+}  // namespace qor

@@ -1,0 +1,171 @@
+#pragma once
+// Script items: the owned item list, the common item class and the plain item kinds
+// (variables, constants, types, parameters, procedures).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/variant.h"
+
+namespace qor {
+
+class TfsScript;
+class TfsParamItem;
+
+// Static type tag of items, expressions and expression nodes.
+enum TfsTypeCode : uint8_t {
+  tcInteger = 0,
+  tcBoolean = 1,
+  tcFloat = 2,
+  tcChar = 3,
+  tcString = 4,
+  tcClass = 5,
+  tcArray = 6,
+  tcVariant = 7,
+  tcEnum = 8,
+  tcConstructor = 9,
+};
+
+// The word a type is called by in messages: the fixed word of the code, the type name for
+// tcClass and tcEnum, "Variant" for every other code.
+std::string TypeText(TfsTypeCode typeCode, std::string_view typeName);
+
+// An ordered list of objects that it owns. Entries may be null.
+class TfsItemList : public TObject {
+ public:
+  TfsItemList() = default;
+  TfsItemList(const TfsItemList&) = delete;
+  TfsItemList& operator=(const TfsItemList&) = delete;
+  ~TfsItemList() override;
+
+  // Frees every object, first to last, and empties the list.
+  virtual void Clear();
+
+  int Count() const noexcept { return static_cast<int>(items_.size()); }
+  TObject* Item(int index) const noexcept { return items_[static_cast<size_t>(index)].get(); }
+  // The entry as a given class; the caller knows what the list holds.
+  template <class T>
+  T* ItemAs(int index) const noexcept {
+    return static_cast<T*>(Item(index));
+  }
+  // Appends an object (may be null); returns its index.
+  int Add(std::unique_ptr<TObject> item);
+  // Takes an object out without freeing it; null when it is not in the list.
+  std::unique_ptr<TObject> Remove(TObject* item);
+
+ private:
+  std::vector<std::unique_ptr<TObject>> items_;
+};
+
+// Every named thing a script refers to. Its own item list holds its parameters
+// (TfsParamItem, in declaration order); subclasses may hold other objects there instead.
+class TfsCustomVariable : public TfsItemList {
+ public:
+  TfsCustomVariable(std::string name, std::string typeName, TfsTypeCode typeCode);
+
+  virtual void SetValue(const Variant& value);
+  virtual Variant GetValue();
+
+  int ParamCount() const noexcept { return Count(); }
+  TfsParamItem* Param(int index) const noexcept { return ItemAs<TfsParamItem>(index); }
+  // Appends a parameter and returns it.
+  TfsParamItem* AddParam(std::unique_ptr<TfsParamItem> param);
+  // Number of parameters that are not optional.
+  int RequiredParamCount() const noexcept;
+
+  // The type text of this item (TypeText of TypeCode and TypeName).
+  std::string TypeText() const { return qor::TypeText(TypeCode, TypeName); }
+
+  int HostMark = 0;                     // 1: added while the session's HostMode was set
+  bool IsMacro = false;                 // host function taking its arguments as source text
+  bool ReadOnly = false;                // SetValue leaves the value unchanged
+  std::string Name;                     // as declared
+  bool NeedResult = true;               // set by the access path before each read
+  TfsCustomVariable* RefItem = nullptr;  // linked item; not owned
+  std::string SourcePos;                // "line:column" of the declaration or expression
+  std::string UnitName;                 // unit of the declaration
+  TfsTypeCode TypeCode;
+  std::string TypeName;
+  std::string UpperName;  // Name in upper case
+  Variant Value;          // Null after creation
+};
+
+// A variable, or a constant (ReadOnly).
+class TfsVariable : public TfsCustomVariable {
+ public:
+  using TfsCustomVariable::TfsCustomVariable;
+};
+
+// A type name registered with a type code.
+class TfsTypeVariable : public TfsCustomVariable {
+ public:
+  using TfsCustomVariable::TfsCustomVariable;
+};
+
+// A Char or String variable keeping its value as a native string, so that single
+// characters can be changed in place. Value is not used.
+class TfsStringVariable : public TfsVariable {
+ public:
+  using TfsVariable::TfsVariable;
+
+  // A string Variant of the text.
+  Variant GetValue() override;
+  // Stores the value converted to a string (nothing when ReadOnly).
+  void SetValue(const Variant& value) override;
+
+  const std::string& Text() const noexcept { return str_; }
+  int Length() const noexcept { return static_cast<int>(str_.size()); }
+  // Character at a 1-based index; ERangeError outside 1..Length.
+  char CharAt(int index) const;
+  // Replaces the character at a 1-based index in place; ERangeError outside 1..Length.
+  void SetCharAt(int index, char c);
+
+ private:
+  std::string str_;
+};
+
+// A parameter. Value holds the argument of the current call.
+class TfsParamItem : public TfsCustomVariable {
+ public:
+  TfsParamItem(std::string name, bool isVarParam, bool isOptional, std::string typeName,
+               TfsTypeCode typeCode);
+
+  Variant DefaultValue;  // Null after creation
+  bool IsOptional;       // has a default value
+  bool IsVarParam;       // passed by reference
+};
+
+// Values of a procedure's locals saved around a recursive call.
+using TfsSavedLocals = std::vector<std::pair<TfsCustomVariable*, Variant>>;
+
+// A script procedure or function. GetValue is the call: it runs the body with the
+// parameters as the caller set them and yields the result (Null for a procedure).
+class TfsProcVariable : public TfsCustomVariable {
+ public:
+  // Creates the local session (whose Parent is the declaring session) and, for a function,
+  // the variable "Result" of the result type, entered there and linked as RefItem.
+  TfsProcVariable(std::string name, bool isFunction, TfsScript* declaringSession,
+                  std::string resultTypeName, TfsTypeCode resultTypeCode);
+  ~TfsProcVariable() override;
+
+  Variant GetValue() override;
+
+  // The Result variable of a function; null for a procedure.
+  TfsCustomVariable* ResultVariable() const noexcept { return IsFunction ? RefItem : nullptr; }
+
+  // Recursion: the values of every TfsVariable and TfsParamItem of the local session, in
+  // name-table order, and their restoration through SetValue.
+  void SaveLocals(TfsSavedLocals& saved) const;
+  static void RestoreLocals(const TfsSavedLocals& saved);
+
+  bool Executing = false;  // an activation is running
+  bool IsFunction;
+  std::unique_ptr<TfsScript> LocalSession;  // body, locals, parameters by name, Result
+};
+
+}  // namespace qor
