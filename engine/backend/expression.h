@@ -1,0 +1,181 @@
+#pragma once
+// Compiled expressions: a tree of operand and operator nodes. The builder feeds operands and
+// operator texts in source order; InsertOperator places each operator by its binding level,
+// Complete removes the scaffolding and infers the static types.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/runtime/variables.h"
+#include "platform/variant.h"
+
+namespace qor {
+
+class TfsScript;
+class TfsDesignator;
+class TfsSetExpression;
+
+// Static type of an item or expression: a type code and a type name.
+struct TfsTypeDescriptor {
+  TfsTypeCode Code = tcVariant;
+  std::string Name;
+};
+
+// Operator codes. "strcat" shares the code of "+".
+enum TfsOperatorCode : uint8_t {
+  opNone = 0,
+  opGreat = 1,
+  opLess = 2,
+  opLessEq = 3,
+  opGreatEq = 4,
+  opNonEq = 5,
+  opEq = 6,
+  opPlus = 7,
+  opMinus = 8,
+  opOr = 9,
+  opXor = 10,
+  opMul = 11,
+  opDivFloat = 12,
+  opDivInt = 13,
+  opMod = 14,
+  opAnd = 15,
+  opShl = 16,
+  opShr = 17,
+  opLeftBracket = 18,
+  opRightBracket = 19,
+  opNot = 20,
+  opUnMinus = 21,
+  opIn = 22,
+  opIs = 23,
+};
+
+// Base of expressions: an item whose value is computed; it keeps its source text for macro
+// routines, which receive their arguments as text.
+class TfsCustomExpression : public TfsCustomVariable {
+ public:
+  TfsCustomExpression() : TfsCustomVariable("", "", tcVariant) {}
+
+  std::string SourceText;
+};
+
+class TfsExpressionNode : public TfsCustomVariable {
+ public:
+  explicit TfsExpressionNode(TfsTypeCode typeCode) : TfsCustomVariable("", "", typeCode) {}
+
+  virtual int BindingLevel() const noexcept = 0;
+  virtual bool IsOperand() const noexcept { return false; }
+
+  // Attaches a child in the left slot when it is free, else in the right slot.
+  void AttachChild(std::unique_ptr<TfsExpressionNode> child);
+  // Takes a child out of its slot; the slot becomes free.
+  std::unique_ptr<TfsExpressionNode> DetachChild(TfsExpressionNode* child);
+
+  std::unique_ptr<TfsExpressionNode> Left;
+  std::unique_ptr<TfsExpressionNode> Right;
+  TfsExpressionNode* ParentNode = nullptr;  // not owned
+};
+
+// A constant. Its type code follows the constant's Variant kind.
+class TfsOperandNode : public TfsExpressionNode {
+ public:
+  explicit TfsOperandNode(const Variant& value);
+
+  int BindingLevel() const noexcept override { return 0; }
+  bool IsOperand() const noexcept override { return true; }
+  Variant GetValue() override { return Value; }
+
+  static TfsTypeCode TypeCodeOfValue(const Variant& value) noexcept;
+
+ protected:
+  explicit TfsOperandNode(TfsTypeCode typeCode) : TfsExpressionNode(typeCode) {}
+};
+
+// An access path. A plain-variable path is read through its variable directly.
+class TfsDesignatorNode : public TfsOperandNode {
+ public:
+  explicit TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator);
+  ~TfsDesignatorNode() override;
+
+  Variant GetValue() override;
+  TfsDesignator* Designator() const noexcept { return designator_.get(); }
+  // The variable of a plain-variable path, else the designator.
+  TfsCustomVariable* ReadTarget() const noexcept { return target_; }
+
+ private:
+  std::unique_ptr<TfsDesignator> designator_;
+  TfsCustomVariable* target_;
+};
+
+// A set constructor; its value is the set's Variant array.
+class TfsSetNode : public TfsOperandNode {
+ public:
+  explicit TfsSetNode(std::unique_ptr<TfsSetExpression> set);
+  ~TfsSetNode() override;
+
+  Variant GetValue() override;
+  TfsSetExpression* Set() const noexcept { return set_.get(); }
+
+ private:
+  std::unique_ptr<TfsSetExpression> set_;
+};
+
+class TfsOperatorNode : public TfsExpressionNode {
+ public:
+  explicit TfsOperatorNode(TfsOperatorCode code)
+      : TfsExpressionNode(tcVariant), OpCode(code) {}
+
+  int BindingLevel() const noexcept override;
+
+  TfsOperatorCode OpCode;
+  bool BothBoolean = false;  // both operands are Boolean: and / or short-circuit
+};
+
+// The compiled expression.
+class TfsExpression : public TfsCustomExpression {
+ public:
+  explicit TfsExpression(TfsScript* session);
+  ~TfsExpression() override;
+
+  Variant GetValue() override;
+  // Writes through the root's designator unless the expression is ReadOnly.
+  void SetValue(const Variant& value) override;
+
+  // --- Building ------------------------------------------------------------------------
+  void AttachNode(std::unique_ptr<TfsExpressionNode> node);
+  // Places an operator given by its IL text (lower case). Raises for an unknown text.
+  void InsertOperator(std::string_view text);
+  void AppendConstant(const Variant& value);
+  void AppendDesignator(std::unique_ptr<TfsDesignator> designator);
+  void AppendSet(std::unique_ptr<TfsSetExpression> set);
+  // Finishes the tree and infers the types; returns the position of the first operator
+  // whose operands do not fit, or an empty text.
+  std::string Complete();
+
+  // The item an assignment may read instead of evaluating the expression: the variable of a
+  // plain-variable path, another designator, or a constant node; null otherwise.
+  TfsCustomVariable* DirectSource() const noexcept;
+  // Rewrites "x := x op y" for a plain-variable target into "x op= y"; returns the
+  // modificator ("+", "-", "*", "/") or " " when nothing changed.
+  char FoldCompoundAssignment(const TfsDesignator& target);
+
+  TfsExpressionNode* Root() const noexcept { return root_.get(); }
+  // True when the root is a single operand (constant, path or set).
+  bool IsSingleOperand() const noexcept { return root_ && root_->IsOperand(); }
+
+  TfsScript* Session;  // used for class lookups while types are inferred; not owned
+
+ private:
+  TfsTypeDescriptor Infer(TfsExpressionNode* node, std::string& errorPos);
+
+  std::unique_ptr<TfsExpressionNode> root_;
+  TfsExpressionNode* current_;
+  bool completed_ = false;
+};
+
+// Creates the operator node of an IL operator text (matched without case); null for a text
+// outside the operator table.
+std::unique_ptr<TfsOperatorNode> CreateOperatorNode(std::string_view text);
+
+}  // namespace qor
