@@ -1,0 +1,799 @@
+#include "platform/variant.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "platform/date_time.h"
+#include "platform/exceptions.h"
+#include "platform/float_text.h"
+#include "platform/locale.h"
+#include "platform/variant_internal.h"
+
+namespace qor {
+
+namespace variant_detail {
+
+struct ArrayRep : Shared {
+  uint16_t elemType = varVariant;
+  int dims = 0;
+  int32_t low[3] = {0, 0, 0};
+  int32_t count[3] = {0, 0, 0};
+  std::vector<Variant> items;
+};
+
+namespace {
+
+const char* BaseTypeName(uint16_t vt) {
+  switch (vt) {
+    case varEmpty: return "Empty";
+    case varNull: return "Null";
+    case varSmallint: return "Smallint";
+    case varInteger: return "Integer";
+    case varSingle: return "Single";
+    case varDouble: return "Double";
+    case varCurrency: return "Currency";
+    case varDate: return "Date";
+    case varOleStr: return "OleStr";
+    case varDispatch: return "Dispatch";
+    case varError: return "Error";
+    case varBoolean: return "Boolean";
+    case varVariant: return "Variant";
+    case varUnknown: return "Unknown";
+    case 14: return "Decimal";
+    case varShortInt: return "ShortInt";
+    case varByte: return "Byte";
+    case varWord: return "Word";
+    case varLongWord: return "LongWord";
+    case varInt64: return "Int64";
+    case 21: return "UInt64";
+    case varStrArg: return "StrArg";
+    case varString: return "String";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+[[noreturn]] void ThrowCastError(uint16_t from, uint16_t to) {
+  throw EVariantTypeCastError("Could not convert variant of type (" + VarTypeName(from) + ") into type (" +
+                              VarTypeName(to) + ")");
+}
+
+[[noreturn]] void ThrowOverflowError(uint16_t from, uint16_t to) {
+  throw EVariantOverflowError("Overflow while converting variant of type (" + VarTypeName(from) +
+                              ") into type (" + VarTypeName(to) + ")");
+}
+
+[[noreturn]] void ThrowInvalidOp() { throw EVariantInvalidOpError(kMsgVarInvalidOp); }
+
+bool RoundHalfEven(double value, double& result) noexcept {
+  if (!std::isfinite(value)) return false;
+  double floor = std::floor(value);
+  double diff = value - floor;
+  if (diff > 0.5 || (diff == 0.5 && std::fmod(floor, 2.0) != 0)) floor += 1;
+  result = floor;
+  return true;
+}
+
+bool DoubleToInt64(double value, int64_t& result) noexcept {
+  double rounded = 0;
+  if (!RoundHalfEven(value, rounded)) return false;
+  if (rounded < -9223372036854775808.0 || rounded >= 9223372036854775808.0) return false;
+  result = static_cast<int64_t>(rounded);
+  return true;
+}
+
+int64_t CurrencyToInt64(int64_t scaled) noexcept {
+  int64_t quotient = scaled / kCurrencyScale;
+  int64_t remainder = scaled % kCurrencyScale;
+  int64_t half = kCurrencyScale / 2;
+  int64_t absRem = remainder < 0 ? -remainder : remainder;
+  if (absRem > half || (absRem == half && (quotient & 1) != 0)) quotient += scaled < 0 ? -1 : 1;
+  return quotient;
+}
+
+bool DoubleToCurrency(double value, int64_t& scaled) noexcept {
+  return DoubleToInt64(value * static_cast<double>(kCurrencyScale), scaled);
+}
+
+std::string CurrencyToStr(int64_t scaled, char decimalSeparator) {
+  uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+  std::string out = scaled < 0 ? "-" : "";
+  out += std::to_string(magnitude / kCurrencyScale);
+  unsigned fraction = static_cast<unsigned>(magnitude % kCurrencyScale);
+  if (fraction != 0) {
+    char digits[5] = {static_cast<char>('0' + fraction / 1000), static_cast<char>('0' + fraction / 100 % 10),
+                      static_cast<char>('0' + fraction / 10 % 10), static_cast<char>('0' + fraction % 10), 0};
+    std::string_view text(digits, 4);
+    out.push_back(decimalSeparator);
+    out.append(text.substr(0, text.find_last_not_of('0') + 1));
+  }
+  return out;
+}
+
+bool TextToBoolean(std::string_view text, bool& result) noexcept {
+  auto same = [text](std::string_view word) {
+    if (text.size() != word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+      char c = text[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+      if (c != word[i]) return false;
+    }
+    return true;
+  };
+  if (same("true")) {
+    result = true;
+    return true;
+  }
+  if (same("false")) {
+    result = false;
+    return true;
+  }
+  double number = 0;
+  if (!TryStrToFloat(text, number)) return false;
+  result = number != 0;
+  return true;
+}
+
+}  // namespace variant_detail
+
+using namespace variant_detail;
+
+std::string VarTypeName(uint16_t vt) {
+  std::string prefix = (vt & varArray) != 0 ? "Array " : "";
+  const uint16_t base = vt & varTypeMask;
+  if (const char* name = BaseTypeName(base)) return prefix + name;
+  static const char hex[] = "0123456789ABCDEF";
+  std::string code = "$0000";
+  for (int i = 0; i < 4; ++i) code[static_cast<size_t>(4 - i)] = hex[(base >> (4 * i)) & 15];
+  return prefix + code;
+}
+
+// ---- Construction ----------------------------------------------------------
+
+namespace {
+
+StrRep* SharedEmptyString() noexcept {
+  // Never freed: it holds one reference of its own.
+  static StrRep* const rep = new StrRep();
+  return rep;
+}
+
+}  // namespace
+
+void Variant::SetString(uint16_t vt, std::string_view text) {
+  vt_ = vt;
+  u_.i64 = 0;
+  if (text.empty()) {
+    StrRep* rep = SharedEmptyString();
+    ++rep->refs;
+    u_.shared = rep;
+  } else {
+    auto* rep = new StrRep();
+    rep->text.assign(text);
+    u_.shared = rep;
+  }
+  owns_ = kOwnsShared;
+}
+
+Variant::Variant(const char* text) : vt_(varEmpty), owns_(kOwnsNothing) {
+  SetString(varString, text != nullptr ? std::string_view(text) : std::string_view());
+}
+
+Variant::Variant(std::string_view text) : vt_(varEmpty), owns_(kOwnsNothing) { SetString(varString, text); }
+
+Variant::Variant(std::string&& text) : vt_(varEmpty), owns_(kOwnsNothing) {
+  if (text.empty()) {
+    SetString(varString, {});
+    return;
+  }
+  auto* rep = new StrRep();
+  rep->text = std::move(text);
+  vt_ = varString;
+  u_.i64 = 0;
+  u_.shared = rep;
+  owns_ = kOwnsShared;
+}
+
+Variant Variant::FromSmallint(int16_t value) noexcept {
+  Variant v;
+  v.vt_ = varSmallint;
+  v.u_.i16 = value;
+  return v;
+}
+
+Variant Variant::FromShortInt(int8_t value) noexcept {
+  Variant v;
+  v.vt_ = varShortInt;
+  v.u_.i8 = value;
+  return v;
+}
+
+Variant Variant::FromByte(uint8_t value) noexcept {
+  Variant v;
+  v.vt_ = varByte;
+  v.u_.u8 = value;
+  return v;
+}
+
+Variant Variant::FromWord(uint16_t value) noexcept {
+  Variant v;
+  v.vt_ = varWord;
+  v.u_.u16 = value;
+  return v;
+}
+
+Variant Variant::FromLongWord(uint32_t value) noexcept {
+  Variant v;
+  v.vt_ = varLongWord;
+  v.u_.u32 = value;
+  return v;
+}
+
+Variant Variant::FromSingle(float value) noexcept {
+  Variant v;
+  v.vt_ = varSingle;
+  v.u_.f = value;
+  return v;
+}
+
+Variant Variant::FromCurrency(double value) {
+  int64_t scaled = 0;
+  if (!DoubleToCurrency(value, scaled)) ThrowOverflowError(varDouble, varCurrency);
+  return FromCurrencyScaled(scaled);
+}
+
+Variant Variant::FromCurrencyScaled(int64_t value) noexcept {
+  Variant v;
+  v.vt_ = varCurrency;
+  v.u_.i64 = value;
+  return v;
+}
+
+Variant Variant::FromDate(double days) noexcept {
+  Variant v;
+  v.vt_ = varDate;
+  v.u_.d = days;
+  return v;
+}
+
+Variant Variant::FromOleStr(std::string_view text) {
+  Variant v;
+  v.SetString(varOleStr, text);
+  return v;
+}
+
+Variant Variant::FromStrArg(std::string_view text) {
+  Variant v;
+  v.SetString(varStrArg, text);
+  return v;
+}
+
+Variant Variant::FromDispatch(IDispatch* object) noexcept {
+  Variant v;
+  v.vt_ = varDispatch;
+  v.u_.unk = object;
+  if (object != nullptr) {
+    object->AddRef();
+    v.owns_ = kOwnsInterface;
+  }
+  return v;
+}
+
+Variant Variant::FromUnknown(IUnknownObj* object) noexcept {
+  Variant v;
+  v.vt_ = varUnknown;
+  v.u_.unk = object;
+  if (object != nullptr) {
+    object->AddRef();
+    v.owns_ = kOwnsInterface;
+  }
+  return v;
+}
+
+Variant Variant::FromError(int32_t code) noexcept {
+  Variant v;
+  v.vt_ = varError;
+  v.u_.i32 = code;
+  return v;
+}
+
+void Variant::ReleasePayload() noexcept {
+  if (owns_ == kOwnsShared) {
+    if (--u_.shared->refs == 0) {
+      if ((vt_ & varArray) != 0)
+        delete static_cast<ArrayRep*>(u_.shared);
+      else
+        delete static_cast<StrRep*>(u_.shared);
+    }
+  } else {
+    u_.unk->Release();
+  }
+}
+
+bool Variant::IsInteger() const noexcept {
+  switch (vt_) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string& Variant::MutableStr() {
+  StrRep* rep = Str();
+  if (rep->refs > 1) {
+    auto* copy = new StrRep();
+    copy->text = rep->text;
+    --rep->refs;
+    u_.shared = copy;
+    rep = copy;
+  }
+  return rep->text;
+}
+
+// ---- Conversions -----------------------------------------------------------
+
+namespace variant_detail {
+
+// The value of an integer kind.
+int64_t IntegerValue(const Variant& v) noexcept {
+  switch (v.VType()) {
+    case varSmallint: return VariantAccess::Payload(v).i16;
+    case varInteger: return VariantAccess::Payload(v).i32;
+    case varShortInt: return VariantAccess::Payload(v).i8;
+    case varByte: return VariantAccess::Payload(v).u8;
+    case varWord: return VariantAccess::Payload(v).u16;
+    case varLongWord: return VariantAccess::Payload(v).u32;
+    default: return VariantAccess::Payload(v).i64;
+  }
+}
+
+int64_t ToInt64In(const Variant& v, uint16_t target, int64_t low, int64_t high) {
+  const uint16_t vt = v.VType();
+  int64_t result = 0;
+  switch (vt) {
+    case varEmpty:
+      return 0;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+      result = IntegerValue(v);
+      break;
+    case varSingle:
+    case varDouble:
+    case varDate: {
+      double d = vt == varSingle ? static_cast<double>(v.SingleRef()) : v.DoubleRef();
+      if (!DoubleToInt64(d, result)) ThrowOverflowError(vt, target);
+      break;
+    }
+    case varCurrency:
+      result = CurrencyToInt64(v.CurrencyRef());
+      break;
+    case varBoolean:
+      result = v.BoolRef() ? -1 : 0;
+      break;
+    case varString:
+    case varOleStr:
+    case varStrArg: {
+      if (!TryStrToInt64(v.StrRef(), result)) {
+        double d = 0;
+        if (!TryStrToFloat(v.StrRef(), d)) ThrowCastError(vt, target);
+        if (!DoubleToInt64(d, result)) ThrowOverflowError(vt, target);
+      }
+      break;
+    }
+    default:
+      ThrowCastError(vt, target);
+  }
+  if (result < low || result > high) ThrowOverflowError(vt, target);
+  return result;
+}
+
+double ToDoubleAs(const Variant& v, uint16_t target) {
+  const uint16_t vt = v.VType();
+  switch (vt) {
+    case varEmpty:
+      return 0;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+      return static_cast<double>(IntegerValue(v));
+    case varSingle:
+      return static_cast<double>(v.SingleRef());
+    case varDouble:
+    case varDate:
+      return v.DoubleRef();
+    case varCurrency:
+      return static_cast<double>(v.CurrencyRef()) / kCurrencyScale;
+    case varBoolean:
+      return v.BoolRef() ? -1.0 : 0.0;
+    case varString:
+    case varOleStr:
+    case varStrArg: {
+      double d = 0;
+      if (!TryStrToFloat(v.StrRef(), d)) ThrowCastError(vt, target);
+      return d;
+    }
+    default:
+      ThrowCastError(vt, target);
+  }
+}
+
+}  // namespace variant_detail
+
+int32_t Variant::AsInteger() const {
+  if (vt_ == varInteger) return u_.i32;
+  return static_cast<int32_t>(ToInt64In(*this, varInteger, INT32_MIN, INT32_MAX));
+}
+
+int64_t Variant::AsInt64() const {
+  if (vt_ == varInt64) return u_.i64;
+  return ToInt64In(*this, varInt64, INT64_MIN, INT64_MAX);
+}
+
+double Variant::AsDouble() const {
+  if (vt_ == varDouble) return u_.d;
+  return ToDoubleAs(*this, varDouble);
+}
+
+float Variant::AsSingle() const {
+  if (vt_ == varSingle) return u_.f;
+  double d = ToDoubleAs(*this, varSingle);
+  if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    ThrowOverflowError(vt_, varSingle);
+  return static_cast<float>(d);
+}
+
+int64_t Variant::AsCurrencyScaled() const {
+  switch (vt_) {
+    case varCurrency:
+      return u_.i64;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varBoolean: {
+      int64_t value = vt_ == varBoolean ? (u_.b ? -1 : 0) : IntegerValue(*this);
+      int64_t scaled = 0;
+      if (__builtin_mul_overflow(value, kCurrencyScale, &scaled)) ThrowOverflowError(vt_, varCurrency);
+      return scaled;
+    }
+    default: {
+      int64_t scaled = 0;
+      if (!DoubleToCurrency(ToDoubleAs(*this, varCurrency), scaled)) ThrowOverflowError(vt_, varCurrency);
+      return scaled;
+    }
+  }
+}
+
+bool Variant::AsBoolean() const {
+  switch (vt_) {
+    case varBoolean:
+      return u_.b;
+    case varEmpty:
+      return false;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+      return IntegerValue(*this) != 0;
+    case varCurrency:
+      return u_.i64 != 0;
+    case varSingle:
+      return u_.f != 0;
+    case varDouble:
+    case varDate:
+      return u_.d != 0;
+    case varString:
+    case varOleStr:
+    case varStrArg: {
+      bool result = false;
+      if (!TextToBoolean(StrRef(), result)) ThrowCastError(vt_, varBoolean);
+      return result;
+    }
+    default:
+      ThrowCastError(vt_, varBoolean);
+  }
+}
+
+std::string Variant::AsString() const {
+  switch (vt_) {
+    case varString:
+    case varOleStr:
+    case varStrArg:
+      return StrRef();
+    case varEmpty:
+      return std::string();
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+      return IntToStr(IntegerValue(*this));
+    case varSingle:
+      return SingleToStr(u_.f);
+    case varDouble:
+      return FloatToStr(u_.d);
+    case varCurrency:
+      return CurrencyToStr(u_.i64, CurrentFormatSettings().DecimalSeparator);
+    case varDate:
+      return DateTimeToStr(u_.d);
+    case varBoolean:
+      return u_.b ? "True" : "False";
+    default:
+      ThrowCastError(vt_, varString);
+  }
+}
+
+std::string Variant::ToStr() const {
+  if (vt_ == varNull) return std::string();
+  return AsString();
+}
+
+double Variant::AsDate() const {
+  switch (vt_) {
+    case varDate:
+      return u_.d;
+    case varString:
+    case varOleStr:
+    case varStrArg: {
+      double result = 0;
+      if (!TryStrToDateTime(StrRef(), result)) ThrowCastError(vt_, varDate);
+      return result;
+    }
+    default:
+      return ToDoubleAs(*this, varDate);
+  }
+}
+
+IDispatch* Variant::AsDispatch() const {
+  if (vt_ == varDispatch) return DispatchRef();
+  if (vt_ == varEmpty) return nullptr;
+  ThrowCastError(vt_, varDispatch);
+}
+
+IUnknownObj* Variant::AsUnknown() const {
+  if (vt_ == varDispatch || vt_ == varUnknown) return u_.unk;
+  if (vt_ == varEmpty) return nullptr;
+  ThrowCastError(vt_, varUnknown);
+}
+
+Variant Variant::ChangeType(uint16_t vt) const {
+  if (vt == vt_) return *this;
+  if ((vt & varArray) != 0 || IsArray()) ThrowCastError(vt_, vt);
+  switch (vt) {
+    case varEmpty:
+      return Variant();
+    case varNull:
+      return Null();
+    case varVariant:
+      return *this;
+    case varSmallint:
+      return FromSmallint(static_cast<int16_t>(ToInt64In(*this, vt, INT16_MIN, INT16_MAX)));
+    case varInteger:
+      return Variant(AsInteger());
+    case varShortInt:
+      return FromShortInt(static_cast<int8_t>(ToInt64In(*this, vt, INT8_MIN, INT8_MAX)));
+    case varByte:
+      return FromByte(static_cast<uint8_t>(ToInt64In(*this, vt, 0, UINT8_MAX)));
+    case varWord:
+      return FromWord(static_cast<uint16_t>(ToInt64In(*this, vt, 0, UINT16_MAX)));
+    case varLongWord:
+      return FromLongWord(static_cast<uint32_t>(ToInt64In(*this, vt, 0, UINT32_MAX)));
+    case varInt64:
+      return Variant(AsInt64());
+    case varSingle:
+      return FromSingle(AsSingle());
+    case varDouble:
+      return Variant(AsDouble());
+    case varCurrency:
+      return FromCurrencyScaled(AsCurrencyScaled());
+    case varDate:
+      return FromDate(AsDate());
+    case varBoolean:
+      return Variant(AsBoolean());
+    case varString:
+    case varOleStr:
+    case varStrArg: {
+      if (IsString()) {
+        Variant v = *this;
+        v.vt_ = vt;
+        return v;
+      }
+      Variant v;
+      v.SetString(vt, AsString());
+      return v;
+    }
+    case varDispatch:
+      return FromDispatch(AsDispatch());
+    case varUnknown:
+      return FromUnknown(AsUnknown());
+    default:
+      ThrowCastError(vt_, vt);
+  }
+}
+
+// ---- Arrays ----------------------------------------------------------------
+
+namespace {
+
+// Upper limit of the element count of one array.
+constexpr int64_t kMaxArrayElements = int64_t{1} << 26;
+
+[[noreturn]] void ThrowArrayCreate() { throw EVariantArrayCreateError(kMsgVarArrayCreate); }
+[[noreturn]] void ThrowBadIndex() { throw EVariantBadIndexError(kMsgVarBadIndex); }
+
+bool IsValidElementType(uint16_t vt) {
+  switch (vt) {
+    case varSmallint:
+    case varInteger:
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varDate:
+    case varOleStr:
+    case varDispatch:
+    case varError:
+    case varBoolean:
+    case varVariant:
+    case varUnknown:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varStrArg:
+    case varString:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The value a new element of kind vt starts with.
+Variant ZeroElement(uint16_t vt) {
+  switch (vt) {
+    case varVariant: return Variant();
+    case varDispatch: return Variant::FromDispatch(nullptr);
+    case varUnknown: return Variant::FromUnknown(nullptr);
+    case varError: return Variant::FromError(0);
+    case varBoolean: return Variant(false);
+    case varOleStr: return Variant::FromOleStr({});
+    case varStrArg: return Variant::FromStrArg({});
+    case varString: return Variant(std::string_view());
+    default: return Variant(0).ChangeType(vt);
+  }
+}
+
+}  // namespace
+
+ArrayRep* Variant::Arr() const noexcept { return static_cast<ArrayRep*>(u_.shared); }
+
+ArrayRep& Variant::CheckedArray() const {
+  if (!IsArray()) throw EVariantNotAnArrayError(kMsgVarNotArray);
+  return *Arr();
+}
+
+Variant Variant::ArrayCreate(std::span<const int32_t> bounds, uint16_t elemType) {
+  if (bounds.empty() || bounds.size() % 2 != 0 || bounds.size() > 6 || !IsValidElementType(elemType))
+    ThrowArrayCreate();
+  auto rep = std::make_unique<ArrayRep>();
+  rep->elemType = elemType;
+  rep->dims = static_cast<int>(bounds.size() / 2);
+  int64_t total = 1;
+  for (int d = 0; d < rep->dims; ++d) {
+    int64_t low = bounds[static_cast<size_t>(2 * d)];
+    int64_t count = static_cast<int64_t>(bounds[static_cast<size_t>(2 * d + 1)]) - low + 1;
+    if (count < 0 || count > kMaxArrayElements) ThrowArrayCreate();
+    total *= count;
+    if (total > kMaxArrayElements) ThrowArrayCreate();
+    rep->low[d] = static_cast<int32_t>(low);
+    rep->count[d] = static_cast<int32_t>(count);
+  }
+  rep->items.assign(static_cast<size_t>(total), ZeroElement(elemType));
+  Variant v;
+  v.vt_ = static_cast<uint16_t>(varArray | elemType);
+  v.u_.shared = rep.release();
+  v.owns_ = kOwnsShared;
+  return v;
+}
+
+int Variant::ArrayDimCount() const noexcept { return IsArray() ? Arr()->dims : 0; }
+
+int32_t Variant::ArrayLowBound(int dim) const {
+  const ArrayRep& rep = CheckedArray();
+  if (dim < 1 || dim > rep.dims) ThrowBadIndex();
+  return rep.low[dim - 1];
+}
+
+int32_t Variant::ArrayHighBound(int dim) const {
+  const ArrayRep& rep = CheckedArray();
+  if (dim < 1 || dim > rep.dims) ThrowBadIndex();
+  return static_cast<int32_t>(static_cast<int64_t>(rep.low[dim - 1]) + rep.count[dim - 1] - 1);
+}
+
+uint16_t Variant::ArrayElemType() const { return CheckedArray().elemType; }
+
+size_t Variant::ElementOffset(std::span<const int32_t> index) const {
+  const ArrayRep& rep = CheckedArray();
+  if (static_cast<int>(index.size()) != rep.dims) ThrowBadIndex();
+  size_t offset = 0;
+  for (int d = rep.dims - 1; d >= 0; --d) {
+    int64_t i = static_cast<int64_t>(index[static_cast<size_t>(d)]) - rep.low[d];
+    if (i < 0 || i >= rep.count[d]) ThrowBadIndex();
+    offset = offset * static_cast<size_t>(rep.count[d]) + static_cast<size_t>(i);
+  }
+  return offset;
+}
+
+const Variant& Variant::ArrayGet(std::span<const int32_t> index) const { return Arr()->items[ElementOffset(index)]; }
+
+Variant& Variant::ArrayAt(std::span<const int32_t> index) {
+  size_t offset = ElementOffset(index);
+  ArrayRep* rep = Arr();
+  if (rep->refs > 1) {
+    auto copy = std::make_unique<ArrayRep>(*rep);
+    copy->refs = 1;
+    --rep->refs;
+    rep = copy.release();
+    u_.shared = rep;
+  }
+  return rep->items[offset];
+}
+
+void Variant::ArrayPut(std::span<const int32_t> index, const Variant& value) {
+  const uint16_t elemType = CheckedArray().elemType;
+  // Converted (and so copied) before the array is touched: value may be this array.
+  Variant element = elemType == varVariant ? value : value.ChangeType(elemType);
+  ArrayAt(index) = std::move(element);
+}
+
+void Variant::ArrayRedim(int32_t newHigh) {
+  ArrayRep& shared = CheckedArray();
+  const int last = shared.dims - 1;
+  int64_t count = static_cast<int64_t>(newHigh) - shared.low[last] + 1;
+  if (count < 0) ThrowArrayCreate();
+  int64_t stride = 1;
+  for (int d = 0; d < last; ++d) stride *= shared.count[d];
+  if (count > kMaxArrayElements || stride * count > kMaxArrayElements) ThrowArrayCreate();
+  if (shared.refs > 1) {
+    auto copy = std::make_unique<ArrayRep>(shared);
+    copy->refs = 1;
+    --shared.refs;
+    u_.shared = copy.release();
+  }
+  ArrayRep& rep = *Arr();
+  rep.items.resize(static_cast<size_t>(stride * count), ZeroElement(rep.elemType));
+  rep.count[last] = static_cast<int32_t>(count);
+}
+
+std::span<const Variant> Variant::ArrayElements() const {
+  const ArrayRep& rep = CheckedArray();
+  return {rep.items.data(), rep.items.size()};
+}
+
+}  // namespace qor

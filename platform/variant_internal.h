@@ -1,0 +1,41 @@
+// Helpers shared by the Variant sources; not for use outside platform/.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/variant.h"
+
+namespace qor {
+
+class VariantAccess {
+ public:
+  static const auto& Payload(const Variant& v) noexcept { return v.u_; }
+};
+
+namespace variant_detail {
+
+[[noreturn]] void ThrowCastError(uint16_t from, uint16_t to);
+[[noreturn]] void ThrowOverflowError(uint16_t from, uint16_t to);
+[[noreturn]] void ThrowInvalidOp();
+
+// Nearest whole number, halves to even; false for NaN and infinities.
+bool RoundHalfEven(double value, double& result) noexcept;
+// Rounded halves to even; false when out of the Int64 range or not finite.
+bool DoubleToInt64(double value, int64_t& result) noexcept;
+bool DoubleToCurrency(double value, int64_t& scaled) noexcept;
+// Ten-thousandths to the nearest whole number, halves to even.
+int64_t CurrencyToInt64(int64_t scaled) noexcept;
+std::string CurrencyToStr(int64_t scaled, char decimalSeparator);
+// 'true' / 'false' in any case, or numeric text (0 is False).
+bool TextToBoolean(std::string_view text, bool& result) noexcept;
+
+// The value of an integer kind.
+int64_t IntegerValue(const Variant& v) noexcept;
+// Converted to an integer in low..high; errors name `target`.
+int64_t ToInt64In(const Variant& v, uint16_t target, int64_t low, int64_t high);
+double ToDoubleAs(const Variant& v, uint16_t target);
+
+}  // namespace variant_detail
+}  // namespace qor
