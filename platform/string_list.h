@@ -26,8 +26,8 @@ public:
     TStringList() = default;
     TStringList(const TStringList& other) = default;
     TStringList& operator=(const TStringList& other) = default;
-    TStringList(TStringList&& other) noexcept = default;
-    TStringList& operator=(TStringList&& other) noexcept = default;
+    TStringList(TStringList&& other) = default;
+    TStringList& operator=(TStringList&& other) = default;
 
     int Count() const noexcept { return static_cast<int>(entries_.size()); }
     bool Empty() const noexcept { return entries_.empty(); }

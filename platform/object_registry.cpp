@@ -1,0 +1,128 @@
+#include "platform/object_registry.h"
+
+#include <vector>
+
+#include "platform/exceptions.h"
+#include "platform/object.h"
+
+namespace qor {
+
+namespace {
+
+// A reference is generation << kIndexBits | index, with generation 1..kMaxGeneration, so
+// every reference is positive, below 2^31 and never 0. Freeing an object advances its
+// slot's generation; a slot whose generations are used up is retired instead, so no number
+// is handed out twice until 2^31 objects have been created.
+constexpr int kIndexBits = 23;
+constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr uint32_t kMaxSlots = 1u << kIndexBits;
+constexpr uint32_t kMaxGeneration = (1u << (31 - kIndexBits)) - 1;
+constexpr uint32_t kNoSlot = UINT32_MAX;
+
+struct Slot {
+    TObject* object = nullptr;
+    uint32_t generation = 0;     // of the current or, when free, the next occupant
+    uint32_t nextFree = kNoSlot;
+};
+
+class HandleTable {
+public:
+    int32_t Add(TObject* object) {
+        const uint32_t index = TakeSlot();
+        Slot& slot = slots_[index];
+        slot.object = object;
+        ++live_;
+        return static_cast<int32_t>(slot.generation << kIndexBits | index);
+    }
+
+    void Remove(int32_t ref) noexcept {
+        const uint32_t index = static_cast<uint32_t>(ref) & kIndexMask;
+        Slot& slot = slots_[index];
+        slot.object = nullptr;
+        --live_;
+        if (slot.generation == kMaxGeneration) {
+            retired_.push_back(index);
+            return;
+        }
+        ++slot.generation;
+        PushFree(index);
+    }
+
+    TObject* Find(int64_t ref) const noexcept {
+        if (ref <= 0 || ref > INT32_MAX) return nullptr;
+        const uint32_t bits = static_cast<uint32_t>(ref);
+        const uint32_t index = bits & kIndexMask;
+        if (index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[index];
+        if (slot.object == nullptr || slot.generation != bits >> kIndexBits) return nullptr;
+        return slot.object;
+    }
+
+    int Live() const noexcept { return live_; }
+
+private:
+    uint32_t TakeSlot() {
+        if (freeHead_ == kNoSlot) {
+            if (slots_.size() < kMaxSlots) {
+                slots_.push_back(Slot{nullptr, 1, kNoSlot});
+                return static_cast<uint32_t>(slots_.size() - 1);
+            }
+            RecycleRetired();
+        }
+        const uint32_t index = freeHead_;
+        freeHead_ = slots_[index].nextFree;
+        return index;
+    }
+
+    void PushFree(uint32_t index) noexcept {
+        slots_[index].nextFree = freeHead_;
+        freeHead_ = index;
+    }
+
+    // Only when every index is taken or retired: numbers of long-dead objects may then recur.
+    void RecycleRetired() {
+        if (retired_.empty()) throw EOutOfMemory("Too many objects");
+        for (uint32_t index : retired_) {
+            slots_[index].generation = 1;
+            PushFree(index);
+        }
+        retired_.clear();
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> retired_;
+    uint32_t freeHead_ = kNoSlot;
+    int live_ = 0;
+};
+
+// Never destroyed: objects freed during program exit still unregister safely.
+HandleTable& Table() {
+    static HandleTable* table = new HandleTable;
+    return *table;
+}
+
+}  // namespace
+
+int64_t ObjectToRef(const TObject* object) noexcept {
+    return object == nullptr ? 0 : object->Ref();
+}
+
+TObject* TryRefToObject(int64_t ref) noexcept { return Table().Find(ref); }
+
+TObject* RefToObject(int64_t ref) {
+    if (ref == 0) return nullptr;
+    TObject* object = Table().Find(ref);
+    if (object == nullptr) throw EAccessViolation("Invalid object reference");
+    return object;
+}
+
+bool IsObjectRef(int64_t ref) noexcept { return Table().Find(ref) != nullptr; }
+
+int LiveObjectCount() noexcept { return Table().Live(); }
+
+namespace object_registry_detail {
+int32_t Register(TObject* object) { return Table().Add(object); }
+void Unregister(int32_t ref) noexcept { Table().Remove(ref); }
+}  // namespace object_registry_detail
+
+}  // namespace qor

@@ -1,0 +1,18 @@
+#include "platform/text_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/exceptions.h"
+
+namespace qor {
+
+std::string LoadTextFile(const std::string& fileName) {
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file) throw EFOpenError("Cannot open file '" + fileName + "'");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) throw EFOpenError("Cannot open file '" + fileName + "'");
+    return text;
+}
+
+}  // namespace qor
