@@ -4,11 +4,9 @@
 #include <string_view>
 
 #include "engine/frontend/grammar_texts.h"
+#include "engine/runtime/script_tools.h"
 
 namespace qor {
-
-// Provided by the language registry.
-void RegisterLanguage(const std::string& name, const std::string& grammarText);
 
 namespace {
 
