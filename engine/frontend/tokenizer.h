@@ -1,0 +1,118 @@
+#pragma once
+// The character-level scanner of the script engine. It holds one source text and a current
+// position and offers readers that each try to read one kind of token there. It knows no
+// language syntax: the grammar-driven parser configures it and calls the readers.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+class TfsParser {
+ public:
+  TfsParser();
+
+  // --- Configuration ------------------------------------------------------------------
+  // Clears Keywords and restores the defaults; LineComment2 and CaseSensitive keep their
+  // values.
+  void Reset();
+  // Stores a pair text "open,close" as BlockComment1 (which = 1) or BlockComment2.
+  void SetBlockComment(int which, std::string_view pair);
+  // IdentChars becomes exactly the characters of the text.
+  void SetIdentChars(std::string_view chars);
+  // Adds the characters of codes first..last to IdentChars.
+  void AddIdentChars(unsigned char first, unsigned char last);
+  // Adds a keyword; the list stays sorted without regard to case.
+  void AddKeyword(std::string_view word);
+  void ClearKeywords() { keywords_.clear(); }
+  const std::vector<std::string>& Keywords() const noexcept { return keywords_; }
+
+  bool CaseSensitive = false;
+  std::string LineComment1 = "//";
+  std::string LineComment2;
+  std::string HexPrefix = "$";
+  std::string ContinuationChar;  // first character used
+  bool SkipLineEnds = true;
+  bool SkipBeforeToken = true;
+  std::string StringQuote = "'";  // first character used; must not be empty
+  bool TrackLines = true;
+
+  const std::string& BlockComment1() const noexcept { return block_[0].pair; }
+  const std::string& BlockComment2() const noexcept { return block_[1].pair; }
+  bool IsIdentChar(unsigned char c) const noexcept { return ident_chars_[c]; }
+
+  // --- Text and position --------------------------------------------------------------
+  // Takes a copy of the text; Position = TokenStart = 1; rebuilds the line table.
+  void SetText(std::string_view text);
+  // The source text without the appended NUL.
+  std::string_view Text() const noexcept { return {text_.data(), static_cast<size_t>(size_)}; }
+  int Size() const noexcept { return size_; }
+  // 1-based, 1..Size+1.
+  int Position() const noexcept { return pos_; }
+  // Also sets TokenStart. Values outside 1..Size+1 are clamped.
+  void SetPosition(int position) noexcept;
+  int TokenStart() const noexcept { return token_start_; }
+  // The character at a 1-based position; 0 at Size+1 and beyond.
+  char At(int position) const noexcept {
+    return position >= 1 && position <= size_ ? text_[static_cast<size_t>(position - 1)] : '\0';
+  }
+  const std::vector<int>& LineStarts() const noexcept { return line_starts_; }
+
+  // --- Readers: each returns the token, empty when none is there ----------------------
+  // Views point into the text and stay valid until the next SetText.
+  std::string_view ReadWord();
+  std::string_view ReadIdent();
+  std::string_view ReadSymbol();
+  std::string ReadNumber();
+  std::string ReadString();
+  std::string_view ReadBracketText();
+
+  // Skips blanks, comments and continuation characters; sets TokenStart.
+  void SkipBlanks();
+  // SkipBlanks, then the whole run of CR and LF characters at the position, if any.
+  bool SkipLineEnd();
+  bool IsKeyword(std::string_view word) const;
+
+  // The current position as "row:column".
+  std::string RowColText() const;
+  // Appends "row:column" of a position to out.
+  void AppendRowCol(int position, std::string& out) const;
+  void RowCol(int position, int& row, int& column) const;
+  // LineStarts[row - 1] + column, or -1 when row is outside the line table.
+  int OffsetOfRowCol(int column, int row) const noexcept;
+
+ private:
+  struct BlockMarkers {
+    std::string pair, open, close;
+  };
+
+  bool IsBlank(unsigned char c) const noexcept {
+    return c <= 32 && (c != 13 || SkipLineEnds);
+  }
+  bool StartsWith(int position, std::string_view marker) const noexcept;
+  bool StartsLineComment(std::string_view marker) const noexcept;
+  bool SkipComment();
+  bool ReadDigits();
+  bool ReadHexDigits();
+  bool ReadInteger();
+  bool ReadFloat();
+  bool ReadExponent();
+  bool ReadQuotedPart(std::string& out, char quote, bool cStyle);
+  bool ReadCharCode(std::string& out);
+  void AppendHexEscape(std::string& out);
+
+  std::array<bool, 256> ident_chars_{};
+  std::array<BlockMarkers, 2> block_;
+  std::vector<std::string> keywords_;
+  std::string text_;  // the source with a NUL appended
+  int size_ = 0;
+  int pos_ = 1;
+  int token_start_ = 1;
+  std::vector<int> line_starts_;
+  mutable size_t row_hint_ = 0;  // last row found, speeds up nearby lookups
+};
+
+}  // namespace qor

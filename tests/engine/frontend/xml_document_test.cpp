@@ -1,0 +1,280 @@
+#include "engine/frontend/xml_document.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/exceptions.h"
+
+namespace qor {
+namespace {
+
+std::string Header() { return "<?xml version=\"1.0\"?>"; }
+
+// Names of the children, separated by blanks.
+std::string ChildNames(const TfsXMLItem* item) {
+  std::string names;
+  for (int i = 0; i < item->ChildCount(); ++i) {
+    if (i) names += ' ';
+    names += item->Child(i)->Name;
+  }
+  return names;
+}
+
+void ExpectInvalid(const std::string& text) {
+  TfsXMLDocument doc;
+  try {
+    doc.LoadFromText(text);
+    ADD_FAILURE() << "loaded: " << text;
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.ClassName(), "Exception");
+    EXPECT_EQ(e.Message(), "Invalid file format") << text;
+  }
+}
+
+TEST(XMLLoad, SelfClosingRoot) {
+  TfsXMLDocument doc;
+  doc.LoadFromText(Header() + "<a x=\"1\"/>");
+  EXPECT_EQ(doc.Root()->Name, "a");
+  EXPECT_EQ(doc.Root()->AttrText, "x=\"1\"");
+  EXPECT_EQ(doc.Root()->ChildCount(), 0);
+}
+
+TEST(XMLLoad, ChildrenKeepOrderAndContentIsDropped) {
+  TfsXMLDocument doc;
+  doc.LoadFromText(Header() + "\r\n<a>\n  <b/> some text <c></c><!-- <x/> -- y --><d k=\"v\" /></a>trailing");
+  const TfsXMLItem* a = doc.Root();
+  EXPECT_EQ(a->Name, "a");
+  EXPECT_EQ(ChildNames(a), "b c d");
+  EXPECT_EQ(a->Child(1)->ChildCount(), 0);
+  EXPECT_EQ(a->Child(2)->AttrText, "k=\"v\" ");
+  EXPECT_EQ(a->Child(2)->Attribute("k"), "v");
+  EXPECT_EQ(a->Child(0)->Parent(), a);
+}
+
+TEST(XMLLoad, NestedElements) {
+  TfsXMLDocument doc;
+  doc.LoadFromText(Header() + "<r><p><q t=\"1\"/><q t=\"2\"></q></p><s/></r>");
+  const TfsXMLItem* r = doc.Root();
+  ASSERT_EQ(ChildNames(r), "p s");
+  ASSERT_EQ(ChildNames(r->Child(0)), "q q");
+  EXPECT_EQ(r->Child(0)->Child(1)->Attribute("t"), "2");
+}
+
+TEST(XMLLoad, MalformedInputIsRefused) {
+  for (const std::string& text : {
+           std::string("<a/>"),                        // no header
+           Header() + "<a><b></a>",                    // end tag of the wrong element
+           Header() + "<a x=\"<\"/>",                  // < inside a tag
+           Header() + "<a",                            // input ends inside a tag
+           Header() + "<a><b/></b>",                   // stray end tag
+           std::string(),                              // nothing at all
+       }) {
+    ExpectInvalid(text);
+  }
+}
+
+TEST(XMLLoad, MissingEndTagsAtEndOfInputAreAccepted) {
+  TfsXMLDocument doc;
+  doc.LoadFromText(Header() + "<a><b>");
+  EXPECT_EQ(doc.Root()->Name, "a");
+  EXPECT_EQ(ChildNames(doc.Root()), "b");
+}
+
+TEST(XMLLoad, EndTagsCompareWithoutCase) {
+  TfsXMLDocument doc;
+  doc.LoadFromText(Header() + "<Abc><x></X ></ABC>");
+  EXPECT_EQ(ChildNames(doc.Root()), "x");
+}
+
+TEST(XMLLoad, LoadReplacesThePreviousContent) {
+  TfsXMLDocument doc;
+  doc.LoadFromText(Header() + "<a><b/><c/></a>");
+  doc.LoadFromText(Header() + "<z><y/></z>");
+  EXPECT_EQ(doc.Root()->Name, "z");
+  EXPECT_EQ(ChildNames(doc.Root()), "y");
+}
+
+TEST(XMLLoad, StreamIsLeftAfterTheLastCharacterConsumed) {
+  // Larger than one read buffer, so that bytes are buffered beyond the document's end.
+  std::string text = Header() + "<a>";
+  for (int i = 0; i < 1000; ++i) text += "<item n=\"" + std::to_string(i) + "\"/>";
+  text += "</a>";
+  const size_t end = text.size();
+  text += "REST-OF-STREAM";
+  std::istringstream stream(text);
+  TfsXMLDocument doc;
+  doc.Load(stream);
+  EXPECT_EQ(doc.Root()->ChildCount(), 1000);
+  EXPECT_EQ(doc.Root()->Child(999)->Attribute("n"), "999");
+  EXPECT_EQ(static_cast<size_t>(stream.tellg()), end);
+  std::string rest;
+  stream >> rest;
+  EXPECT_EQ(rest, "REST-OF-STREAM");
+}
+
+TEST(XMLLoad, DeepNestingNeedsNoDeepRecursion) {
+  const int depth = 200000;
+  std::string text = Header();
+  for (int i = 0; i < depth; ++i) text += "<e>";
+  for (int i = 0; i < depth; ++i) text += "</e>";
+  TfsXMLDocument doc;
+  doc.LoadFromText(text);
+  int levels = 0;
+  for (const TfsXMLItem* item = doc.Root(); item->ChildCount() > 0; item = item->Child(0)) ++levels;
+  EXPECT_EQ(levels, depth - 1);
+  const std::string saved = doc.SaveToText();
+  EXPECT_EQ(saved.size(), text.size() - 3);
+  TfsXMLItem copy;
+  copy.CopyFrom(doc.Root());
+  EXPECT_EQ(copy.ChildCount(), 1);
+}
+
+TEST(XMLAttribute, LookupRules) {
+  struct Case {
+    const char* attrText;
+    const char* name;
+    const char* value;
+  } cases[] = {
+      {"text=\"x\"", "TEXT", "x"},
+      {"addtext=\"y\"", "text", ""},
+      {"add=\"op\" addtext=\"&#62;=\"", "addtext", ">="},
+      {"add=\"op\" addtext=\"&#62;=\"", "add", "op"},
+      {"text=x", "text", ""},  // the value must be quoted
+      {"a=\"1\"  b=\"&quot;q&#34;\"", "b", "\"q\""},
+      {"text=\"unterminated", "text", "unterminated"},
+      {"", "text", ""},
+  };
+  for (const Case& c : cases) {
+    TfsXMLItem item;
+    item.AttrText = c.attrText;
+    EXPECT_EQ(item.Attribute(c.name), c.value) << c.attrText << " / " << c.name;
+  }
+}
+
+TEST(XMLText, EncodeAndDecode) {
+  struct Case {
+    const char* text;
+    const char* encoded;
+  } cases[] = {
+      {"a<b\"c&d", "a&#60;b&#34;c&d"},
+      {"x>\r\n", "x&#62;&#13;&#10;"},
+      {"Tom &#38; Jerry", "Tom &#38;#38; Jerry"},
+      {"&quot;", "&#38;quot;"},
+      {"R&#D;", "R&#38;#D;"},
+      {"&&", "&&"},
+      {"plain", "plain"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EncodeXMLText(c.text), c.encoded) << c.text;
+    EXPECT_EQ(DecodeXMLText(EncodeXMLText(c.text)), c.text) << c.text;
+  }
+}
+
+TEST(XMLText, DecodeRules) {
+  struct Case {
+    const char* text;
+    const char* decoded;
+  } cases[] = {
+      {"&#65;&#66;", "AB"},
+      {"&#321;", "A"},  // modulo 256
+      {"&quot;x&quot;", "\"x\""},
+      {"&#65", "&#65"},  // no ';' up to the end
+      {"a&#6", "a&#6"},
+      {"&amp;", "&amp;"},
+      {"&", "&"},
+      {"x&#59;", "x;"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeXMLText(c.text), c.decoded) << c.text;
+  EXPECT_THROW(DecodeXMLText("&#ab;"), EConvertError);
+}
+
+TEST(XMLSave, WritesOneLineWithoutIndentation) {
+  TfsXMLDocument doc;
+  doc.Root()->Name = "root";
+  doc.Root()->NewChild()->Name = "a";
+  TfsXMLItem* b = doc.Root()->NewChild();
+  b->Name = "b";
+  b->AttrText = "text=\"1\"";
+  EXPECT_EQ(doc.SaveToText(), Header() + "<root><a/><b text=\"1\"/></root>");
+  std::ostringstream stream;
+  doc.Save(stream);
+  EXPECT_EQ(stream.str(), doc.SaveToText());
+}
+
+TEST(XMLSave, AutoIndentWritesLines) {
+  TfsXMLDocument doc;
+  doc.AutoIndent = true;
+  doc.Root()->Name = "r";
+  doc.Root()->NewChild()->Name = "p";
+  doc.Root()->Child(0)->NewChild()->Name = "q";
+  EXPECT_EQ(doc.SaveToText(), Header() + "\r\n<r>\r\n  <p>\r\n    <q/>\r\n  </p>\r\n</r>\r\n");
+}
+
+TEST(XMLSave, RoundTripKeepsAttributesRaw) {
+  const std::string text = Header() + "<a k=\"&#60;x&#62;\"><b/><c t=\"1\"><d/></c></a>";
+  TfsXMLDocument doc;
+  doc.LoadFromText(text);
+  EXPECT_EQ(doc.SaveToText(), text);
+  // A stream larger than the write buffer is flushed in pieces.
+  TfsXMLItem* root = doc.Root();
+  for (int i = 0; i < 2000; ++i) root->NewChild()->Name = "item" + std::to_string(i);
+  std::ostringstream stream;
+  doc.Save(stream);
+  EXPECT_EQ(stream.str(), doc.SaveToText());
+}
+
+TEST(XMLItem, TreeOperations) {
+  TfsXMLItem root;
+  TfsXMLItem* a = root.NewChild();
+  a->Name = "a";
+  EXPECT_EQ(root.IndexOfChild("A"), 0);
+  EXPECT_EQ(root.IndexOfChild("b"), -1);
+  TfsXMLItem* b = root.ChildByName("b");
+  EXPECT_EQ(root.ChildCount(), 2);
+  EXPECT_EQ(b->Name, "b");
+  EXPECT_EQ(root.ChildByName("B"), b);
+  EXPECT_EQ(root.ChildCount(), 2);
+
+  auto c = std::make_unique<TfsXMLItem>();
+  c->Name = "c";
+  root.InsertChild(0, std::move(c));
+  EXPECT_EQ(ChildNames(&root), "c a b");
+
+  TfsXMLItem other;
+  other.AttachChild(a);  // moves a from root to other
+  EXPECT_EQ(ChildNames(&root), "c b");
+  EXPECT_EQ(ChildNames(&other), "a");
+  EXPECT_EQ(a->Parent(), &other);
+
+  std::unique_ptr<TfsXMLItem> detached = b->Detach();
+  EXPECT_EQ(detached.get(), b);
+  EXPECT_EQ(ChildNames(&root), "c");
+  root.ClearChildren();
+  EXPECT_EQ(root.ChildCount(), 0);
+}
+
+TEST(XMLItem, CopyFromCopiesTheWholeSubtree) {
+  TfsXMLDocument doc;
+  doc.LoadFromText(Header() + "<types><int type=\"integer\"/><s><t/></s></types>");
+  int marker = 0;
+  doc.Root()->Data = &marker;
+  TfsXMLItem copy;
+  copy.NewChild()->Name = "old";
+  copy.CopyFrom(doc.Root());
+  EXPECT_EQ(copy.Name, "types");
+  EXPECT_EQ(copy.Data, &marker);
+  EXPECT_EQ(ChildNames(&copy), "int s");
+  EXPECT_EQ(copy.Child(0)->Attribute("type"), "integer");
+  EXPECT_EQ(ChildNames(copy.Child(1)), "t");
+  EXPECT_EQ(copy.Child(1)->Child(0)->Parent(), copy.Child(1));
+  copy.CopyFrom(nullptr);
+  EXPECT_EQ(copy.ChildCount(), 0);
+  EXPECT_EQ(copy.Name, "types");
+}
+
+}  // namespace
+}  // namespace qor
