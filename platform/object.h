@@ -57,7 +57,8 @@ public:
 };
 
 // A named object that may own other components. Owned components are freed with their
-// owner, the last created first; a component freed earlier leaves its owner's list.
+// owner (after the owner's own destructor body), the last created first; a component freed
+// earlier leaves its owner's list. A component given an owner must be allocated with new.
 class TComponent : public TPersistent {
     QOR_CLASS(TComponent, TPersistent)
 public:

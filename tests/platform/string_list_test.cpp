@@ -219,7 +219,7 @@ TEST(StringList, TextSplitsAtEveryLineBreakKind) {
     for (const Case& c : cases) {
         TStringList list;
         list.SetText(c.text);
-        EXPECT_EQ(StringsOf(list), c.lines) << testing::PrintToString(c.text);
+        EXPECT_EQ(StringsOf(list), c.lines) << ::testing::PrintToString(c.text);
     }
 }
 
