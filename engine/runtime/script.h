@@ -182,6 +182,9 @@ class TfsScript : public TComponent {
 const std::vector<TfsRTTIModuleClass>& RTTIModuleList();
 // Appends a module class (once).
 void RegisterRTTIModule(TfsRTTIModuleClass moduleClass);
+// Registers the engine's own module classes (the system library); called once, by the first
+// use of RTTIModuleList.
+void RegisterBuiltinRTTIModules();
 
 // The process-wide session holding the system library; created (with its modules loaded)
 // on the first request. Null once the library has finalised it.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/variables.h"
+#include "platform/format.h"
 #include "platform/variant.h"
 
 namespace qor {
@@ -59,18 +60,7 @@ std::unique_ptr<TfsCustomVariable> ParseDeclaration(std::string_view text,
 
 // --- Format arguments ---------------------------------------------------------------------
 
-// One argument of the text-formatting routine.
-struct TfsFormatArg {
-  enum Kind : uint8_t { kInteger, kInt64, kFloat, kString, kBoolean, kVariant };
-
-  Kind ArgKind = kInteger;
-  int64_t Int = 0;  // kInteger (32-bit range), kInt64
-  double Float = 0;
-  bool Bool = false;
-  std::string Str;  // at most 255 characters
-  Variant Var;      // kVariant
-};
-using TfsFormatArgs = std::vector<TfsFormatArg>;
+using TfsFormatArgs = std::vector<FormatArg>;
 
 // One argument per element of a one-dimensional Variant array, index 0 to its upper bound.
 TfsFormatArgs MakeFormatArgs(const Variant& args);

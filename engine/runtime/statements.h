@@ -42,7 +42,9 @@ class TfsStatement : public TfsItemList {
   void ExecuteList();
   // After a run of a loop body: true when the loop is to be left (break or exit);
   // otherwise clears a pending continue.
-  bool LoopShouldStop() const;
+  bool LoopShouldStop() const noexcept;
+  // At the end of a loop, however it ended.
+  void EndLoop() const noexcept;
 };
 
 // target := source. The builder sets Designator and Expression, then calls Prepare.
@@ -61,46 +63,35 @@ class TfsAssignmentStmt : public TfsStatement {
   TfsCustomVariable* ExprCache = nullptr;  // not owned
 
  protected:
-  // The value to store: the combination of the target's value and the source's.
-  virtual Variant Combine(const Variant& target, const Variant& source) const;
-  virtual bool ReadsTarget() const { return false; }
+  // Prepares on first use when the builder has not.
+  void EnsurePrepared() {
+    if (VarCache == nullptr || ExprCache == nullptr) Prepare();
+  }
 };
 
 // target += source, -=, *=, /= (floating-point division).
 class TfsAssignPlusStmt : public TfsAssignmentStmt {
  public:
   using TfsAssignmentStmt::TfsAssignmentStmt;
-
- protected:
-  Variant Combine(const Variant& target, const Variant& source) const override;
-  bool ReadsTarget() const override { return true; }
+  void Execute() override;
 };
 
 class TfsAssignMinusStmt : public TfsAssignmentStmt {
  public:
   using TfsAssignmentStmt::TfsAssignmentStmt;
-
- protected:
-  Variant Combine(const Variant& target, const Variant& source) const override;
-  bool ReadsTarget() const override { return true; }
+  void Execute() override;
 };
 
 class TfsAssignMulStmt : public TfsAssignmentStmt {
  public:
   using TfsAssignmentStmt::TfsAssignmentStmt;
-
- protected:
-  Variant Combine(const Variant& target, const Variant& source) const override;
-  bool ReadsTarget() const override { return true; }
+  void Execute() override;
 };
 
 class TfsAssignDivStmt : public TfsAssignmentStmt {
  public:
   using TfsAssignmentStmt::TfsAssignmentStmt;
-
- protected:
-  Variant Combine(const Variant& target, const Variant& source) const override;
-  bool ReadsTarget() const override { return true; }
+  void Execute() override;
 };
 
 // A call, or with a modificator "+" / "-" an increment / decrement of the designator.
@@ -129,7 +120,6 @@ class TfsIfStmt : public TfsStatement {
 class TfsCaseStmt : public TfsStatement {
  public:
   TfsCaseStmt(TfsScript* program, std::string sourcePos, std::string unitName);
-  ~TfsCaseStmt() override;
 
   void Execute() override;
 

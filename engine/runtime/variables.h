@@ -118,15 +118,15 @@ class TfsStringVariable : public TfsVariable {
   // Stores the value converted to a string (nothing when ReadOnly).
   void SetValue(const Variant& value) override;
 
-  const std::string& Text() const noexcept { return str_; }
-  int Length() const noexcept { return static_cast<int>(str_.size()); }
+  const std::string& Text() const noexcept { return str_.StrRef(); }
+  int Length() const noexcept { return static_cast<int>(Text().size()); }
   // Character at a 1-based index; ERangeError outside 1..Length.
   char CharAt(int index) const;
   // Replaces the character at a 1-based index in place; ERangeError outside 1..Length.
   void SetCharAt(int index, char c);
 
  private:
-  std::string str_;
+  Variant str_{std::string()};  // always a String; shared with the values read from it
 };
 
 // A parameter. Value holds the argument of the current call.

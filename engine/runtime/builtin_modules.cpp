@@ -1,0 +1,9 @@
+#include "engine/runtime/script.h"
+
+namespace qor {
+
+// The engine's own RTTI modules, in creation order. The system library module enters
+// itself here once it is part of the engine.
+void RegisterBuiltinRTTIModules() {}
+
+}  // namespace qor

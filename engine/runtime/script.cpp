@@ -1,0 +1,423 @@
+#include "engine/runtime/script.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/runtime/script_tools.h"
+#include "engine/runtime/statements.h"
+#include "platform/class_builder.h"
+#include "platform/exceptions.h"
+#include "platform/object_registry.h"
+#include "platform/text_compare.h"
+#include "platform/text_routines.h"
+
+namespace qor {
+
+QOR_IMPLEMENT_CLASS(TfsScript, );
+
+namespace {
+
+inline unsigned char Fold(char c) noexcept {
+  return AnsiFoldUpper(static_cast<unsigned char>(c));
+}
+
+std::string FoldedKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) c = static_cast<char>(Fold(c));
+  return key;
+}
+
+// Compares a folded key with a name folded on the fly: < 0, 0, > 0.
+inline int CompareKey(std::string_view key, std::string_view name) noexcept {
+  const size_t n = std::min(key.size(), name.size());
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char a = static_cast<unsigned char>(key[i]);
+    const unsigned char b = Fold(name[i]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (key.size() == name.size()) return 0;
+  return key.size() < name.size() ? -1 : 1;
+}
+
+bool IsModule(const TObject* object) {
+  return dynamic_cast<const TfsRTTIModule*>(object) != nullptr;
+}
+
+// Restores HostMode however the module registration ends.
+class HostModeScope {
+ public:
+  explicit HostModeScope(TfsScript& script) : script_(script) { script_.HostMode = 1; }
+  ~HostModeScope() { script_.HostMode = 0; }
+  HostModeScope(const HostModeScope&) = delete;
+  HostModeScope& operator=(const HostModeScope&) = delete;
+
+ private:
+  TfsScript& script_;
+};
+
+}  // namespace
+
+TfsScript::TfsScript(TComponent* owner)
+    : TComponent(owner), ProgramStatement(std::make_unique<TfsStatement>(this, "", "")) {}
+
+TfsScript::~TfsScript() {
+  Clear();
+  UnloadRTTIModules();
+  // Whatever is left (items marked for the host without modules) goes with the session.
+  while (!items_.empty()) EraseEntry(items_.size() - 1, true);
+  ProgramStatement.reset();
+}
+
+// --- Name table ----------------------------------------------------------------------------
+
+size_t TfsScript::LowerBound(std::string_view name) const noexcept {
+  size_t low = 0;
+  size_t high = items_.size();
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    if (CompareKey(items_[mid].Key, name) < 0)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
+}
+
+void TfsScript::InsertEntry(const std::string& name, TObject* object, bool owned) {
+  NameEntry entry;
+  entry.Name = name;
+  entry.Key = FoldedKey(name);
+  entry.Object = object;
+  entry.Item = dynamic_cast<TfsCustomVariable*>(object);
+  entry.Owned = owned;
+  if (entry.Item != nullptr) entry.Item->HostMark = HostMode;
+  // In front of the entries of the same name: the newest one hides the older.
+  const size_t at = LowerBound(name);
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+}
+
+void TfsScript::AddEntry(const std::string& name, std::unique_ptr<TObject> object) {
+  InsertEntry(name, object.get(), true);
+  object.release();  // NOLINT: owned by the entry now
+}
+
+void TfsScript::AddItemReference(const std::string& name, TObject* object) {
+  InsertEntry(name, object, false);
+}
+
+void TfsScript::EraseEntry(size_t index, bool freeObject) {
+  TObject* object = items_[index].Object;
+  const bool owned = items_[index].Owned;
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (freeObject && owned) delete object;
+}
+
+std::unique_ptr<TObject> TfsScript::RemoveItem(TObject* object) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].Object != object) continue;
+    const bool owned = items_[i].Owned;
+    EraseEntry(i, false);
+    return owned ? std::unique_ptr<TObject>(object) : nullptr;
+  }
+  return nullptr;
+}
+
+void TfsScript::DeleteItem(int index) { EraseEntry(static_cast<size_t>(index), true); }
+
+int TfsScript::IndexOfName(std::string_view name) const noexcept {
+  if (name.empty()) return -1;
+  const size_t at = LowerBound(name);
+  if (at < items_.size() && CompareKey(items_[at].Key, name) == 0) return static_cast<int>(at);
+  return -1;
+}
+
+TfsCustomVariable* TfsScript::FindLocal(std::string_view name) const noexcept {
+  const int index = IndexOfName(name);
+  return index < 0 ? nullptr : items_[static_cast<size_t>(index)].Item;
+}
+
+TfsCustomVariable* TfsScript::Find(std::string_view name) const noexcept {
+  for (const TfsScript* session = this; session != nullptr; session = session->Parent) {
+    if (TfsCustomVariable* item = session->FindLocal(name)) return item;
+  }
+  return nullptr;
+}
+
+TfsClassVariable* TfsScript::FindClass(std::string_view name) const noexcept {
+  return dynamic_cast<TfsClassVariable*>(Find(name));
+}
+
+Variant TfsScript::GetVariable(std::string_view name) const {
+  TfsCustomVariable* item = Find(name);
+  return item != nullptr ? item->GetValue() : Variant::Null();
+}
+
+void TfsScript::SetVariable(const std::string& name, const Variant& value) {
+  if (name.empty()) return;
+  if (TfsCustomVariable* item = Find(name))
+    item->SetValue(value);
+  else
+    RegisterVariable(name, "Variant", value);
+}
+
+// --- Compile and run -----------------------------------------------------------------------
+
+void TfsScript::Clear() {
+  std::vector<NameEntry> kept;
+  std::vector<TObject*> freed;
+  kept.reserve(items_.size());
+  for (NameEntry& entry : items_) {
+    const bool keep =
+        IsModule(entry.Object) || (entry.Item != nullptr && entry.Item->HostMark == 1);
+    if (keep)
+      kept.push_back(std::move(entry));
+    else if (entry.Owned)
+      freed.push_back(entry.Object);
+  }
+  items_.swap(kept);
+  for (TObject* object : freed) delete object;
+  ProgramStatement->Clear();
+  ErrorPos.clear();
+  ErrorMsg.clear();
+  ErrorUnit.clear();
+}
+
+std::string TfsScript::LinesText() const {
+  std::string text;
+  for (const TStringList::Entry& line : Lines) {
+    text += line.Text;
+    text += "\r\n";
+  }
+  return text;
+}
+
+namespace {
+
+// Clears the run flags on entry and however the run ends.
+class RunFlagsScope {
+ public:
+  explicit RunFlagsScope(TfsScript& script) : script_(script) { ClearFlags(); }
+  ~RunFlagsScope() { ClearFlags(); }
+  RunFlagsScope(const RunFlagsScope&) = delete;
+  RunFlagsScope& operator=(const RunFlagsScope&) = delete;
+
+ private:
+  void ClearFlags() noexcept {
+    script_.BreakFlag = false;
+    script_.ContinueFlag = false;
+    script_.ExitFlag = false;
+  }
+  TfsScript& script_;
+};
+
+}  // namespace
+
+void TfsScript::Execute() {
+  RunFlagsScope flags(*this);
+  ProgramStatement->Execute();
+}
+
+void TfsScript::NotifyRunLine(const std::string& unitName, const std::string& sourcePos) {
+  for (TfsScript* session = this; session != nullptr; session = session->Parent) {
+    if (session->OnRunLine) {
+      session->OnRunLine(this, unitName, sourcePos);
+      return;
+    }
+  }
+}
+
+// --- RTTI modules --------------------------------------------------------------------------
+
+void TfsScript::LoadRTTIModules() {
+  if (ModulesLoaded) return;
+  {
+    HostModeScope hostMode(*this);
+    const std::vector<TfsRTTIModuleClass> classes = RTTIModuleList();
+    for (TfsRTTIModuleClass moduleClass : classes) AddItem("", moduleClass(this));
+  }
+  ModulesLoaded = true;
+}
+
+void TfsScript::UnloadRTTIModules() {
+  if (!ModulesLoaded) return;
+  std::vector<NameEntry> kept;
+  std::vector<TObject*> freed;
+  for (NameEntry& entry : items_) {
+    const bool drop =
+        IsModule(entry.Object) || (entry.Item != nullptr && entry.Item->HostMark == 1);
+    if (!drop)
+      kept.push_back(std::move(entry));
+    else if (entry.Owned)
+      freed.push_back(entry.Object);
+  }
+  items_.swap(kept);
+  for (TObject* object : freed) delete object;
+  ModulesLoaded = false;
+}
+
+// --- Registration --------------------------------------------------------------------------
+
+TfsCustomVariable* TfsScript::RegisterType(const std::string& name, TfsTypeCode typeCode) {
+  if (TfsCustomVariable* existing = Find(name)) return existing;
+  return AddItem(name, std::make_unique<TfsTypeVariable>(name, "", typeCode));
+}
+
+TfsClassVariable* TfsScript::RegisterHostClass(const TClassInfo* classRef,
+                                               const std::string& ancestor) {
+  if (classRef == nullptr || Find(classRef->Name()) != nullptr) return nullptr;
+  auto item = std::make_unique<TfsClassVariable>(classRef, ancestor);
+  item->Session = this;
+  TfsClassVariable* cls = AddItem(classRef->Name(), std::move(item));
+  if (TfsClassVariable* parent = FindClass(ancestor)) cls->DefProperty = parent->DefProperty;
+  return cls;
+}
+
+TfsCustomVariable* TfsScript::RegisterValueItem(const std::string& name,
+                                                const std::string& typeName,
+                                                const Variant& value, bool readOnly) {
+  if (TfsCustomVariable* existing = Find(name)) return existing;
+  auto item = std::make_unique<TfsVariable>(name, typeName, TypeCodeOf(this, typeName));
+  item->SetValue(value);
+  item->ReadOnly = readOnly;
+  return AddItem(name, std::move(item));
+}
+
+TfsCustomVariable* TfsScript::RegisterConstant(const std::string& name,
+                                               const std::string& typeName,
+                                               const Variant& value) {
+  return RegisterValueItem(name, typeName, value, true);
+}
+
+TfsCustomVariable* TfsScript::RegisterVariable(const std::string& name,
+                                               const std::string& typeName,
+                                               const Variant& value) {
+  return RegisterValueItem(name, typeName, value, false);
+}
+
+void TfsScript::RegisterEnumValues(const std::string& typeName, std::string_view names,
+                                   bool asSet) {
+  AddItem(typeName, std::make_unique<TfsVariable>(typeName, typeName, tcEnum));
+  TStringList list;
+  list.SetCommaText(names);
+  int64_t value = asSet ? 1 : 0;
+  for (const TStringList::Entry& entry : list) {
+    const std::string name = Trim(entry.Text);
+    auto item = std::make_unique<TfsVariable>(name, typeName, tcEnum);
+    item->Value = Variant::FromInt64Fit(value);
+    item->ReadOnly = true;
+    AddItem(name, std::move(item));
+    value = asSet ? value * 2 : value + 1;
+  }
+}
+
+void TfsScript::RegisterEnum(const std::string& typeName, std::string_view names) {
+  RegisterEnumValues(typeName, names, false);
+}
+
+void TfsScript::RegisterEnumSet(const std::string& typeName, std::string_view names) {
+  RegisterEnumValues(typeName, names, true);
+}
+
+void TfsScript::RegisterComponent(TComponent* component) {
+  if (component == nullptr) return;
+  TfsClassVariable* cls = FindClass(component->ClassName());
+  if (cls == nullptr) {
+    if (component->InheritsFrom(TForm::StaticClassInfo()))
+      cls = RegisterHostClass(component->ClassInfo(), "TForm");
+    else if (component->InheritsFrom(TDataModule::StaticClassInfo()))
+      cls = RegisterHostClass(component->ClassInfo(), "TDataModule");
+    if (cls == nullptr) return;
+  }
+  for (int i = 0; i < component->ComponentCount(); ++i)
+    cls->AddMember(std::make_unique<TfsComponentHelper>(component->Components(i)));
+  RegisterObject(component->Name(), component);
+}
+
+void TfsScript::RegisterForm(TComponent* form) { RegisterComponent(form); }
+
+TfsMethodHelper* TfsScript::RegisterFunction(std::string_view declaration,
+                                             const std::string& category,
+                                             const std::string& description,
+                                             TfsCallMethodEvent callEvent) {
+  auto helper = std::make_unique<TfsMethodHelper>(declaration, this);
+  helper->OnCall = std::move(callEvent);
+  helper->Description = description.empty() ? helper->Name : description;
+  helper->Category = category;
+  const std::string name = helper->Name;
+  return AddItem(name, std::move(helper));
+}
+
+TfsMethodHelper* TfsScript::RegisterArrayFunction(std::string_view declaration,
+                                                  const std::string& category,
+                                                  const std::string& description,
+                                                  TfsCallArrayMethodEvent callEvent) {
+  auto helper = std::make_unique<TfsMethodHelper>(declaration, this);
+  helper->OnCallArray = std::move(callEvent);
+  helper->Description = description.empty() ? helper->Name : description;
+  helper->Category = category;
+  const std::string name = helper->Name;
+  return AddItem(name, std::move(helper));
+}
+
+TfsCustomVariable* TfsScript::RegisterObject(const std::string& name, TObject* object) {
+  const std::string typeName = object != nullptr ? object->ClassName() : std::string();
+  return RegisterVariable(name, typeName, Variant::FromInt64Fit(ObjectToRef(object)));
+}
+
+// --- Process-wide state --------------------------------------------------------------------
+
+namespace {
+
+struct ModuleList {
+  std::vector<TfsRTTIModuleClass> classes;
+};
+
+ModuleList& Modules() {
+  static ModuleList list;
+  return list;
+}
+
+bool globalFinalised = false;  // constant-initialised: readable during program exit
+
+// Owns the global session. Constructed with the session inside, so that it is destroyed
+// before what the session's creation first brought to life.
+struct GlobalHolder {
+  GlobalHolder() : session(std::make_unique<TfsScript>()) {}
+  ~GlobalHolder() {
+    session.reset();
+    globalFinalised = true;
+  }
+  GlobalHolder(const GlobalHolder&) = delete;
+  GlobalHolder& operator=(const GlobalHolder&) = delete;
+
+  std::unique_ptr<TfsScript> session;
+  bool loading = false;
+};
+
+}  // namespace
+
+const std::vector<TfsRTTIModuleClass>& RTTIModuleList() {
+  static const bool builtins = (RegisterBuiltinRTTIModules(), true);
+  (void)builtins;
+  return Modules().classes;
+}
+
+void RegisterRTTIModule(TfsRTTIModuleClass moduleClass) {
+  std::vector<TfsRTTIModuleClass>& classes = Modules().classes;
+  if (std::find(classes.begin(), classes.end(), moduleClass) == classes.end())
+    classes.push_back(moduleClass);
+}
+
+TfsScript* GlobalSession() {
+  if (globalFinalised) return nullptr;
+  RTTIModuleList();
+  static GlobalHolder holder;
+  if (!holder.loading) {
+    // Set first: a module that asks for the global session while loading gets it.
+    holder.loading = true;
+    holder.session->LoadRTTIModules();
+  }
+  return holder.session.get();
+}
+
+}  // namespace qor

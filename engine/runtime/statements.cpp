@@ -1,0 +1,288 @@
+#include "engine/runtime/statements.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/backend/expression.h"
+#include "engine/runtime/designator.h"
+#include "engine/runtime/script.h"
+#include "platform/exceptions.h"
+
+namespace qor {
+
+// --- Statement list ------------------------------------------------------------------------
+
+TfsStatement::TfsStatement(TfsScript* program, std::string sourcePos, std::string unitName)
+    : Program(program), SourcePos(std::move(sourcePos)), UnitName(std::move(unitName)) {}
+
+void TfsStatement::Execute() { ExecuteList(); }
+
+void TfsStatement::ExecuteList() {
+  const TfsScript& program = *Program;
+  const int count = Count();
+  for (int i = 0; i < count; ++i) {
+    Statement(i)->Execute();
+    if (program.BreakFlag || program.ContinueFlag || program.ExitFlag) return;
+  }
+}
+
+void TfsStatement::RunLine() { Program->NotifyRunLine(UnitName, SourcePos); }
+
+bool TfsStatement::LoopShouldStop() const noexcept {
+  if (Program->BreakFlag || Program->ExitFlag) return true;
+  Program->ContinueFlag = false;
+  return false;
+}
+
+void TfsStatement::EndLoop() const noexcept { Program->BreakFlag = false; }
+
+// --- Assignments ---------------------------------------------------------------------------
+
+void TfsAssignmentStmt::Prepare() {
+  VarCache = Designator.get();
+  if (auto* plain = dynamic_cast<TfsVariableDesignator*>(Designator.get());
+      plain != nullptr && plain->RefItem != nullptr)
+    VarCache = plain->RefItem;
+  ExprCache = Expression.get();
+  if (auto* expression = dynamic_cast<TfsExpression*>(Expression.get())) {
+    if (TfsCustomVariable* direct = expression->DirectSource()) ExprCache = direct;
+  }
+}
+
+void TfsAssignmentStmt::Execute() {
+  EnsurePrepared();
+  RunLine();
+  VarCache->SetValue(ExprCache->GetValue());
+}
+
+void TfsAssignPlusStmt::Execute() {
+  EnsurePrepared();
+  RunLine();
+  const Variant target = VarCache->GetValue();
+  VarCache->SetValue(target + ExprCache->GetValue());
+}
+
+void TfsAssignMinusStmt::Execute() {
+  EnsurePrepared();
+  RunLine();
+  const Variant target = VarCache->GetValue();
+  VarCache->SetValue(target - ExprCache->GetValue());
+}
+
+void TfsAssignMulStmt::Execute() {
+  EnsurePrepared();
+  RunLine();
+  const Variant target = VarCache->GetValue();
+  VarCache->SetValue(target * ExprCache->GetValue());
+}
+
+void TfsAssignDivStmt::Execute() {
+  EnsurePrepared();
+  RunLine();
+  const Variant target = VarCache->GetValue();
+  VarCache->SetValue(VarDiv(target, ExprCache->GetValue()));
+}
+
+// --- Call ----------------------------------------------------------------------------------
+
+void TfsCallStmt::Execute() {
+  RunLine();
+  if (Modificator.empty()) {
+    Designator->NeedResult = false;
+    Designator->GetValue();
+  } else if (Modificator == "+") {
+    Designator->SetValue(Designator->GetValue() + Variant(int32_t{1}));
+  } else if (Modificator == "-") {
+    Designator->SetValue(Designator->GetValue() - Variant(int32_t{1}));
+  }
+}
+
+// --- If and case ---------------------------------------------------------------------------
+
+TfsIfStmt::TfsIfStmt(TfsScript* program, std::string sourcePos, std::string unitName)
+    : TfsStatement(program, sourcePos, unitName),
+      ElseStmt(std::make_unique<TfsStatement>(program, std::move(sourcePos),
+                                              std::move(unitName))) {}
+
+void TfsIfStmt::Execute() {
+  RunLine();
+  if (Condition->GetValue().AsBoolean())
+    ExecuteList();
+  else
+    ElseStmt->Execute();
+}
+
+TfsCaseStmt::TfsCaseStmt(TfsScript* program, std::string sourcePos, std::string unitName)
+    : TfsStatement(program, sourcePos, unitName),
+      ElseStmt(std::make_unique<TfsStatement>(program, std::move(sourcePos),
+                                              std::move(unitName))) {}
+
+void TfsCaseStmt::Execute() {
+  const Variant value = Condition->GetValue();
+  RunLine();
+  for (int i = 0; i < Count(); ++i) {
+    auto* selector = ItemAs<TfsCaseSelector>(i);
+    if (selector->Check(value)) {
+      selector->Execute();
+      return;
+    }
+  }
+  ElseStmt->Execute();
+}
+
+TfsCaseSelector::~TfsCaseSelector() = default;
+
+bool TfsCaseSelector::Check(const Variant& value) const {
+  return SetExpression != nullptr && SetExpression->Contains(value);
+}
+
+// --- Loops ---------------------------------------------------------------------------------
+
+void TfsRepeatStmt::Execute() {
+  RunLine();
+  for (;;) {
+    ExecuteList();
+    if (LoopShouldStop()) break;
+    const bool condition = Condition->GetValue().AsBoolean();
+    if (condition != InverseCondition) break;
+  }
+  EndLoop();
+}
+
+void TfsWhileStmt::Execute() {
+  RunLine();
+  while (Condition->GetValue().AsBoolean()) {
+    ExecuteList();
+    if (LoopShouldStop()) break;
+  }
+  EndLoop();
+}
+
+void TfsForStmt::Execute() {
+  const int64_t first = BeginValue->GetValue().AsInteger();
+  const int64_t last = EndValue->GetValue().AsInteger();
+  RunLine();
+  const int64_t step = Down ? -1 : 1;
+  if (Down ? first >= last : last >= first) {
+    for (int64_t i = first;; i += step) {
+      Variable->Value = Variant(static_cast<int32_t>(i));
+      ExecuteList();
+      if (LoopShouldStop() || i == last) break;
+    }
+  }
+  EndLoop();
+}
+
+void TfsVbForStmt::Execute() {
+  const Variant first = BeginValue->GetValue();
+  const Variant last = EndValue->GetValue();
+  const Variant step = Step != nullptr ? Step->GetValue() : Variant(int32_t{1});
+  RunLine();
+  const bool down = step < Variant(int32_t{0});
+  Variant counter = first;
+  while (down ? counter >= last : counter <= last) {
+    Variable->Value = counter;
+    ExecuteList();
+    if (LoopShouldStop()) break;
+    counter = counter + step;
+  }
+  EndLoop();
+}
+
+TfsCppForStmt::TfsCppForStmt(TfsScript* program, std::string sourcePos, std::string unitName)
+    : TfsStatement(program, sourcePos, unitName),
+      FirstStmt(std::make_unique<TfsStatement>(program, sourcePos, unitName)),
+      SecondStmt(std::make_unique<TfsStatement>(program, std::move(sourcePos),
+                                                std::move(unitName))) {}
+
+void TfsCppForStmt::Execute() {
+  RunLine();
+  FirstStmt->Execute();
+  while (Expression == nullptr || Expression->GetValue().AsBoolean()) {
+    ExecuteList();
+    if (LoopShouldStop()) break;
+    SecondStmt->Execute();
+  }
+  EndLoop();
+}
+
+// --- Try -----------------------------------------------------------------------------------
+
+TfsTryStmt::TfsTryStmt(TfsScript* program, std::string sourcePos, std::string unitName)
+    : TfsStatement(program, sourcePos, unitName),
+      ExceptStmt(std::make_unique<TfsStatement>(program, std::move(sourcePos),
+                                                std::move(unitName))) {}
+
+namespace {
+
+// Run flags of a session, saved around a finally part.
+struct SavedFlags {
+  explicit SavedFlags(const TfsScript& s)
+      : Break(s.BreakFlag), Continue(s.ContinueFlag), Exit(s.ExitFlag) {}
+  void RestoreTo(TfsScript& s) const noexcept {
+    s.BreakFlag = Break;
+    s.ContinueFlag = Continue;
+    s.ExitFlag = Exit;
+  }
+  bool Break, Continue, Exit;
+};
+
+}  // namespace
+
+void TfsTryStmt::Execute() {
+  RunLine();
+  if (IsExcept) {
+    bool caught = false;
+    std::string className;
+    std::string message;
+    try {
+      ExecuteList();
+    } catch (const Exception& error) {
+      caught = true;
+      className = error.ClassName();
+      message = error.Message();
+    } catch (const std::exception& error) {
+      caught = true;
+      className = "Exception";
+      message = error.what();
+    }
+    if (!caught) return;
+    Program->SetVariable("ExceptionClassName", Variant(className));
+    Program->SetVariable("ExceptionMessage", Variant(message));
+    ExceptStmt->Execute();
+    return;
+  }
+  std::exception_ptr error;
+  try {
+    ExecuteList();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  const SavedFlags flags(*Program);
+  Program->BreakFlag = false;
+  Program->ContinueFlag = false;
+  Program->ExitFlag = false;
+  ExceptStmt->Execute();
+  flags.RestoreTo(*Program);
+  if (error) std::rethrow_exception(error);
+}
+
+// --- Jumps ---------------------------------------------------------------------------------
+
+void TfsBreakStmt::Execute() { Program->BreakFlag = true; }
+
+void TfsContinueStmt::Execute() { Program->ContinueFlag = true; }
+
+void TfsExitStmt::Execute() {
+  RunLine();
+  Program->ExitFlag = true;
+}
+
+// --- With ----------------------------------------------------------------------------------
+
+void TfsWithStmt::Execute() {
+  ExecuteList();
+  Variable->SetValue(Designator->GetValue());
+}
+
+}  // namespace qor

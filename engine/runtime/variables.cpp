@@ -1,0 +1,216 @@
+#include "engine/runtime/variables.h"
+
+#include <algorithm>
+
+#include "engine/runtime/script.h"
+#include "engine/runtime/statements.h"
+#include "platform/exceptions.h"
+#include "platform/text_compare.h"
+
+namespace qor {
+
+std::string TypeText(TfsTypeCode typeCode, std::string_view typeName) {
+  switch (typeCode) {
+    case tcInteger:
+      return "Integer";
+    case tcBoolean:
+      return "Boolean";
+    case tcFloat:
+      return "Extended";
+    case tcChar:
+      return "Char";
+    case tcString:
+      return "String";
+    case tcClass:
+    case tcEnum:
+      return std::string(typeName);
+    case tcArray:
+      return "Array";
+    default:
+      return "Variant";
+  }
+}
+
+// --- TfsItemList ---------------------------------------------------------------------------
+
+TfsItemList::~TfsItemList() { TfsItemList::Clear(); }
+
+void TfsItemList::Clear() {
+  // Taken out first, so that no destructor sees a half-emptied list.
+  std::vector<std::unique_ptr<TObject>> items;
+  items.swap(items_);
+  for (auto& item : items) item.reset();
+}
+
+int TfsItemList::Add(std::unique_ptr<TObject> item) {
+  items_.push_back(std::move(item));
+  return Count() - 1;
+}
+
+std::unique_ptr<TObject> TfsItemList::Remove(TObject* item) {
+  auto it = std::find_if(items_.begin(), items_.end(),
+                         [item](const std::unique_ptr<TObject>& p) { return p.get() == item; });
+  if (it == items_.end() || item == nullptr) return nullptr;
+  std::unique_ptr<TObject> result = std::move(*it);
+  items_.erase(it);
+  return result;
+}
+
+// --- TfsCustomVariable ---------------------------------------------------------------------
+
+namespace {
+
+std::string UpperCaseName(std::string_view name) {
+  std::string result(name);
+  for (char& c : result) c = static_cast<char>(AnsiFoldUpper(static_cast<unsigned char>(c)));
+  return result;
+}
+
+}  // namespace
+
+TfsCustomVariable::TfsCustomVariable(std::string name, std::string typeName,
+                                     TfsTypeCode typeCode)
+    : Name(std::move(name)),
+      TypeCode(typeCode),
+      TypeName(std::move(typeName)),
+      UpperName(UpperCaseName(Name)),
+      Value(Variant::Null()) {}
+
+void TfsCustomVariable::SetValue(const Variant& value) {
+  if (!ReadOnly) Value = value;
+}
+
+Variant TfsCustomVariable::GetValue() { return Value; }
+
+TfsParamItem* TfsCustomVariable::AddParam(std::unique_ptr<TfsParamItem> param) {
+  TfsParamItem* result = param.get();
+  Add(std::move(param));
+  return result;
+}
+
+int TfsCustomVariable::RequiredParamCount() const noexcept {
+  int count = 0;
+  for (int i = 0; i < ParamCount(); ++i) {
+    if (!Param(i)->IsOptional) ++count;
+  }
+  return count;
+}
+
+// --- TfsStringVariable ---------------------------------------------------------------------
+
+Variant TfsStringVariable::GetValue() { return str_; }
+
+void TfsStringVariable::SetValue(const Variant& value) {
+  if (ReadOnly) return;
+  if (value.VType() == varString)
+    str_ = value;
+  else
+    str_ = Variant(value.AsString());
+}
+
+namespace {
+
+[[noreturn]] void RaiseCharIndex() { throw ERangeError(kMsgRangeError); }
+
+}  // namespace
+
+char TfsStringVariable::CharAt(int index) const {
+  const std::string& text = Text();
+  if (index < 1 || index > static_cast<int>(text.size())) RaiseCharIndex();
+  return text[static_cast<size_t>(index - 1)];
+}
+
+void TfsStringVariable::SetCharAt(int index, char c) {
+  if (index < 1 || index > Length()) RaiseCharIndex();
+  str_.MutableStr()[static_cast<size_t>(index - 1)] = c;
+}
+
+// --- TfsParamItem --------------------------------------------------------------------------
+
+TfsParamItem::TfsParamItem(std::string name, bool isVarParam, bool isOptional,
+                           std::string typeName, TfsTypeCode typeCode)
+    : TfsCustomVariable(std::move(name), std::move(typeName), typeCode),
+      DefaultValue(Variant::Null()),
+      IsOptional(isOptional),
+      IsVarParam(isVarParam) {}
+
+// --- TfsProcVariable -----------------------------------------------------------------------
+
+TfsProcVariable::TfsProcVariable(std::string name, bool isFunction, TfsScript* declaringSession,
+                                 std::string resultTypeName, TfsTypeCode resultTypeCode)
+    : TfsCustomVariable(std::move(name), std::move(resultTypeName), resultTypeCode),
+      IsFunction(isFunction),
+      LocalSession(std::make_unique<TfsScript>()) {
+  ReadOnly = true;
+  LocalSession->Parent = declaringSession;
+  if (IsFunction) {
+    RefItem = LocalSession->AddItem(
+        "Result", std::make_unique<TfsVariable>("Result", TypeName, TypeCode));
+  }
+}
+
+TfsProcVariable::~TfsProcVariable() {
+  // Parameters belong to this item; their entries in the local session are references.
+  for (int i = 0; i < ParamCount(); ++i) {
+    std::unique_ptr<TObject> owned = LocalSession->RemoveItem(Param(i));
+    owned.release();  // NOLINT: an entry never owns a parameter; Params does
+  }
+  LocalSession.reset();
+  Clear();
+}
+
+namespace {
+
+// Clears the run flags and the recursion marker however the body ends.
+class ActivationGuard {
+ public:
+  explicit ActivationGuard(TfsProcVariable& proc) : proc_(proc), wasExecuting_(proc.Executing) {
+    proc_.Executing = true;
+    ClearFlags();
+  }
+  ~ActivationGuard() {
+    ClearFlags();
+    proc_.Executing = wasExecuting_;
+  }
+  ActivationGuard(const ActivationGuard&) = delete;
+  ActivationGuard& operator=(const ActivationGuard&) = delete;
+
+ private:
+  void ClearFlags() noexcept {
+    TfsScript& session = *proc_.LocalSession;
+    session.BreakFlag = false;
+    session.ContinueFlag = false;
+    session.ExitFlag = false;
+  }
+
+  TfsProcVariable& proc_;
+  bool wasExecuting_;
+};
+
+}  // namespace
+
+Variant TfsProcVariable::GetValue() {
+  TfsCustomVariable* result = ResultVariable();
+  {
+    ActivationGuard guard(*this);
+    if (result != nullptr) result->SetValue(Variant());
+    LocalSession->ProgramStatement->Execute();
+  }
+  return result != nullptr ? result->GetValue() : Variant::Null();
+}
+
+void TfsProcVariable::SaveLocals(TfsSavedLocals& saved) const {
+  saved.clear();
+  const TfsScript& session = *LocalSession;
+  for (int i = 0; i < session.ItemCount(); ++i) {
+    TfsCustomVariable* item = session.ItemVariable(i);
+    if (dynamic_cast<TfsVariable*>(item) != nullptr || dynamic_cast<TfsParamItem*>(item) != nullptr)
+      saved.emplace_back(item, item->GetValue());
+  }
+}
+
+void TfsProcVariable::RestoreLocals(const TfsSavedLocals& saved) {
+  for (const auto& [item, value] : saved) item->SetValue(value);
+}
+
+}  // namespace qor
