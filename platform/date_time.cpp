@@ -169,12 +169,17 @@ bool ScanTime(TextScanner& scan, const FormatSettings& fs, double& result) {
     int hour, min, sec = 0, msec = 0, digits;
     if (!scan.Number(2, hour, digits)) return false;
     if (!scan.Accept(fs.TimeSeparator) || !scan.Number(2, min, digits)) return false;
+    size_t before = scan.Position();
     if (scan.Accept(fs.TimeSeparator)) {
-        if (!scan.Number(2, sec, digits)) return false;
-        if (scan.Accept('.') && !scan.Number(3, msec, digits)) return false;
+        if (!scan.Number(2, sec, digits)) {
+            scan.Restore(before);  // no seconds; what follows is not part of the time
+        } else {
+            before = scan.Position();
+            if (scan.Accept('.') && !scan.Number(3, msec, digits)) scan.Restore(before);
+        }
     }
     if (marker < 0) {
-        size_t before = scan.Position();
+        before = scan.Position();
         scan.SkipBlanks();
         marker = scan.Marker(fs);
         if (marker < 0) scan.Restore(before);

@@ -168,23 +168,17 @@ private:
 
     // The directive from its '%' up to and including the type letter.
     std::string DirectiveText() const {
-        size_t end = pos_ < format_.size() ? pos_ + 1 : format_.size();
+        size_t end = pos_;
+        while (end < format_.size() && IsDirectiveChar(format_[end])) ++end;
+        if (end < format_.size()) ++end;
         return format_.substr(start_, end - start_);
     }
 
     char Current() const { return pos_ < format_.size() ? format_[pos_] : '\0'; }
 
     const FormatArg& NextArg() {
-        if (argIndex_ >= args_.size()) {
-            // Quote the directive up to its type letter when the rest of it is well formed.
-            SkipToType();
-            NoArgument();
-        }
+        if (argIndex_ >= args_.size()) NoArgument();
         return args_[argIndex_++];
-    }
-
-    void SkipToType() {
-        while (pos_ < format_.size() && !IsTypeLetter(format_[pos_]) && IsDirectiveChar(format_[pos_])) ++pos_;
     }
 
     static bool IsDirectiveChar(char c) { return (c >= '0' && c <= '9') || c == ':' || c == '-' || c == '.' || c == '*'; }
@@ -198,31 +192,32 @@ private:
         }
     }
 
-    // A decimal number or "*" (taken from the next argument); -1 when neither is there.
-    int64_t Number() {
+    // A decimal number or "*"; only a "*" argument can be negative.
+    struct Field {
+        bool present = false;
+        int64_t value = 0;
+    };
+
+    Field Number() {
+        Field field;
         if (Current() == '*') {
             ++pos_;
             const FormatArg& arg = NextArg();
             if (!arg.IsInteger()) Invalid();
-            return arg.Integer() < 0 ? -2 - arg.Integer() : arg.Integer();  // keep the sign apart from "none"
+            field.present = true;
+            field.value = arg.Integer() < -MaxFormatWidth ? -MaxFormatWidth - 1 : arg.Integer();
+            return field;
         }
-        if (Current() < '0' || Current() > '9') return -1;
-        int64_t value = 0;
         while (Current() >= '0' && Current() <= '9') {
-            if (value <= MaxFormatWidth) value = value * 10 + (Current() - '0');
+            if (field.value <= MaxFormatWidth) field.value = field.value * 10 + (Current() - '0');
+            field.present = true;
             ++pos_;
         }
-        return value;
+        return field;
     }
 
-    static bool IsNegativeStar(int64_t n) { return n < -1; }
-    static int64_t StarMagnitude(int64_t n) { return -2 - n; }
-
     void CheckBound(int64_t n) {
-        if (n > MaxFormatWidth) {
-            SkipToType();
-            Invalid();
-        }
+        if (n > MaxFormatWidth) Invalid();
     }
 
     size_t Directive(size_t percent, std::string& out) {
@@ -233,30 +228,31 @@ private:
             return pos_ + 1;
         }
         Spec spec;
-        int64_t first = Number();
+        Field field = Number();
         if (Current() == ':') {
-            if (first < 0) Invalid();
-            CheckBound(first);
-            argIndex_ = static_cast<size_t>(first);
+            if (!field.present || field.value < 0) Invalid();
+            CheckBound(field.value);
+            argIndex_ = static_cast<size_t>(field.value);
             ++pos_;
-            first = Number();
+            field = Number();
         }
-        if (first < 0 && Current() == '-') {
+        if (!field.present && Current() == '-') {
             spec.left = true;
             ++pos_;
-            first = Number();
+            field = Number();
         }
-        if (IsNegativeStar(first)) {  // a negative width from "*" left-justifies
+        if (field.value < 0) {  // a negative width from "*" left-justifies
             spec.left = true;
-            first = StarMagnitude(first);
+            field.value = -field.value;
         }
-        spec.width = first;
-        CheckBound(spec.width);
+        CheckBound(field.value);
+        spec.width = field.present ? field.value : -1;
         if (Current() == '.') {
             ++pos_;
-            int64_t precision = Number();
-            spec.precision = IsNegativeStar(precision) ? -1 : (precision < 0 ? 0 : precision);
-            CheckBound(spec.precision);
+            Field precision = Number();
+            CheckBound(precision.value);
+            // "." alone means 0; a negative one from "*" means none
+            spec.precision = precision.value < 0 ? -1 : precision.value;
         }
         if (!IsTypeLetter(Current())) Invalid();
         std::string text = Convert(static_cast<char>(Current() | 0x20), spec);
