@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/frontend/grammar_texts.h"
+#include "engine/frontend/xml_document.h"
 #include "tests/engine/frontend/golden_cases.h"
 #include "tests/engine/frontend/strict_xml.h"
 
@@ -193,6 +194,29 @@ TEST_P(GrammarFile, EmbeddedTextIsTheGrammarFile) {
   std::ostringstream content;
   content << in.rdbuf();
   EXPECT_EQ(content.str(), text_);
+}
+
+// The engine's reader must see the same tree, with the same attribute values.
+TEST_P(GrammarFile, EngineReaderReadsTheSameTree) {
+  TfsXMLDocument document;
+  document.LoadFromText(text_);
+  std::vector<std::pair<const TfsXMLItem*, const Element*>> pending = {{document.Root(), root_.get()}};
+  while (!pending.empty()) {
+    auto [item, element] = pending.back();
+    pending.pop_back();
+    ASSERT_EQ(item->Name, element->name);
+    ASSERT_EQ(item->AttrText, element->attrText) << element->name;
+    std::vector<std::string> names;
+    std::string why;
+    ASSERT_TRUE(SplitAttributes(element->attrText, &names, &why));
+    for (const std::string& attr : names) {
+      EXPECT_EQ(item->Attribute(attr), Attribute(*element, attr)) << element->name << " " << attr;
+    }
+    ASSERT_EQ(item->ChildCount(), static_cast<int>(element->children.size())) << element->name;
+    for (int i = 0; i < item->ChildCount(); ++i) {
+      pending.emplace_back(item->Child(i), element->children[static_cast<size_t>(i)].get());
+    }
+  }
 }
 
 TEST_P(GrammarFile, DocumentShape) {
