@@ -43,6 +43,7 @@ struct LanguageFacts {
   std::vector<Setting> settings;  // in order
   const char* keywords;           // comma-separated, in order
   const char* errors;             // comma-separated numbers
+  const char* unusedErrors;       // defined but named by no rule
   std::vector<Setting> types;     // type name and engine type, in order
 };
 
@@ -59,6 +60,7 @@ const std::vector<LanguageFacts>& Languages() {
        "function,goto,if,in,is,label,mod,not,of,or,procedure,program,repeat,shl,shr,then,to,try,"
        "until,uses,var,while,with,xor",
        "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20",
+       "3,18,19",
        {}},
       {"cppscript",
        "C++Script",
@@ -71,6 +73,7 @@ const std::vector<LanguageFacts>& Languages() {
        "break,case,continue,define,default,delete,do,else,except,finally,for,in,is,if,new,return,"
        "switch,try,while",
        "1,2,3,4,5,6,7,8,9,10,11,12,13,14,17,18,19,20",
+       "3,6,9,18,19",
        {{"int", "integer"}, {"long", "integer"}, {"void", "integer"}, {"bool", "boolean"},
         {"float", "extended"}}},
       {"jscript",
@@ -84,6 +87,7 @@ const std::vector<LanguageFacts>& Languages() {
        "break,case,continue,default,delete,do,else,except,finally,for,function,import,in,is,if,new,"
        "return,switch,try,var,while,with",
        "1,2,3,4,5,6,7,8,9,10,11,12,14,17,18,19,20",
+       "3,6,9,18,19",
        {}},
       {"basicscript",
        "BasicScript",
@@ -100,6 +104,7 @@ const std::vector<LanguageFacts>& Languages() {
        "for,function,if,imports,is,loop,mod,new,next,not,or,rem,return,select,set,step,sub,then,to,"
        "try,wend,while,with,xor",
        "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28",
+       "5,6,12,18,19",
        {{"decimal", "extended"}}},
   };
   return kLanguages;
@@ -324,13 +329,17 @@ TEST_P(GrammarFile, EveryRuleIsReachableFromProgram) {
 }
 
 TEST_P(GrammarFile, ErrorNamesResolve) {
-  std::set<std::string> defined;
+  std::set<std::string> defined, used;
   for (const auto& error : errors_->children) defined.insert(error->name);
   ForEachBodyElement([&](const Element& e, const std::string& rule) {
     if (!HasAttribute(e, "err")) return;
+    used.insert(Attribute(e, "err"));
     EXPECT_TRUE(defined.count(Attribute(e, "err")))
         << rule << ": " << e.name << " err=" << Attribute(e, "err");
   });
+  std::set<std::string> unused;
+  for (const std::string& number : SplitCommas(GetParam().unusedErrors)) unused.insert("err" + number);
+  for (const std::string& name : defined) EXPECT_EQ(used.count(name) == 0, unused.count(name) > 0) << name;
 }
 
 // Attributes stand only where the matcher honours them, with values it can use.
