@@ -13,7 +13,17 @@
 
 namespace qor {
 
-QOR_IMPLEMENT_CLASS(TfsScript, );
+QOR_IMPLEMENT_CLASS(TfsScript,
+                    .ObjectProp<TStringList>(
+                        "Lines",
+                        [](const TfsScript& s) { return const_cast<TStringList*>(&s.Lines); },
+                        [](TfsScript& s, TStringList* lines) {
+                          if (lines != nullptr && lines != &s.Lines) s.Lines = *lines;
+                        })
+                    .StringProp("SyntaxType", &TfsScript::SyntaxType)
+                    .EventProp("OnGetILUnit", "TfsGetUnitEvent", &TfsScript::OnGetILUnit)
+                    .EventProp("OnGetUnit", "TfsGetUnitEvent", &TfsScript::OnGetUnit)
+                    .EventProp("OnRunLine", "TfsRunLineEvent", &TfsScript::OnRunLine));
 
 namespace {
 
@@ -394,15 +404,24 @@ struct GlobalHolder {
   bool loading = false;
 };
 
+// The engine's own modules come first, whatever registers a module first. The flag is set
+// before, so that their registration comes back here without recursing.
+void EnsureBuiltinModules() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterBuiltinRTTIModules();
+}
+
 }  // namespace
 
 const std::vector<TfsRTTIModuleClass>& RTTIModuleList() {
-  static const bool builtins = (RegisterBuiltinRTTIModules(), true);
-  (void)builtins;
+  EnsureBuiltinModules();
   return Modules().classes;
 }
 
 void RegisterRTTIModule(TfsRTTIModuleClass moduleClass) {
+  EnsureBuiltinModules();
   std::vector<TfsRTTIModuleClass>& classes = Modules().classes;
   if (std::find(classes.begin(), classes.end(), moduleClass) == classes.end())
     classes.push_back(moduleClass);
