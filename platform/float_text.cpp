@@ -112,6 +112,8 @@ DecimalDigits RoundToDecimals(double value, int decimals) {
   int keep = DecimalExponent(x) + decimals;
   if (keep < 0) return out;
   out = RoundPositive(x, keep);
+  // A carry into a new leading digit adds an integer digit.
+  out.digits.resize(static_cast<size_t>(std::max(out.exponent + decimals, 0)), '0');
   out.negative = value < 0 && !out.digits.empty();
   if (out.digits.find_first_not_of('0') == std::string::npos) out = DecimalDigits{};
   return out;
