@@ -77,6 +77,9 @@ class TfsDesignator : public TfsCustomVariable {
 
   TfsDesignatorKind Kind() const noexcept { return kind_; }
   bool HasLateCopy() const noexcept { return LateCopy != nullptr; }
+  // Gives the path a late IL copy: it is rebuilt from it at its first use, and until then
+  // counts as a general path.
+  void MarkLate(std::unique_ptr<TfsXMLItem> copy);
 
   TfsScript* Session;                     // the session the path was built in; not owned
   TfsCustomVariable* IndexExpr = nullptr;  // StringChar: the index; ArrayElement: the helper
@@ -87,6 +90,12 @@ class TfsDesignator : public TfsCustomVariable {
  protected:
   TfsDesignatorKind kind_ = TfsDesignatorKind::General;
 
+  // The specialised accesses; the subclasses call them without the kind switch.
+  Variant ReadChar();
+  void WriteChar(const Variant& value);
+  Variant ReadElement();
+  void WriteElement(const Variant& value);
+
  private:
   // Rebuilds the path from its late IL copy; raises when it cannot be resolved yet.
   void Rebuild();
@@ -96,7 +105,9 @@ class TfsDesignator : public TfsCustomVariable {
 // A plain variable: reads and writes RefItem.
 class TfsVariableDesignator : public TfsDesignator {
  public:
-  using TfsDesignator::TfsDesignator;
+  explicit TfsVariableDesignator(TfsScript* session) : TfsDesignator(session) {
+    kind_ = TfsDesignatorKind::Variable;
+  }
   Variant GetValue() override;
   void SetValue(const Variant& value) override;
 };
@@ -104,7 +115,9 @@ class TfsVariableDesignator : public TfsDesignator {
 // One character (1-based) of the string variable RefItem; IndexExpr is the index.
 class TfsStringDesignator : public TfsDesignator {
  public:
-  using TfsDesignator::TfsDesignator;
+  explicit TfsStringDesignator(TfsScript* session) : TfsDesignator(session) {
+    kind_ = TfsDesignatorKind::StringChar;
+  }
   Variant GetValue() override;
   void SetValue(const Variant& value) override;
 };
@@ -112,7 +125,9 @@ class TfsStringDesignator : public TfsDesignator {
 // One element of the array variable RefItem, indexed by the expressions of IndexList.
 class TfsArrayDesignator : public TfsDesignator {
  public:
-  using TfsDesignator::TfsDesignator;
+  explicit TfsArrayDesignator(TfsScript* session) : TfsDesignator(session) {
+    kind_ = TfsDesignatorKind::ArrayElement;
+  }
   Variant GetValue() override;
   void SetValue(const Variant& value) override;
 };

@@ -1,0 +1,147 @@
+#pragma once
+// The IL builder: walks an IL document once and creates the script's items, procedures and
+// statements in a session. Compile errors are exceptions carrying their message; BuildProgram
+// catches the first one and stores it, with CurrentPos and the unit, in the session.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/runtime/designator.h"
+#include "engine/runtime/variables.h"
+
+namespace qor {
+
+class TfsScript;
+class TfsStatement;
+class TfsXMLItem;
+class TfsParser;
+class TfsExpression;
+class TfsSetExpression;
+class TfsClassVariable;
+class TfsProcVariable;
+
+class TfsILBuilder {
+ public:
+  // Builds into script (the program session).
+  explicit TfsILBuilder(TfsScript* script);
+  ~TfsILBuilder();
+  TfsILBuilder(const TfsILBuilder&) = delete;
+  TfsILBuilder& operator=(const TfsILBuilder&) = delete;
+
+  // --- Settings of the loaded language and sources --------------------------------------
+  // The root of the loaded grammar (its types section supplies aliases); may be null.
+  const TfsXMLItem* GrammarRoot = nullptr;
+  // False when the grammar lets undeclared names become variables.
+  bool VarsMustBeDeclared = true;
+  // The text the main program was parsed from, for the source text of expressions.
+  void SetSourceText(std::string_view text);
+  // The text a spliced unit was parsed from.
+  void AddUnitText(const std::string& unitName, std::string_view text);
+
+  // --- Entry points -------------------------------------------------------------------
+  // Builds the whole document into the session; the outcome is left in the session's
+  // ErrorMsg, ErrorPos and ErrorUnit.
+  void BuildProgram(TfsXMLItem* root);
+  std::unique_ptr<TfsDesignator> BuildDesignator(TfsXMLItem* element, TfsScript* scope,
+                                                 TfsDesignatorPurpose purpose);
+  std::unique_ptr<TfsExpression> BuildExpression(TfsXMLItem* element, TfsScript* scope);
+
+  const std::string& CurrentPos() const noexcept { return currentPos_; }
+  const std::string& UnitName() const noexcept { return unitName_; }
+
+ private:
+  struct WithEntry {
+    std::string Name;  // the hidden variable's name
+    TfsStatement* Statement;
+  };
+
+  // Blocks and declarations.
+  void BuildBlock(TfsXMLItem* element, TfsScript* scope);
+  void DeclareRoutines(TfsXMLItem* element, TfsScript* scope);
+  void DeclareProcedure(TfsXMLItem* element, TfsScript* scope);
+  void DeclareFunction(TfsXMLItem* element, TfsScript* scope);
+  TfsProcVariable* CreateRoutine(TfsXMLItem* element, TfsScript* scope, const std::string& name,
+                                 bool isFunction, const std::string& typeName,
+                                 TfsTypeCode typeCode);
+  void BuildParameterList(TfsXMLItem* element, TfsProcVariable* routine);
+  void BuildParameterGroup(TfsXMLItem* group, TfsProcVariable* routine, bool groupByReference);
+  void BuildRoutineBody(TfsXMLItem* element, TfsScript* scope);
+  void BuildUses(TfsXMLItem* element, TfsScript* scope);
+  void BuildVarSection(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildConstant(TfsXMLItem* element, TfsScript* scope);
+  std::unique_ptr<TfsCustomVariable> MakeDeclaredItem(TfsXMLItem* element, TfsScript* scope,
+                                                      bool byReference, bool asParameter,
+                                                      TfsStatement* list,
+                                                      const std::string& name);
+  TfsCustomVariable* BuildArrayShape(TfsXMLItem* arrayElement, TfsScript* scope,
+                                     const std::string& typeName, TfsTypeCode typeCode,
+                                     Variant& initialValue);
+  Variant EvaluateInitialValue(TfsXMLItem* initElement, TfsScript* scope,
+                               const std::string& typeName, TfsTypeCode typeCode);
+
+  // Names and types.
+  TfsTypeCode ResolveTypeName(const std::string& typeName);
+  TfsClassVariable* RequireClass(const std::string& name);
+  TfsCustomVariable* LookupOrDeclare(TfsScript* scope, const std::string& name);
+  void CheckNotRedeclared(TfsScript* scope, const std::string& name);
+  void CheckAssignable(const TfsCustomVariable* target, const TfsCustomVariable* expression);
+  void NoteErrorPosition(const TfsXMLItem* element);
+
+  // Statements.
+  void BuildStatementList(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildAssignment(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildCall(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildIf(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildCase(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildCaseSelector(TfsXMLItem* element, TfsScript* scope, TfsStatement* caseStmt);
+  void BuildFor(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildVbFor(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildCppFor(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildWhile(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildRepeat(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildTry(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildReturn(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildWith(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  void BuildDelete(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+  TfsCustomVariable* LoopVariable(TfsXMLItem* identElement, TfsScript* scope);
+  template <class T>
+  T* NewStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
+
+  // Designators and expressions.
+  bool ResolveThroughWith(TfsDesignator& designator, TfsDesignatorItem* step,
+                          const std::string& name, TfsXMLItem* element, TfsScript* scope);
+  // Handles a node after the first; returns false when the designator is complete (late
+  // copy or automation tail) and must be returned as it is.
+  bool BuildLaterNode(TfsDesignator& designator, TfsXMLItem* element, int childIndex,
+                      TfsScript* scope);
+  void BuildAutomationTail(TfsDesignator& designator, TfsXMLItem* element, int fromChild,
+                           TfsScript* scope);
+  void MakeLate(TfsDesignator& designator, TfsXMLItem* element);
+  void CheckArguments(TfsDesignator& designator);
+  std::unique_ptr<TfsDesignator> Specialise(std::unique_ptr<TfsDesignator> designator);
+  std::unique_ptr<TfsSetExpression> BuildSetExpression(TfsXMLItem* element, TfsScript* scope);
+  void FillExpression(TfsXMLItem* element, TfsExpression& expression, TfsScript* scope);
+  std::string SourceTextOf(const TfsXMLItem* element) const;
+
+  TfsScript* script_;
+  std::string currentPos_;
+  std::string unitName_;
+  TfsXMLItem* blockRoot_ = nullptr;
+  std::vector<WithEntry> withList_;
+  std::unique_ptr<TfsParser> mainText_;
+  std::map<std::string, std::unique_ptr<TfsParser>> unitTexts_;  // by upper-case unit name
+  int ilUnitDepth_ = 0;  // inside units whose IL came from OnGetILUnit: no source text
+};
+
+// Builds a designator again from its late IL copy, in the session it was built in, for the
+// purpose it was built for. Raises the builder's message when a name does not resolve, and
+// a run-time error when the object the path goes through is still not assigned.
+std::unique_ptr<TfsDesignator> RebuildLateDesignator(const TfsXMLItem& copy, TfsScript* session,
+                                                     TfsDesignatorPurpose purpose);
+
+}  // namespace qor

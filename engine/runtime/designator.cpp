@@ -1,0 +1,399 @@
+#include "engine/runtime/designator.h"
+
+#include <array>
+#include <vector>
+
+#include "engine/backend/expression.h"
+#include "engine/backend/il_builder.h"
+#include "engine/frontend/xml_document.h"
+#include "engine/runtime/helpers.h"
+#include "engine/runtime/script.h"
+#include "platform/exceptions.h"
+
+namespace qor {
+
+namespace {
+
+// Saved locals of recursive calls, one slot per nesting depth, reused so that a recursive
+// call does not allocate once the depth has been reached before.
+class SavedLocalsPool {
+ public:
+  TfsSavedLocals& Acquire() {
+    if (depth_ == slots_.size()) slots_.emplace_back();
+    TfsSavedLocals& slot = slots_[depth_++];
+    slot.clear();
+    return slot;
+  }
+  void Release() noexcept {
+    slots_[--depth_].clear();
+  }
+
+ private:
+  std::vector<TfsSavedLocals> slots_;
+  size_t depth_ = 0;
+};
+
+SavedLocalsPool& Pool() {
+  static SavedLocalsPool pool;
+  return pool;
+}
+
+// Saves a running procedure's locals and restores them however the step ends.
+class RecursionGuard {
+ public:
+  explicit RecursionGuard(TfsProcVariable* proc) {
+    if (proc && proc->Executing) {
+      saved_ = &Pool().Acquire();
+      proc->SaveLocals(*saved_);
+    }
+  }
+  ~RecursionGuard() {
+    if (!saved_) return;
+    try {
+      TfsProcVariable::RestoreLocals(*saved_);
+    } catch (...) {
+      // A restore cannot fail for the plain items saved; nothing escapes a destructor.
+    }
+    Pool().Release();
+  }
+  RecursionGuard(const RecursionGuard&) = delete;
+  RecursionGuard& operator=(const RecursionGuard&) = delete;
+
+ private:
+  TfsSavedLocals* saved_ = nullptr;
+};
+
+// Arguments of one call, on the stack for the usual small counts.
+class ArgumentBuffer {
+ public:
+  explicit ArgumentBuffer(int count) {
+    if (count > static_cast<int>(inline_.size())) heap_.resize(static_cast<size_t>(count));
+    data_ = heap_.empty() ? inline_.data() : heap_.data();
+  }
+  Variant& operator[](int index) noexcept { return data_[index]; }
+
+ private:
+  std::array<Variant, 6> inline_;
+  std::vector<Variant> heap_;
+  Variant* data_;
+};
+
+bool IsIndexHelper(const TfsCustomVariable* item) {
+  return dynamic_cast<const TfsArrayHelper*>(item) || dynamic_cast<const TfsStringHelper*>(item);
+}
+
+[[noreturn]] void RaiseCharIndex(int index, int length) {
+  throw ERangeError("Character index " + std::to_string(index) + " out of range 1.." +
+                    std::to_string(length));
+}
+
+}  // namespace
+
+// --- Steps ---------------------------------------------------------------------------------
+
+TfsCustomExpression* TfsDesignatorItem::Expr(int index) const noexcept {
+  return ItemAs<TfsCustomExpression>(index);
+}
+
+void TfsDesignatorItem::AddExpr(std::unique_ptr<TfsCustomExpression> expression) {
+  Add(std::move(expression));
+}
+
+// --- Designator ----------------------------------------------------------------------------
+
+TfsDesignator::TfsDesignator(TfsScript* session)
+    : TfsCustomVariable("", "", tcVariant), Session(session) {}
+
+TfsDesignator::~TfsDesignator() = default;
+
+TfsDesignatorItem* TfsDesignator::AddStep() {
+  auto step = std::make_unique<TfsDesignatorItem>();
+  TfsDesignatorItem* raw = step.get();
+  Add(std::move(step));
+  return raw;
+}
+
+TfsDesignatorItem* TfsDesignator::InsertStep(int index) {
+  std::vector<std::unique_ptr<TObject>> tail;
+  while (Count() > index) tail.push_back(Remove(Item(index)));
+  TfsDesignatorItem* raw = AddStep();
+  for (auto& step : tail) Add(std::move(step));
+  return raw;
+}
+
+void TfsDesignator::TruncateSteps(int count) {
+  while (Count() > count) Remove(Item(Count() - 1));
+}
+
+void TfsDesignator::Finish() {
+  const int n = StepCount();
+  for (int i = 0; i < n; ++i) {
+    TfsDesignatorItem* step = Step(i);
+    TfsCustomVariable* item = step->Ref;
+    step->HasVarParams = false;
+    if (!item) {
+      step->Kind = TfsDesignatorItem::RefKind::Other;
+      continue;
+    }
+    if (dynamic_cast<TfsDesignator*>(item))
+      step->Kind = TfsDesignatorItem::RefKind::Designator;
+    else if (dynamic_cast<TfsProcVariable*>(item))
+      step->Kind = TfsDesignatorItem::RefKind::Procedure;
+    else if (dynamic_cast<TfsCustomHelper*>(item))
+      step->Kind = TfsDesignatorItem::RefKind::Helper;
+    else
+      step->Kind = TfsDesignatorItem::RefKind::Other;
+    for (int j = 0; j < item->ParamCount(); ++j)
+      if (item->Param(j)->IsVarParam) step->HasVarParams = true;
+  }
+
+  kind_ = TfsDesignatorKind::General;
+  RefItem = nullptr;
+  IndexExpr = nullptr;
+  IndexList = nullptr;
+  TfsCustomVariable* last = n > 0 ? Step(n - 1)->Ref : nullptr;
+  if (!last) return;
+
+  TypeCode = last->TypeCode;
+  TypeName = last->TypeName;
+  ReadOnly = last->ReadOnly;
+  if (TypeCode == tcConstructor) {
+    TypeCode = tcClass;
+    if (n >= 2 && Step(n - 2)->Ref) TypeName = Step(n - 2)->Ref->TypeName;
+  }
+  // Indexing a constant through a helper does not make it writable.
+  if (n >= 2 && IsIndexHelper(last) && Step(n - 2)->Ref && Step(n - 2)->Ref->ReadOnly)
+    ReadOnly = true;
+
+  TfsCustomVariable* first = Step(0)->Ref;
+  if (n == 1 && dynamic_cast<TfsVariable*>(first)) {
+    kind_ = TfsDesignatorKind::Variable;
+    RefItem = first;
+  } else if (n == 2 && dynamic_cast<TfsStringVariable*>(first)) {
+    kind_ = TfsDesignatorKind::StringChar;
+    RefItem = first;
+    IndexExpr = Step(1)->ExprCount() > 0 ? Step(1)->Expr(0) : nullptr;
+  } else if (n == 2 && first && first->TypeCode == tcArray && dynamic_cast<TfsVariable*>(first)) {
+    kind_ = TfsDesignatorKind::ArrayElement;
+    RefItem = first;
+    IndexExpr = first->RefItem;
+    IndexList = Step(1);
+  }
+}
+
+void TfsDesignator::TakeOver(TfsDesignator& other) {
+  std::vector<std::unique_ptr<TObject>> mine;
+  while (Count() > 0) mine.push_back(Remove(Item(0)));
+  while (other.Count() > 0) Add(other.Remove(other.Item(0)));
+  for (auto& step : mine) other.Add(std::move(step));
+  std::swap(kind_, other.kind_);
+  IndexExpr = other.IndexExpr;
+  IndexList = other.IndexList;
+  TypeCode = other.TypeCode;
+  TypeName = other.TypeName;
+  ReadOnly = other.ReadOnly;
+  RefItem = other.RefItem;
+  other.IndexExpr = nullptr;
+  other.IndexList = nullptr;
+}
+
+void TfsDesignator::MarkLate(std::unique_ptr<TfsXMLItem> copy) {
+  LateCopy = std::move(copy);
+  kind_ = TfsDesignatorKind::General;
+  RefItem = nullptr;
+  IndexExpr = nullptr;
+  IndexList = nullptr;
+}
+
+void TfsDesignator::Rebuild() {
+  std::unique_ptr<TfsDesignator> fresh = RebuildLateDesignator(*LateCopy, Session, Purpose);
+  TakeOver(*fresh);
+  LateCopy.reset();
+}
+
+Variant TfsDesignator::GetValue() {
+  if (LateCopy) Rebuild();
+  switch (kind_) {
+    case TfsDesignatorKind::Variable:
+      return RefItem->GetValue();
+    case TfsDesignatorKind::StringChar:
+      return ReadChar();
+    case TfsDesignatorKind::ArrayElement:
+      return ReadElement();
+    case TfsDesignatorKind::General:
+      break;
+  }
+  return Walk(nullptr);
+}
+
+void TfsDesignator::SetValue(const Variant& value) {
+  if (LateCopy) Rebuild();
+  switch (kind_) {
+    case TfsDesignatorKind::Variable:
+      RefItem->SetValue(value);
+      return;
+    case TfsDesignatorKind::StringChar:
+      WriteChar(value);
+      return;
+    case TfsDesignatorKind::ArrayElement:
+      WriteElement(value);
+      return;
+    case TfsDesignatorKind::General:
+      break;
+  }
+  Walk(&value);
+}
+
+Variant TfsDesignator::Walk(const Variant* toStore) {
+  Variant running = Variant::Null();
+  TfsCustomVariable* prev = nullptr;
+  const int n = StepCount();
+  for (int i = 0; i < n; ++i) {
+    TfsDesignatorItem* step = Step(i);
+    TfsCustomVariable* item = step->Ref;
+    const bool isLast = i == n - 1;
+
+    if (step->Kind == TfsDesignatorItem::RefKind::Designator) {
+      running = item->GetValue();
+      prev = item;
+      continue;
+    }
+
+    RecursionGuard guard(step->Kind == TfsDesignatorItem::RefKind::Procedure
+                             ? static_cast<TfsProcVariable*>(item)
+                             : nullptr);
+
+    const int paramCount = item->ParamCount();
+    const int argCount = paramCount < step->ExprCount() ? paramCount : step->ExprCount();
+    if (argCount > 0) {
+      ArgumentBuffer args(argCount);
+      if (item->IsMacro) {
+        for (int j = 0; j < argCount; ++j) args[j] = Variant(step->Expr(j)->SourceText);
+      } else {
+        for (int j = 0; j < argCount; ++j) args[j] = step->Expr(j)->GetValue();
+      }
+      for (int j = 0; j < argCount; ++j) item->Param(j)->SetValue(args[j]);
+    }
+
+    if (step->Kind == TfsDesignatorItem::RefKind::Helper) {
+      auto* helper = static_cast<TfsCustomHelper*>(item);
+      helper->ParentRef = prev;
+      helper->ParentValue = running;
+      helper->Session = Session;
+    }
+    prev = item;
+
+    if (toStore && isLast) {
+      item->SetValue(*toStore);
+    } else {
+      item->NeedResult = isLast ? NeedResult : true;
+      running = item->GetValue();
+    }
+
+    if (step->HasVarParams) {
+      for (int j = 0; j < argCount; ++j) {
+        TfsParamItem* param = item->Param(j);
+        if (param->IsVarParam) step->Expr(j)->SetValue(param->GetValue());
+      }
+    }
+  }
+  return running;
+}
+
+// --- Specialised kinds ---------------------------------------------------------------------
+
+Variant TfsVariableDesignator::GetValue() { return RefItem->GetValue(); }
+
+void TfsVariableDesignator::SetValue(const Variant& value) { RefItem->SetValue(value); }
+
+Variant TfsDesignator::ReadChar() {
+  auto* var = static_cast<TfsStringVariable*>(RefItem);
+  const int index = IndexExpr->GetValue().AsInteger();
+  if (index < 1 || index > var->Length()) RaiseCharIndex(index, var->Length());
+  return Variant(std::string_view(&var->Text()[static_cast<size_t>(index) - 1], 1));
+}
+
+void TfsDesignator::WriteChar(const Variant& value) {
+  auto* var = static_cast<TfsStringVariable*>(RefItem);
+  const int index = IndexExpr->GetValue().AsInteger();
+  if (index < 1 || index > var->Length()) RaiseCharIndex(index, var->Length());
+  if (var->ReadOnly) return;
+  std::string text = value.AsString();
+  if (text.empty()) throw ERangeError("Cannot store an empty string into a character position");
+  var->SetCharAt(index, text[0]);
+}
+
+namespace {
+
+// The indexes of an array element; the count must match the array's dimensions.
+int ArrayIndexes(TfsDesignatorItem* list, const Variant& array, std::array<int32_t, 3>& index) {
+  const int dims = array.ArrayDimCount();
+  if (dims < 1 || dims > 3) return 0;
+  const int count = list->ExprCount();
+  if (count != dims) throw EVariantBadIndexError(kMsgVarBadIndex);
+  for (int k = 0; k < count; ++k) index[static_cast<size_t>(k)] = list->Expr(k)->GetValue().AsInteger();
+  return dims;
+}
+
+}  // namespace
+
+Variant TfsDesignator::ReadElement() {
+  std::array<int32_t, 3> index{};
+  const int dims = ArrayIndexes(IndexList, RefItem->Value, index);
+  if (dims == 0) return Variant::Null();
+  return RefItem->Value.ArrayGet(std::span<const int32_t>(index.data(), static_cast<size_t>(dims)));
+}
+
+void TfsDesignator::WriteElement(const Variant& value) {
+  std::array<int32_t, 3> index{};
+  const int dims = ArrayIndexes(IndexList, RefItem->Value, index);
+  if (dims == 0 || RefItem->ReadOnly) return;
+  RefItem->Value.ArrayPut(std::span<const int32_t>(index.data(), static_cast<size_t>(dims)), value);
+}
+
+Variant TfsStringDesignator::GetValue() { return ReadChar(); }
+void TfsStringDesignator::SetValue(const Variant& value) { WriteChar(value); }
+Variant TfsArrayDesignator::GetValue() { return ReadElement(); }
+void TfsArrayDesignator::SetValue(const Variant& value) { WriteElement(value); }
+
+// --- Set constructor -----------------------------------------------------------------------
+
+TfsSetExpression::TfsSetExpression() : TfsCustomVariable("", "", tcVariant) {}
+
+void TfsSetExpression::AddExpr(std::unique_ptr<TfsCustomVariable> expression) {
+  Add(std::move(expression));
+}
+
+void TfsSetExpression::AddRangeMarker() { Add(nullptr); }
+
+Variant TfsSetExpression::GetValue() {
+  const int n = EntryCount();
+  if (n == 0) return Variant::ArrayCreate({0, -1});
+  Variant result = Variant::ArrayCreate({0, n - 1});
+  for (int k = 0; k < n; ++k) {
+    TfsCustomVariable* entry = Entry(k);
+    result.ArrayAt({k}) = entry ? entry->GetValue() : Variant::Null();
+  }
+  return result;
+}
+
+bool TfsSetExpression::Contains(const Variant& value) const {
+  const int n = EntryCount();
+  int i = 0;
+  while (i < n) {
+    TfsCustomVariable* entry = Entry(i);
+    if (i + 2 < n && Entry(i + 1) == nullptr) {
+      if (entry && value >= entry->GetValue()) {
+        TfsCustomVariable* high = Entry(i + 2);
+        if (high && value <= high->GetValue()) return true;
+      }
+      i += 3;
+      continue;
+    }
+    if (entry && value == entry->GetValue()) return true;
+    ++i;
+  }
+  return false;
+}
+
+}  // namespace qor
