@@ -34,6 +34,8 @@ inline constexpr MoaError kMoaErrOutOfMemory = static_cast<MoaError>(0x80040002u
 inline constexpr MoaError kMoaErrObjectsAlive = static_cast<MoaError>(0x80040003u);
 inline constexpr MoaError kMoaErrNoInterface = static_cast<MoaError>(0x80040004u);
 inline constexpr MoaError kMoaErrClassNotFound = static_cast<MoaError>(0x80040005u);
+// An operation that failed for another reason (for example a constructor that raised).
+inline constexpr MoaError kMoaErrFailure = static_cast<MoaError>(0x80004005u);
 // Answer of the placeholder slots the framework never calls.
 inline constexpr MoaError kMoaErrNotImplemented = static_cast<MoaError>(0x80040001u);
 

@@ -49,7 +49,7 @@ protected:
 // Initializer notifications.
 struct IMoaInitNotify : IMoaUnknown {
   static constexpr MoaID kIID = MoaIDFromText("AA3E3B1E-4773-11CF-824E-00009403C70F");
-  virtual MoaError MOA_CALL Notify(MoaWord a) = 0;
+  virtual MoaError MOA_CALL InitNotify(MoaWord a) = 0;
 
 protected:
   ~IMoaInitNotify() = default;
@@ -57,7 +57,7 @@ protected:
 
 struct IMoaCloseNotify : IMoaUnknown {
   static constexpr MoaID kIID = MoaIDFromText("D74E09F4-4773-11CF-824E-00009403C70F");
-  virtual MoaError MOA_CALL Notify(MoaWord a) = 0;
+  virtual MoaError MOA_CALL CloseNotify(MoaWord a) = 0;
 
 protected:
   ~IMoaCloseNotify() = default;
