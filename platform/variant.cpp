@@ -750,7 +750,10 @@ size_t Variant::ElementOffset(std::span<const int32_t> index) const {
   return offset;
 }
 
-const Variant& Variant::ArrayGet(std::span<const int32_t> index) const { return Arr()->items[ElementOffset(index)]; }
+const Variant& Variant::ArrayGet(std::span<const int32_t> index) const {
+  const size_t offset = ElementOffset(index);
+  return Arr()->items[offset];
+}
 
 Variant& Variant::ArrayAt(std::span<const int32_t> index) {
   size_t offset = ElementOffset(index);
