@@ -35,8 +35,8 @@ TfsParser::TfsParser() {
 void TfsParser::Reset() {
   keywords_.clear();
   LineComment1 = "//";
-  SetBlockComment(1, "{,}");
-  SetBlockComment(2, "(*,*)");
+  block_[0] = {"{,}", "{", "}"};
+  block_[1] = {"(*,*)", "(*", "*)"};
   HexPrefix = "$";
   ident_chars_.fill(false);
   for (int c = '0'; c <= '9'; ++c) ident_chars_[c] = true;

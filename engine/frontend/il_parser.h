@@ -1,0 +1,125 @@
+#pragma once
+// The grammar-driven parser: loads a language grammar, configures the tokenizer from it and
+// interprets the grammar's rules against a source text, writing the IL document and
+// recording the first syntax error. Units named in uses clauses are parsed by child parsers
+// and spliced into the IL document.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/frontend/prepared_grammar.h"
+#include "engine/frontend/tokenizer.h"
+#include "engine/frontend/xml_document.h"
+
+namespace qor {
+
+class TfsScript;
+
+// The compile error of a text nested deeper than the parser follows.
+inline constexpr std::string_view SExpressionTooComplex = "Expression too complex";
+
+class TfsILParser {
+ public:
+  // Matching steps that may be nested in one another (rule within rule) before a text is
+  // refused as too complex; keeps the process stack safe on any input.
+  static constexpr int kMaxNesting = 4000;
+
+  explicit TfsILParser(TfsScript* script);
+  TfsILParser(const TfsILParser&) = delete;
+  TfsILParser& operator=(const TfsILParser&) = delete;
+  ~TfsILParser();
+
+  // Loads and applies a grammar. Raises the registry's error for an unknown name and
+  // "Invalid file format" for a grammar text that is not readable XML.
+  void LoadLanguage(const std::string& name);
+  // Parses the text into ILDocument. Hands the error message and position to the session's
+  // ErrorMsg and ErrorPos (both empty on success); true when the IL document was built.
+  bool ParseToIL(std::string_view text);
+
+  // The loaded grammar (an empty document before LoadLanguage).
+  const TfsXMLDocument& Grammar() const noexcept;
+  const TfsXMLItem* GrammarRoot() const noexcept { return Grammar().Root(); }
+
+  // The tokenizer that scanned a unit spliced by the last parse, or the main text's for the
+  // empty name; null for a name that was not spliced from source.
+  const TfsParser* SourceTokenizer(std::string_view unitName) const noexcept;
+  // The text between two "row:column" positions of that unit's source; empty when a
+  // position lies outside the text or the unit has no source.
+  std::string SourceText(std::string_view unitName, std::string_view pos,
+                         std::string_view pos1) const;
+
+  TfsXMLDocument ILDocument;
+  std::string LanguageName;
+  bool VarsMustBeDeclared = true;
+  TfsParser Tokenizer;
+  TfsScript* Script;  // not owned
+  std::string UnitName;
+  std::vector<std::string> UsedUnits;
+
+ private:
+  struct ErrorSlot {
+    std::string message;
+    std::string pos;
+    int offset = 0;        // the error position as a text offset
+    int elementStart = 0;  // where the element that recorded it began
+    bool terminator = false;
+    // The attempt that recorded the error was given up (the position went back before the
+    // element); a token read beyond the error position then withdraws it.
+    bool provisional = false;
+    bool final = false;  // copied from a unit: kept whatever follows
+  };
+
+  // The IL lines; truncated lines keep their storage for reuse.
+  class OutputLines {
+   public:
+    size_t Count() const noexcept { return count_; }
+    std::string& operator[](size_t i) noexcept { return slots_[i]; }
+    std::string& Append();
+    void Truncate(size_t count) noexcept {
+      if (count < count_) count_ = count;
+    }
+    void Insert(size_t at, std::string line);
+    void Clear() noexcept { count_ = 0; }
+    std::string Join(std::string_view separator) const;
+
+   private:
+    std::vector<std::string> slots_;
+    size_t count_ = 0;
+  };
+
+  struct NestingTooDeep {};
+
+  bool Match(const GrammarElement& e);
+  bool MatchChildren(const GrammarElement& e);
+  bool MatchSwitch(const GrammarElement& e, int start);
+  bool MatchOptional(const GrammarElement& e, int start, size_t mark);
+  bool MatchLoop(const GrammarElement& e, int start, size_t mark);
+  bool TokenMatches(const GrammarElement& e, std::string_view token) const;
+  void TokenAccepted(int tokenBegin);
+  void SetBack(int position, size_t mark);
+  void RecordError(const GrammarElement& e, int start);
+  void CloseNode(const GrammarElement& e, int start, size_t mark);
+  void AppendValue(const GrammarElement& e, std::string_view token);
+  void AppendFragment(std::string_view bracketText);
+  void SpliceUnits(size_t mark);
+  void AddUnit(const std::string& name, size_t& mark);
+  std::string UnitText(const std::string& name);
+  bool LanguageDirective(std::string_view text, int& start);
+  void BuildILDocument();
+
+  std::shared_ptr<const TfsPreparedGrammar> grammar_;
+  OutputLines lines_;
+  ErrorSlot error_;
+  std::string token_;  // storage of the token being matched
+  int depth_ = 0;
+  std::vector<std::pair<std::string, std::unique_ptr<TfsParser>>> unit_sources_;
+};
+
+// The text split into lines (at CR LF, LF or CR) and joined with CR LF after each line, as a
+// session's Lines give it.
+std::string NormalizeLineEnds(std::string_view text);
+
+}  // namespace qor

@@ -1,0 +1,218 @@
+#include "engine/frontend/prepared_grammar.h"
+
+#include <algorithm>
+
+#include "engine/frontend/tokenizer.h"
+#include "platform/text_compare.h"
+#include "platform/text_routines.h"
+
+namespace qor {
+
+namespace {
+
+struct KindName {
+  std::string_view name;
+  GrammarKind kind;
+};
+
+constexpr KindName kKinds[] = {
+    {"char", GrammarKind::Char},
+    {"keyword", GrammarKind::Keyword},
+    {"ident", GrammarKind::Ident},
+    {"number", GrammarKind::Number},
+    {"string", GrammarKind::String},
+    {"frstring", GrammarKind::FrString},
+    {"eol", GrammarKind::Eol},
+    {"sequence", GrammarKind::Sequence},
+    {"switch", GrammarKind::Switch},
+    {"optionalswitch", GrammarKind::OptionalSwitch},
+    {"optional", GrammarKind::Optional},
+    {"loop", GrammarKind::Loop},
+    {"optionalloop", GrammarKind::OptionalLoop},
+};
+
+GrammarKind KindOf(std::string_view elementName) {
+  const std::string lower = AnsiLowerCase(elementName);
+  for (const KindName& k : kKinds) {
+    if (k.name == lower) return k.kind;
+  }
+  return GrammarKind::RuleReference;
+}
+
+}  // namespace
+
+TfsPreparedGrammar::TfsPreparedGrammar(std::string_view grammarText) {
+  document_.LoadFromText(grammarText);
+  ReadParserSection();
+  PrepareRules();
+}
+
+void TfsPreparedGrammar::ReadParserSection() {
+  const TfsXMLItem* root = document_.Root();
+  const TfsXMLItem* parser = root->FindChild("parser");
+  types_ = root->FindChild("types");
+  if (!types_) {
+    empty_types_ = std::make_unique<TfsXMLItem>();
+    empty_types_->Name = "types";
+    types_ = empty_types_.get();
+  }
+  if (!parser) return;
+  errors_ = parser->FindChild("errors");
+  if (const TfsXMLItem* keywords = parser->FindChild("keywords")) {
+    for (int i = 0; i < keywords->ChildCount(); ++i) keywords_.push_back(keywords->Child(i)->Name);
+  }
+  static constexpr std::pair<std::string_view, Setting> kKeys[] = {
+      {"identchars", Setting::IdentChars},     {"commentline1", Setting::LineComment1},
+      {"commentline2", Setting::LineComment2}, {"commentblock1", Setting::BlockComment1},
+      {"commentblock2", Setting::BlockComment2}, {"stringquotes", Setting::StringQuote},
+      {"hexsequence", Setting::HexPrefix},     {"skipchar", Setting::ContinuationChar},
+      {"declarevars", Setting::DeclareVars},   {"skipeol", Setting::SkipLineEnds},
+      {"casesensitive", Setting::CaseSensitive},
+  };
+  for (int i = 0; i < parser->ChildCount(); ++i) {
+    const TfsXMLItem* child = parser->Child(i);
+    const std::string key = AnsiLowerCase(child->Name);
+    for (const auto& [name, setting] : kKeys) {
+      if (key == name) settings_.emplace_back(setting, child->Attribute("text"));
+    }
+  }
+}
+
+void TfsPreparedGrammar::ReadAttributes(const TfsXMLItem& item, GrammarElement& e) const {
+  e.name = item.Name;
+  e.text = AnsiLowerCase(item.Attribute("text"));
+  e.hasText = !e.text.empty();
+  e.node = item.Attribute("node");
+  e.nodeIsExpr = e.node == "expr";
+  e.nodeIsUses = AnsiSameText(e.node, "uses");
+  e.add = item.Attribute("add");
+  e.addTextEncoded = EncodeXMLText(item.Attribute("addtext"));
+  const std::string err = item.Attribute("err");
+  e.hasError = !err.empty();
+  if (e.hasError && errors_) {
+    if (const TfsXMLItem* message = errors_->FindChild(err)) e.errorMessage = message->Attribute("text");
+  }
+  const std::string skip = item.Attribute("skip");
+  e.skipBlanks = skip != "0";
+  e.loopSkip = skip == "1";
+  e.term = item.Attribute("term") == "1";
+}
+
+// Elements are laid out breadth first, so that the children of each element are contiguous.
+// The walk is iterative: a deeply nested grammar cannot exhaust the stack here.
+void TfsPreparedGrammar::PrepareRules() {
+  const TfsXMLItem* root = document_.Root();
+  std::vector<std::pair<const TfsXMLItem*, uint32_t>> queue;
+  const auto ruleCount = static_cast<uint32_t>(root->ChildCount());
+  elements_.resize(ruleCount);
+  for (uint32_t i = 0; i < ruleCount; ++i) {
+    elements_[i].kind = GrammarKind::RuleDefinition;
+    elements_[i].isRule = true;
+    queue.emplace_back(root->Child(static_cast<int>(i)), i);
+  }
+  for (size_t q = 0; q < queue.size(); ++q) {
+    const auto [item, index] = queue[q];
+    const auto first = static_cast<uint32_t>(elements_.size());
+    const auto count = static_cast<uint32_t>(item->ChildCount());
+    elements_.resize(first + count);
+    for (uint32_t c = 0; c < count; ++c) {
+      const TfsXMLItem* child = item->Child(static_cast<int>(c));
+      elements_[first + c].kind = KindOf(child->Name);
+      queue.emplace_back(child, first + c);
+    }
+    GrammarElement& e = elements_[index];
+    e.firstChild = first;
+    e.childCount = count;
+    ReadAttributes(*item, e);
+  }
+  const int program = root->IndexOfChild("program");
+  if (program >= 0) {
+    program_ = static_cast<uint32_t>(program);
+  } else {
+    program_ = static_cast<uint32_t>(elements_.size());
+    GrammarElement& e = elements_.emplace_back();
+    e.kind = GrammarKind::RuleDefinition;
+    e.isRule = true;
+    e.name = "program";
+    e.firstChild = program_;
+  }
+  for (GrammarElement& e : elements_) {
+    if (e.kind != GrammarKind::RuleReference) continue;
+    const int index = root->IndexOfChild(e.name);
+    e.rule = index >= 0 ? &elements_[static_cast<size_t>(index)] : nullptr;
+  }
+}
+
+void TfsPreparedGrammar::Configure(TfsParser& tokenizer, bool& varsMustBeDeclared) const {
+  for (const std::string& word : keywords_) tokenizer.AddKeyword(word);
+  for (const auto& [setting, value] : settings_) {
+    switch (setting) {
+      case Setting::IdentChars:
+        tokenizer.SetIdentChars(value);
+        break;
+      case Setting::LineComment1:
+        tokenizer.LineComment1 = value;
+        break;
+      case Setting::LineComment2:
+        tokenizer.LineComment2 = value;
+        break;
+      case Setting::BlockComment1:
+        tokenizer.SetBlockComment(1, value);
+        break;
+      case Setting::BlockComment2:
+        tokenizer.SetBlockComment(2, value);
+        break;
+      case Setting::StringQuote:
+        tokenizer.StringQuote = value;
+        break;
+      case Setting::HexPrefix:
+        tokenizer.HexPrefix = value;
+        break;
+      case Setting::ContinuationChar:
+        tokenizer.ContinuationChar = value;
+        break;
+      case Setting::DeclareVars:
+        if (value == "0") varsMustBeDeclared = false;
+        break;
+      case Setting::SkipLineEnds:
+        if (value == "0") tokenizer.SkipLineEnds = false;
+        break;
+      case Setting::CaseSensitive:
+        if (value == "1") tokenizer.CaseSensitive = true;
+        break;
+    }
+  }
+}
+
+namespace {
+
+struct CacheEntry {
+  std::string language;
+  std::string text;
+  std::shared_ptr<const TfsPreparedGrammar> grammar;
+};
+
+std::vector<CacheEntry>& Cache() {
+  static std::vector<CacheEntry> cache;
+  return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const TfsPreparedGrammar> PreparedGrammarFor(std::string_view language,
+                                                             const std::string& grammarText) {
+  auto& cache = Cache();
+  auto it = std::find_if(cache.begin(), cache.end(),
+                         [&](const CacheEntry& e) { return AnsiSameText(e.language, language); });
+  if (it != cache.end() && it->text == grammarText) return it->grammar;
+  auto grammar = std::make_shared<const TfsPreparedGrammar>(grammarText);
+  if (it == cache.end()) {
+    cache.push_back({std::string(language), grammarText, grammar});
+  } else {
+    it->text = grammarText;
+    it->grammar = grammar;
+  }
+  return grammar;
+}
+
+}  // namespace qor

@@ -1,0 +1,109 @@
+#pragma once
+// A language grammar made ready for matching: its XML document, the tokenizer settings of
+// its parser section, and every rule element with its attributes read and its rule
+// reference resolved. Prepared once per registered grammar text and shared by all parsers.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/frontend/xml_document.h"
+
+namespace qor {
+
+class TfsParser;
+
+enum class GrammarKind : uint8_t {
+  Char,
+  Keyword,
+  Ident,
+  Number,
+  String,
+  FrString,
+  Eol,
+  Sequence,
+  Switch,
+  OptionalSwitch,
+  Optional,
+  Loop,
+  OptionalLoop,
+  RuleReference,
+  RuleDefinition,
+};
+
+struct GrammarElement {
+  GrammarKind kind = GrammarKind::Sequence;
+  bool isRule = false;         // a rule definition (a child of the grammar root)
+  bool hasText = false;        // a required token text or a loop separator
+  bool skipBlanks = true;      // char: skip is not "0"
+  bool loopSkip = false;       // loop: skip is "1"
+  bool term = false;           // term is "1"
+  bool hasError = false;       // err names a message
+  bool nodeIsExpr = false;     // node is exactly "expr"
+  bool nodeIsUses = false;     // node is "uses" (no case): splices units
+  std::string text;            // the text attribute, lower-cased
+  std::string node;            // node element name; empty for none
+  std::string add;             // value element name; empty for none
+  std::string addTextEncoded;  // addtext, XML-encoded; empty for none
+  std::string errorMessage;    // the message err names; empty counts as no error
+  std::string name;            // element name as written (for rule references)
+  const GrammarElement* rule = nullptr;  // resolved rule of a reference; null when undefined
+  uint32_t firstChild = 0;
+  uint32_t childCount = 0;
+};
+
+class TfsPreparedGrammar {
+ public:
+  // Reads the grammar text; raises "Invalid file format" for malformed XML.
+  explicit TfsPreparedGrammar(std::string_view grammarText);
+
+  const TfsXMLDocument& Document() const noexcept { return document_; }
+  const TfsXMLItem* Root() const noexcept { return document_.Root(); }
+  // The start rule "program" (an empty rule when the grammar has none).
+  const GrammarElement& Program() const noexcept { return elements_[program_]; }
+  // The types section, or an empty element named types.
+  const TfsXMLItem& Types() const noexcept { return *types_; }
+  const GrammarElement& Child(const GrammarElement& e, uint32_t i) const noexcept {
+    return elements_[e.firstChild + i];
+  }
+
+  // Applies the parser section: keywords and the settings of each key, in order.
+  void Configure(TfsParser& tokenizer, bool& varsMustBeDeclared) const;
+
+ private:
+  enum class Setting : uint8_t {
+    IdentChars,
+    LineComment1,
+    LineComment2,
+    BlockComment1,
+    BlockComment2,
+    StringQuote,
+    HexPrefix,
+    ContinuationChar,
+    DeclareVars,
+    SkipLineEnds,
+    CaseSensitive,
+  };
+
+  void ReadParserSection();
+  void PrepareRules();
+  void ReadAttributes(const TfsXMLItem& item, GrammarElement& e) const;
+
+  TfsXMLDocument document_;
+  std::vector<std::string> keywords_;
+  std::vector<std::pair<Setting, std::string>> settings_;
+  std::vector<GrammarElement> elements_;
+  uint32_t program_ = 0;
+  const TfsXMLItem* errors_ = nullptr;
+  const TfsXMLItem* types_ = nullptr;
+  std::unique_ptr<TfsXMLItem> empty_types_;
+};
+
+// The prepared grammar of a language, shared while the registered text stays the same.
+std::shared_ptr<const TfsPreparedGrammar> PreparedGrammarFor(std::string_view language,
+                                                             const std::string& grammarText);
+
+}  // namespace qor
