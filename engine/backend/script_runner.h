@@ -1,0 +1,38 @@
+#pragma once
+// The runner's sequence: compile a text in a session, run it when it compiled, report a
+// compile error otherwise, and in both cases read back a named variable.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/variant.h"
+
+namespace qor {
+
+class TfsScript;
+
+// How the runner reports a compile error: with its line, column and message, in that order
+// (the report to the caller), and by showing the message to the user.
+struct TfsRunReports {
+  std::function<void(int line, int column, const std::string& message)> ReportCodeError;
+  std::function<void(const std::string& message)> ShowError;
+};
+
+struct TfsRunOutcome {
+  bool Compiled = false;
+  int ErrorLine = 0;
+  int ErrorColumn = 0;
+  std::string ErrorMsg;
+  std::string ErrorUnit;
+  Variant Result;  // the named variable's value; Null when nothing has that name
+};
+
+// Clears the session, sets its language and text, makes the global session its parent,
+// compiles, and executes when the compile succeeded, else reports the error. Then reads the
+// named variable. Run-time errors the script does not catch, and an unknown language, leave
+// as exceptions (the variable is not read then).
+TfsRunOutcome RunScript(TfsScript& session, const std::string& language, std::string_view code,
+                        const std::string& variableName, const TfsRunReports& reports = {});
+
+}  // namespace qor
