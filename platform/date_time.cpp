@@ -122,8 +122,14 @@ private:
 enum class DateOrder { MDY, DMY, YMD };
 
 DateOrder DateOrderOf(const std::string& shortDateFormat) {
+    char quote = 0;
     for (char c : shortDateFormat) {
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
         switch (c) {
+            case '\'': case '"': quote = c; break;
             case 'd': case 'D': return DateOrder::DMY;
             case 'm': case 'M': return DateOrder::MDY;
             case 'y': case 'Y': return DateOrder::YMD;

@@ -288,6 +288,8 @@ TEST(StrToDate, FollowsTheShortDateOrder) {
     EXPECT_EQ(StrToDate("2024-3-5"), 45356);
     EXPECT_EQ(StrToDate("3-5"), EncodeDate(Decode(Date()).year, 3, 5));
     ExpectRaises([] { StrToDate("3/5/2024"); }, "EConvertError", "'3/5/2024' is not a valid date");
+    s.ShortDateFormat = "'Day' yyyy-MM-dd";  // quoted letters do not count
+    EXPECT_EQ(StrToDate("2024-3-5"), 45356);
 }
 
 TEST(StrToTime, Accepts) {
