@@ -1,7 +1,10 @@
 #include "engine/backend/script_runner.h"
 
+#include <charconv>
+
 #include "engine/runtime/script.h"
 #include "engine/runtime/script_tools.h"
+#include "platform/date_time.h"
 
 namespace qor {
 
@@ -26,6 +29,44 @@ TfsRunOutcome RunScript(TfsScript& session, const std::string& language, std::st
   }
   outcome.Result = session.GetVariable(variableName);
   return outcome;
+}
+
+std::string ResultValueText(const Variant& value) {
+  const uint16_t vt = value.VType();
+  auto quoted = [](std::string_view text) { return "\"" + std::string(text) + "\""; };
+  switch (vt) {
+    case varEmpty:
+    case varNull:
+      return "\"\"";
+    case varString:
+    case varOleStr:
+    case varStrArg:
+      return quoted(value.StrRef());
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+      return std::to_string(value.AsInteger());
+    case varBoolean:
+      return value.AsBoolean() ? "1" : "0";
+    case varSingle:
+    case varDouble:
+    case varCurrency: {
+      char buffer[64];
+      const double d = value.AsDouble();
+      auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
+      std::string text(buffer, result.ptr);
+      if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
+      return text;
+    }
+    case varDate:
+      return quoted(DateTimeToStr(value.AsDouble()));
+    default:
+      return "<void>";
+  }
 }
 
 }  // namespace qor
