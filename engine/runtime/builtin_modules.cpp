@@ -3,8 +3,7 @@
 
 namespace qor {
 
-// The engine's own RTTI modules, in creation order. The system library module enters
-// itself here once it is part of the engine.
+// The engine's own RTTI modules, in creation order: the system library.
 void RegisterBuiltinRTTIModules() { RegisterRTTIModule(CreateRTTIModule<TfsSysFunctions>); }
 
 }  // namespace qor

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/backend/il_builder.h"
+#include "engine/frontend/il_parser.h"
 #include "engine/runtime/script_tools.h"
 #include "engine/runtime/statements.h"
 #include "platform/class_builder.h"
@@ -190,6 +192,35 @@ void TfsScript::Clear() {
   ErrorPos.clear();
   ErrorMsg.clear();
   ErrorUnit.clear();
+}
+
+namespace {
+
+// Builds the parsed IL document into the session, with the source texts the parser read.
+void BuildParsedProgram(TfsScript& script, TfsILParser& parser) {
+  TfsILBuilder builder(&script);
+  builder.GrammarRoot = parser.GrammarRoot();
+  builder.VarsMustBeDeclared = parser.VarsMustBeDeclared;
+  if (const TfsParser* main = parser.SourceTokenizer("")) builder.SetSourceText(main->Text());
+  for (const std::string& unit : parser.UsedUnits) {
+    if (const TfsParser* source = parser.SourceTokenizer(unit))
+      builder.AddUnitText(unit, source->Text());
+  }
+  builder.BuildProgram(parser.ILDocument.Root());
+}
+
+}  // namespace
+
+bool TfsScript::Compile() {
+  ErrorMsg.clear();
+  {
+    TfsILParser parser(this);
+    parser.LoadLanguage(SyntaxType);
+    if (parser.ParseToIL(LinesText())) BuildParsedProgram(*this, parser);
+  }
+  if (!ErrorMsg.empty()) return false;
+  ErrorPos.clear();
+  return true;
 }
 
 std::string TfsScript::LinesText() const {
