@@ -1,6 +1,7 @@
 #include "engine/runtime/designator.h"
 
 #include <array>
+#include <deque>
 #include <vector>
 
 #include "engine/backend/expression.h"
@@ -29,7 +30,7 @@ class SavedLocalsPool {
   }
 
  private:
-  std::vector<TfsSavedLocals> slots_;
+  std::deque<TfsSavedLocals> slots_;  // stable references as it grows
   size_t depth_ = 0;
 };
 
