@@ -3,12 +3,13 @@
 // The integer cases run without heap allocation (tests/platform/
 // variant_allocation_test.cpp counts them); string copies only touch a
 // reference count, while concatenation allocates its result.
+#include "platform/variant.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "platform/float_text.h"
-#include "platform/variant.h"
 
 namespace {
 

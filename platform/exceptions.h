@@ -38,18 +38,18 @@ class Exception : public std::exception {
 };
 
 // Declares exception class Name descending from Base, with Base's constructors.
-#define QOR_DECLARE_EXCEPTION(Name, Base)                                                     \
-  class Name : public Base {                                                                  \
-   public:                                                                                    \
-    using Base::Base;                                                                         \
-    const char* ClassName() const noexcept override { return #Name; }                        \
-    bool InheritsFrom(std::string_view className) const noexcept override {                   \
-      return ::qor::SameClassName(className, #Name) || Base::InheritsFrom(className);         \
-    }                                                                                         \
-    std::unique_ptr<::qor::Exception> Clone() const override {                                \
-      return std::make_unique<Name>(*this);                                                   \
-    }                                                                                         \
-    [[noreturn]] void Raise() const override { throw *this; }                                 \
+#define QOR_DECLARE_EXCEPTION(Name, Base)                                             \
+  class Name : public Base {                                                          \
+   public:                                                                            \
+    using Base::Base;                                                                 \
+    const char* ClassName() const noexcept override { return #Name; }                 \
+    bool InheritsFrom(std::string_view className) const noexcept override {           \
+      return ::qor::SameClassName(className, #Name) || Base::InheritsFrom(className); \
+    }                                                                                 \
+    std::unique_ptr<::qor::Exception> Clone() const override {                        \
+      return std::make_unique<Name>(*this);                                           \
+    }                                                                                 \
+    [[noreturn]] void Raise() const override { throw *this; }                         \
   }
 
 QOR_DECLARE_EXCEPTION(EAbort, Exception);
@@ -102,7 +102,9 @@ class EOleSysError : public EOleError {
   bool InheritsFrom(std::string_view className) const noexcept override {
     return SameClassName(className, "EOleSysError") || EOleError::InheritsFrom(className);
   }
-  std::unique_ptr<Exception> Clone() const override { return std::make_unique<EOleSysError>(*this); }
+  std::unique_ptr<Exception> Clone() const override {
+    return std::make_unique<EOleSysError>(*this);
+  }
   [[noreturn]] void Raise() const override { throw *this; }
 
  private:
@@ -126,7 +128,9 @@ class EOleException : public EOleSysError {
   bool InheritsFrom(std::string_view className) const noexcept override {
     return SameClassName(className, "EOleException") || EOleSysError::InheritsFrom(className);
   }
-  std::unique_ptr<Exception> Clone() const override { return std::make_unique<EOleException>(*this); }
+  std::unique_ptr<Exception> Clone() const override {
+    return std::make_unique<EOleException>(*this);
+  }
   [[noreturn]] void Raise() const override { throw *this; }
 
  private:

@@ -66,7 +66,8 @@ DecimalDigits RoundPositive(double x, int keep) {
   out.digits.resize(static_cast<size_t>(keep), '0');
   if (up) {
     int i = keep - 1;
-    for (; i >= 0 && out.digits[static_cast<size_t>(i)] == '9'; --i) out.digits[static_cast<size_t>(i)] = '0';
+    for (; i >= 0 && out.digits[static_cast<size_t>(i)] == '9'; --i)
+      out.digits[static_cast<size_t>(i)] = '0';
     if (i >= 0) {
       ++out.digits[static_cast<size_t>(i)];
     } else {
@@ -86,7 +87,9 @@ int DecimalExponent(double x) {
   return r.exponent;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -166,7 +169,9 @@ std::string SingleToStr(float value) {
   return FloatToStrGeneral(static_cast<double>(value), 7, CurrentFormatSettings().DecimalSeparator);
 }
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string IntToStr(int64_t value) {
+  return std::to_string(value);
+}
 
 bool TryStrToInt64(std::string_view text, int64_t& result) noexcept {
   size_t i = 0;
@@ -189,7 +194,8 @@ bool TryStrToInt64(std::string_view text, int64_t& result) noexcept {
   const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
   uint64_t magnitude = 0;
   for (; i < n; ++i) {
-    int digit = base == 16 ? HexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+    int digit =
+        base == 16 ? HexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
     if (digit < 0) return false;
     if (magnitude > (limit - static_cast<unsigned>(digit)) / base) return false;
     magnitude = magnitude * base + static_cast<unsigned>(digit);

@@ -26,38 +26,62 @@ namespace {
 
 const char* BaseTypeName(uint16_t vt) {
   switch (vt) {
-    case varEmpty: return "Empty";
-    case varNull: return "Null";
-    case varSmallint: return "Smallint";
-    case varInteger: return "Integer";
-    case varSingle: return "Single";
-    case varDouble: return "Double";
-    case varCurrency: return "Currency";
-    case varDate: return "Date";
-    case varOleStr: return "OleStr";
-    case varDispatch: return "Dispatch";
-    case varError: return "Error";
-    case varBoolean: return "Boolean";
-    case varVariant: return "Variant";
-    case varUnknown: return "Unknown";
-    case 14: return "Decimal";
-    case varShortInt: return "ShortInt";
-    case varByte: return "Byte";
-    case varWord: return "Word";
-    case varLongWord: return "LongWord";
-    case varInt64: return "Int64";
-    case 21: return "UInt64";
-    case varStrArg: return "StrArg";
-    case varString: return "String";
-    default: return nullptr;
+    case varEmpty:
+      return "Empty";
+    case varNull:
+      return "Null";
+    case varSmallint:
+      return "Smallint";
+    case varInteger:
+      return "Integer";
+    case varSingle:
+      return "Single";
+    case varDouble:
+      return "Double";
+    case varCurrency:
+      return "Currency";
+    case varDate:
+      return "Date";
+    case varOleStr:
+      return "OleStr";
+    case varDispatch:
+      return "Dispatch";
+    case varError:
+      return "Error";
+    case varBoolean:
+      return "Boolean";
+    case varVariant:
+      return "Variant";
+    case varUnknown:
+      return "Unknown";
+    case 14:
+      return "Decimal";
+    case varShortInt:
+      return "ShortInt";
+    case varByte:
+      return "Byte";
+    case varWord:
+      return "Word";
+    case varLongWord:
+      return "LongWord";
+    case varInt64:
+      return "Int64";
+    case 21:
+      return "UInt64";
+    case varStrArg:
+      return "StrArg";
+    case varString:
+      return "String";
+    default:
+      return nullptr;
   }
 }
 
 }  // namespace
 
 [[noreturn]] void ThrowCastError(uint16_t from, uint16_t to) {
-  throw EVariantTypeCastError("Could not convert variant of type (" + VarTypeName(from) + ") into type (" +
-                              VarTypeName(to) + ")");
+  throw EVariantTypeCastError("Could not convert variant of type (" + VarTypeName(from) +
+                              ") into type (" + VarTypeName(to) + ")");
 }
 
 [[noreturn]] void ThrowOverflowError(uint16_t from, uint16_t to) {
@@ -65,7 +89,9 @@ const char* BaseTypeName(uint16_t vt) {
                               ") into type (" + VarTypeName(to) + ")");
 }
 
-[[noreturn]] void ThrowInvalidOp() { throw EVariantInvalidOpError(kMsgVarInvalidOp); }
+[[noreturn]] void ThrowInvalidOp() {
+  throw EVariantInvalidOpError(kMsgVarInvalidOp);
+}
 
 bool RoundHalfEven(double value, double& result) noexcept {
   if (!std::isfinite(value)) return false;
@@ -98,13 +124,15 @@ bool DoubleToCurrency(double value, int64_t& scaled) noexcept {
 }
 
 std::string CurrencyToStr(int64_t scaled, char decimalSeparator) {
-  uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+  uint64_t magnitude =
+      scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
   std::string out = scaled < 0 ? "-" : "";
   out += std::to_string(magnitude / kCurrencyScale);
   unsigned fraction = static_cast<unsigned>(magnitude % kCurrencyScale);
   if (fraction != 0) {
-    char digits[5] = {static_cast<char>('0' + fraction / 1000), static_cast<char>('0' + fraction / 100 % 10),
-                      static_cast<char>('0' + fraction / 10 % 10), static_cast<char>('0' + fraction % 10), 0};
+    char digits[5] = {
+        static_cast<char>('0' + fraction / 1000), static_cast<char>('0' + fraction / 100 % 10),
+        static_cast<char>('0' + fraction / 10 % 10), static_cast<char>('0' + fraction % 10), 0};
     std::string_view text(digits, 4);
     out.push_back(decimalSeparator);
     out.append(text.substr(0, text.find_last_not_of('0') + 1));
@@ -181,7 +209,9 @@ Variant::Variant(const char* text) : vt_(varEmpty), owns_(kOwnsNothing) {
   SetString(varString, text != nullptr ? std::string_view(text) : std::string_view());
 }
 
-Variant::Variant(std::string_view text) : vt_(varEmpty), owns_(kOwnsNothing) { SetString(varString, text); }
+Variant::Variant(std::string_view text) : vt_(varEmpty), owns_(kOwnsNothing) {
+  SetString(varString, text);
+}
 
 Variant::Variant(std::string&& text) : vt_(varEmpty), owns_(kOwnsNothing) {
   if (text.empty()) {
@@ -343,19 +373,6 @@ std::string& Variant::MutableStr() {
 
 namespace variant_detail {
 
-// The value of an integer kind.
-int64_t IntegerValue(const Variant& v) noexcept {
-  switch (v.VType()) {
-    case varSmallint: return VariantAccess::Payload(v).i16;
-    case varInteger: return VariantAccess::Payload(v).i32;
-    case varShortInt: return VariantAccess::Payload(v).i8;
-    case varByte: return VariantAccess::Payload(v).u8;
-    case varWord: return VariantAccess::Payload(v).u16;
-    case varLongWord: return VariantAccess::Payload(v).u32;
-    default: return VariantAccess::Payload(v).i64;
-  }
-}
-
 int64_t ToInt64In(const Variant& v, uint16_t target, int64_t low, int64_t high) {
   const uint16_t vt = v.VType();
   int64_t result = 0;
@@ -474,12 +491,14 @@ int64_t Variant::AsCurrencyScaled() const {
     case varBoolean: {
       int64_t value = vt_ == varBoolean ? (u_.b ? -1 : 0) : IntegerValue(*this);
       int64_t scaled = 0;
-      if (__builtin_mul_overflow(value, kCurrencyScale, &scaled)) ThrowOverflowError(vt_, varCurrency);
+      if (__builtin_mul_overflow(value, kCurrencyScale, &scaled))
+        ThrowOverflowError(vt_, varCurrency);
       return scaled;
     }
     default: {
       int64_t scaled = 0;
-      if (!DoubleToCurrency(ToDoubleAs(*this, varCurrency), scaled)) ThrowOverflowError(vt_, varCurrency);
+      if (!DoubleToCurrency(ToDoubleAs(*this, varCurrency), scaled))
+        ThrowOverflowError(vt_, varCurrency);
       return scaled;
     }
   }
@@ -644,8 +663,12 @@ namespace {
 // Upper limit of the element count of one array.
 constexpr int64_t kMaxArrayElements = int64_t{1} << 26;
 
-[[noreturn]] void ThrowArrayCreate() { throw EVariantArrayCreateError(kMsgVarArrayCreate); }
-[[noreturn]] void ThrowBadIndex() { throw EVariantBadIndexError(kMsgVarBadIndex); }
+[[noreturn]] void ThrowArrayCreate() {
+  throw EVariantArrayCreateError(kMsgVarArrayCreate);
+}
+[[noreturn]] void ThrowBadIndex() {
+  throw EVariantBadIndexError(kMsgVarBadIndex);
+}
 
 bool IsValidElementType(uint16_t vt) {
   switch (vt) {
@@ -677,21 +700,32 @@ bool IsValidElementType(uint16_t vt) {
 // The value a new element of kind vt starts with.
 Variant ZeroElement(uint16_t vt) {
   switch (vt) {
-    case varVariant: return Variant();
-    case varDispatch: return Variant::FromDispatch(nullptr);
-    case varUnknown: return Variant::FromUnknown(nullptr);
-    case varError: return Variant::FromError(0);
-    case varBoolean: return Variant(false);
-    case varOleStr: return Variant::FromOleStr({});
-    case varStrArg: return Variant::FromStrArg({});
-    case varString: return Variant(std::string_view());
-    default: return Variant(0).ChangeType(vt);
+    case varVariant:
+      return Variant();
+    case varDispatch:
+      return Variant::FromDispatch(nullptr);
+    case varUnknown:
+      return Variant::FromUnknown(nullptr);
+    case varError:
+      return Variant::FromError(0);
+    case varBoolean:
+      return Variant(false);
+    case varOleStr:
+      return Variant::FromOleStr({});
+    case varStrArg:
+      return Variant::FromStrArg({});
+    case varString:
+      return Variant(std::string_view());
+    default:
+      return Variant(0).ChangeType(vt);
   }
 }
 
 }  // namespace
 
-ArrayRep* Variant::Arr() const noexcept { return static_cast<ArrayRep*>(u_.shared); }
+ArrayRep* Variant::Arr() const noexcept {
+  return static_cast<ArrayRep*>(u_.shared);
+}
 
 ArrayRep& Variant::CheckedArray() const {
   if (!IsArray()) throw EVariantNotAnArrayError(kMsgVarNotArray);
@@ -699,7 +733,8 @@ ArrayRep& Variant::CheckedArray() const {
 }
 
 Variant Variant::ArrayCreate(std::span<const int32_t> bounds, uint16_t elemType) {
-  if (bounds.empty() || bounds.size() % 2 != 0 || bounds.size() > 6 || !IsValidElementType(elemType))
+  if (bounds.empty() || bounds.size() % 2 != 0 || bounds.size() > 6 ||
+      !IsValidElementType(elemType))
     ThrowArrayCreate();
   auto rep = std::make_unique<ArrayRep>();
   rep->elemType = elemType;
@@ -722,7 +757,9 @@ Variant Variant::ArrayCreate(std::span<const int32_t> bounds, uint16_t elemType)
   return v;
 }
 
-int Variant::ArrayDimCount() const noexcept { return IsArray() ? Arr()->dims : 0; }
+int Variant::ArrayDimCount() const noexcept {
+  return IsArray() ? Arr()->dims : 0;
+}
 
 int32_t Variant::ArrayLowBound(int dim) const {
   const ArrayRep& rep = CheckedArray();
@@ -736,7 +773,9 @@ int32_t Variant::ArrayHighBound(int dim) const {
   return static_cast<int32_t>(static_cast<int64_t>(rep.low[dim - 1]) + rep.count[dim - 1] - 1);
 }
 
-uint16_t Variant::ArrayElemType() const { return CheckedArray().elemType; }
+uint16_t Variant::ArrayElemType() const {
+  return CheckedArray().elemType;
+}
 
 size_t Variant::ElementOffset(std::span<const int32_t> index) const {
   const ArrayRep& rep = CheckedArray();

@@ -176,13 +176,17 @@ class Variant {
   bool IsEmptyOrNull() const noexcept { return vt_ <= varNull; }
   bool IsArray() const noexcept { return (vt_ & varArray) != 0; }
   // String, OleStr, StrArg.
-  bool IsString() const noexcept { return vt_ == varString || vt_ == varOleStr || vt_ == varStrArg; }
+  bool IsString() const noexcept {
+    return vt_ == varString || vt_ == varOleStr || vt_ == varStrArg;
+  }
   // Smallint, Integer, ShortInt, Byte, Word, LongWord, Int64.
   bool IsInteger() const noexcept;
   // The integer kinds and Boolean.
   bool IsOrdinal() const noexcept { return vt_ == varBoolean || IsInteger(); }
   // Single, Double, Currency.
-  bool IsFloat() const noexcept { return vt_ == varSingle || vt_ == varDouble || vt_ == varCurrency; }
+  bool IsFloat() const noexcept {
+    return vt_ == varSingle || vt_ == varDouble || vt_ == varCurrency;
+  }
   // The integer kinds, Single, Double, Currency.
   bool IsNumeric() const noexcept { return IsInteger() || IsFloat(); }
   bool IsBoolean() const noexcept { return vt_ == varBoolean; }
@@ -210,7 +214,9 @@ class Variant {
   Variant ChangeType(uint16_t vt) const;
 
   // Direct access without conversion; the kind must match.
-  const std::string& StrRef() const noexcept { return static_cast<variant_detail::StrRep*>(u_.shared)->text; }
+  const std::string& StrRef() const noexcept {
+    return static_cast<variant_detail::StrRep*>(u_.shared)->text;
+  }
   // The text for writing; unshares it first.
   std::string& MutableStr();
   int32_t IntRef() const noexcept { return u_.i32; }
@@ -228,7 +234,8 @@ class Variant {
   // bounds holds low, high pairs. Bad bounds or element kind raise
   // EVariantArrayCreateError. Elements start as the element kind's zero value.
   static Variant ArrayCreate(std::span<const int32_t> bounds, uint16_t elemType = varVariant);
-  static Variant ArrayCreate(std::initializer_list<int32_t> bounds, uint16_t elemType = varVariant) {
+  static Variant ArrayCreate(std::initializer_list<int32_t> bounds,
+                             uint16_t elemType = varVariant) {
     return ArrayCreate(std::span<const int32_t>(bounds.begin(), bounds.size()), elemType);
   }
   // 0 for a non-array.
@@ -279,7 +286,9 @@ class Variant {
       u_.unk->AddRef();
   }
   void ReleasePayload() noexcept;
-  variant_detail::StrRep* Str() const noexcept { return static_cast<variant_detail::StrRep*>(u_.shared); }
+  variant_detail::StrRep* Str() const noexcept {
+    return static_cast<variant_detail::StrRep*>(u_.shared);
+  }
   variant_detail::ArrayRep* Arr() const noexcept;
   variant_detail::ArrayRep& CheckedArray() const;
   size_t ElementOffset(std::span<const int32_t> index) const;
@@ -307,7 +316,9 @@ class Variant {
 
 static_assert(sizeof(Variant) == 16, "Variant is 16 bytes");
 
-inline void swap(Variant& a, Variant& b) noexcept { a.swap(b); }
+inline void swap(Variant& a, Variant& b) noexcept {
+  a.swap(b);
+}
 
 // Arithmetic and logical operators. Null operands give Null; integers widen
 // (Integer -> Int64 -> Double) instead of wrapping.
@@ -342,8 +353,12 @@ inline Variant operator*(const Variant& a, const Variant& b) {
     return Variant::FromInt64Fit(static_cast<int64_t>(a.IntRef()) * b.IntRef());
   return VarMul(a, b);
 }
-inline Variant operator/(const Variant& a, const Variant& b) { return VarDiv(a, b); }
-inline Variant operator-(const Variant& a) { return VarNeg(a); }
+inline Variant operator/(const Variant& a, const Variant& b) {
+  return VarDiv(a, b);
+}
+inline Variant operator-(const Variant& a) {
+  return VarNeg(a);
+}
 inline Variant& operator+=(Variant& a, const Variant& b) {
   VarAddInPlace(a, b);
   return a;
@@ -359,7 +374,8 @@ inline VarOrder CompareInts(int32_t a, int32_t b) noexcept {
   return a < b ? VarOrder::Less : (a > b ? VarOrder::Greater : VarOrder::Equal);
 }
 inline VarOrder FastCompare(const Variant& a, const Variant& b) {
-  if (a.VType() == varInteger && b.VType() == varInteger) return CompareInts(a.IntRef(), b.IntRef());
+  if (a.VType() == varInteger && b.VType() == varInteger)
+    return CompareInts(a.IntRef(), b.IntRef());
   return VarCompare(a, b);
 }
 }  // namespace variant_detail
@@ -368,7 +384,9 @@ inline bool operator==(const Variant& a, const Variant& b) {
   if (a.VType() == varInteger && b.VType() == varInteger) return a.IntRef() == b.IntRef();
   return VarCompare(a, b) == VarOrder::Equal;
 }
-inline bool operator!=(const Variant& a, const Variant& b) { return !(a == b); }
+inline bool operator!=(const Variant& a, const Variant& b) {
+  return !(a == b);
+}
 inline bool operator<(const Variant& a, const Variant& b) {
   if (a.VType() == varInteger && b.VType() == varInteger) return a.IntRef() < b.IntRef();
   return VarCompare(a, b) == VarOrder::Less;

@@ -32,7 +32,25 @@ std::string CurrencyToStr(int64_t scaled, char decimalSeparator);
 bool TextToBoolean(std::string_view text, bool& result) noexcept;
 
 // The value of an integer kind.
-int64_t IntegerValue(const Variant& v) noexcept;
+inline int64_t IntegerValue(const Variant& v) noexcept {
+  const auto& u = VariantAccess::Payload(v);
+  switch (v.VType()) {
+    case varSmallint:
+      return u.i16;
+    case varInteger:
+      return u.i32;
+    case varShortInt:
+      return u.i8;
+    case varByte:
+      return u.u8;
+    case varWord:
+      return u.u16;
+    case varLongWord:
+      return u.u32;
+    default:
+      return u.i64;
+  }
+}
 // Converted to an integer in low..high; errors name `target`.
 int64_t ToInt64In(const Variant& v, uint16_t target, int64_t low, int64_t high);
 double ToDoubleAs(const Variant& v, uint16_t target);

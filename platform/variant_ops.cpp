@@ -1,5 +1,6 @@
 // Variant arithmetic, logical operators and comparison.
 #include <cmath>
+#include <iterator>
 
 #include "platform/exceptions.h"
 #include "platform/variant.h"
@@ -14,27 +15,18 @@ namespace {
 // Operand classes of the operator rules.
 enum class Cat : uint8_t { Empty, Null, Bool, Int, Int64, Cur, Float, Date, Str, Invalid };
 
+constexpr Cat kSmallKindCats[] = {
+    Cat::Empty,   Cat::Null,    Cat::Int,     Cat::Int,     Cat::Float, Cat::Float,   Cat::Cur,
+    Cat::Date,    Cat::Str,     Cat::Invalid, Cat::Invalid, Cat::Bool,  Cat::Invalid, Cat::Invalid,
+    Cat::Invalid, Cat::Invalid, Cat::Int,     Cat::Int,     Cat::Int,   Cat::Int64,   Cat::Int64,
+};
+
+static_assert(std::size(kSmallKindCats) == varInt64 + 1);
+
 Cat CatOf(uint16_t vt) noexcept {
-  switch (vt) {
-    case varEmpty: return Cat::Empty;
-    case varNull: return Cat::Null;
-    case varBoolean: return Cat::Bool;
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord: return Cat::Int;
-    case varLongWord:
-    case varInt64: return Cat::Int64;
-    case varCurrency: return Cat::Cur;
-    case varSingle:
-    case varDouble: return Cat::Float;
-    case varDate: return Cat::Date;
-    case varString:
-    case varOleStr:
-    case varStrArg: return Cat::Str;
-    default: return Cat::Invalid;
-  }
+  if (vt < std::size(kSmallKindCats)) return kSmallKindCats[vt];
+  if (vt == varString || vt == varStrArg) return Cat::Str;
+  return Cat::Invalid;
 }
 
 // A numeric operand: Int, Int64 and Cur use i (Cur scaled), Float and Date use d.
@@ -44,55 +36,73 @@ struct Num {
   double d;
 };
 
-Num ToNum(const Variant& v, Cat cat) {
+inline Num ToNum(const Variant& v, Cat cat) {
   switch (cat) {
-    case Cat::Empty: return {Cat::Int, 0, 0};
-    case Cat::Bool: return {Cat::Int, v.BoolRef() ? -1 : 0, 0};
-    case Cat::Int: return {Cat::Int, IntegerValue(v), 0};
-    case Cat::Int64: return {Cat::Int64, IntegerValue(v), 0};
-    case Cat::Cur: return {Cat::Cur, v.CurrencyRef(), 0};
+    case Cat::Empty:
+      return {Cat::Int, 0, 0};
+    case Cat::Bool:
+      return {Cat::Int, v.BoolRef() ? -1 : 0, 0};
+    case Cat::Int:
+      return {Cat::Int, IntegerValue(v), 0};
+    case Cat::Int64:
+      return {Cat::Int64, IntegerValue(v), 0};
+    case Cat::Cur:
+      return {Cat::Cur, v.CurrencyRef(), 0};
     case Cat::Float:
-      return {Cat::Float, 0, v.VType() == varSingle ? static_cast<double>(v.SingleRef()) : v.DoubleRef()};
-    case Cat::Date: return {Cat::Date, 0, v.DateRef()};
-    case Cat::Str: return {Cat::Float, 0, ToDoubleAs(v, varDouble)};
-    default: ThrowInvalidOp();
+      return {Cat::Float, 0,
+              v.VType() == varSingle ? static_cast<double>(v.SingleRef()) : v.DoubleRef()};
+    case Cat::Date:
+      return {Cat::Date, 0, v.DateRef()};
+    case Cat::Str:
+      return {Cat::Float, 0, ToDoubleAs(v, varDouble)};
+    default:
+      ThrowInvalidOp();
   }
 }
 
-bool IsIntegral(Cat cat) noexcept { return cat == Cat::Int || cat == Cat::Int64; }
+bool IsIntegral(Cat cat) noexcept {
+  return cat == Cat::Int || cat == Cat::Int64;
+}
 
 double RealOf(const Num& n) noexcept {
   switch (n.cat) {
     case Cat::Int:
-    case Cat::Int64: return static_cast<double>(n.i);
-    case Cat::Cur: return static_cast<double>(n.i) / kCurrencyScale;
-    default: return n.d;
+    case Cat::Int64:
+      return static_cast<double>(n.i);
+    case Cat::Cur:
+      return static_cast<double>(n.i) / kCurrencyScale;
+    default:
+      return n.d;
   }
 }
 
 enum class Op : uint8_t { Add, Sub, Mul, Div };
 
 // The floating result of p op q; overflow and invalid results raise.
-double RealArith(Op op, double p, double q) {
+template <Op op>
+double RealArith(double p, double q) {
   double r = 0;
-  switch (op) {
-    case Op::Add: r = p + q; break;
-    case Op::Sub: r = p - q; break;
-    case Op::Mul: r = p * q; break;
-    case Op::Div:
-      if (q == 0) {
-        if (p == 0 || std::isnan(p)) throw EInvalidOp(kMsgInvalidOp);
-        throw EZeroDivide(kMsgZeroDivide);
-      }
-      r = p / q;
-      break;
+  if constexpr (op == Op::Add) {
+    r = p + q;
+  } else if constexpr (op == Op::Sub) {
+    r = p - q;
+  } else if constexpr (op == Op::Mul) {
+    r = p * q;
+  } else {
+    if (q == 0) {
+      if (p == 0 || std::isnan(p)) throw EInvalidOp(kMsgInvalidOp);
+      throw EZeroDivide(kMsgZeroDivide);
+    }
+    r = p / q;
   }
   if (std::isinf(r) && std::isfinite(p) && std::isfinite(q)) throw EOverflow(kMsgOverflow);
   if (std::isnan(r) && !std::isnan(p) && !std::isnan(q)) throw EInvalidOp(kMsgInvalidOp);
   return r;
 }
 
-uint64_t Magnitude(int64_t v) noexcept { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
+uint64_t Magnitude(int64_t v) noexcept {
+  return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+}
 
 // a * b / 10000, both scaled, rounded halves to even; false beyond the Int64 range.
 bool CurrencyProduct(int64_t a, int64_t b, int64_t& result) noexcept {
@@ -122,43 +132,50 @@ bool CurrencyProduct(int64_t a, int64_t b, int64_t& result) noexcept {
   return true;
 }
 
-Variant CurrencyArith(Op op, const Num& x, const Num& y) {
-  auto asReal = [&] { return Variant(RealArith(op, RealOf(x), RealOf(y))); };
+template <Op op>
+Variant CurrencyArith(const Num& x, const Num& y) {
+  auto asReal = [&] { return Variant(RealArith<op>(RealOf(x), RealOf(y))); };
   int64_t r = 0;
-  if (op == Op::Mul) {
+  if constexpr (op == Op::Mul) {
     if (x.cat == Cat::Cur && y.cat == Cat::Cur) {
       if (!CurrencyProduct(x.i, y.i, r)) return asReal();
     } else if (__builtin_mul_overflow(x.i, y.i, &r)) {
       return asReal();
     }
     return Variant::FromCurrencyScaled(r);
+  } else {
+    int64_t sx = x.i, sy = y.i;
+    if (x.cat != Cat::Cur && __builtin_mul_overflow(x.i, kCurrencyScale, &sx)) return asReal();
+    if (y.cat != Cat::Cur && __builtin_mul_overflow(y.i, kCurrencyScale, &sy)) return asReal();
+    const bool overflow =
+        op == Op::Add ? __builtin_add_overflow(sx, sy, &r) : __builtin_sub_overflow(sx, sy, &r);
+    if (overflow) return asReal();
+    return Variant::FromCurrencyScaled(r);
   }
-  int64_t sx = x.i, sy = y.i;
-  if (x.cat != Cat::Cur && __builtin_mul_overflow(x.i, kCurrencyScale, &sx)) return asReal();
-  if (y.cat != Cat::Cur && __builtin_mul_overflow(y.i, kCurrencyScale, &sy)) return asReal();
-  const bool overflow = op == Op::Add ? __builtin_add_overflow(sx, sy, &r) : __builtin_sub_overflow(sx, sy, &r);
-  if (overflow) return asReal();
-  return Variant::FromCurrencyScaled(r);
 }
 
 // + - * on numeric operands (Div is handled by VarDiv).
-Variant NumArith(Op op, const Num& x, const Num& y) {
+template <Op op>
+Variant NumArith(const Num& x, const Num& y) {
   if (x.cat == Cat::Date || y.cat == Cat::Date) {
-    double r = RealArith(op, RealOf(x), RealOf(y));
+    double r = RealArith<op>(RealOf(x), RealOf(y));
     const bool oneDate = (x.cat == Cat::Date) != (y.cat == Cat::Date);
     if (oneDate && (op == Op::Add || op == Op::Sub)) return Variant::FromDate(r);
     return Variant(r);
   }
-  if (x.cat == Cat::Float || y.cat == Cat::Float) return Variant(RealArith(op, RealOf(x), RealOf(y)));
-  if (x.cat == Cat::Cur || y.cat == Cat::Cur) return CurrencyArith(op, x, y);
+  if (x.cat == Cat::Float || y.cat == Cat::Float)
+    return Variant(RealArith<op>(RealOf(x), RealOf(y)));
+  if (x.cat == Cat::Cur || y.cat == Cat::Cur) return CurrencyArith<op>(x, y);
   int64_t r = 0;
   bool overflow = false;
-  switch (op) {
-    case Op::Add: overflow = __builtin_add_overflow(x.i, y.i, &r); break;
-    case Op::Sub: overflow = __builtin_sub_overflow(x.i, y.i, &r); break;
-    default: overflow = __builtin_mul_overflow(x.i, y.i, &r); break;
+  if constexpr (op == Op::Add) {
+    overflow = __builtin_add_overflow(x.i, y.i, &r);
+  } else if constexpr (op == Op::Sub) {
+    overflow = __builtin_sub_overflow(x.i, y.i, &r);
+  } else {
+    overflow = __builtin_mul_overflow(x.i, y.i, &r);
   }
-  if (overflow) return Variant(RealArith(op, static_cast<double>(x.i), static_cast<double>(y.i)));
+  if (overflow) return Variant(RealArith<op>(static_cast<double>(x.i), static_cast<double>(y.i)));
   if (x.cat == Cat::Int && y.cat == Cat::Int) return Variant::FromInt64Fit(r);
   return Variant(r);
 }
@@ -177,14 +194,24 @@ Variant Concat(const Variant& a, const Variant& b) {
   return Variant(std::move(text));
 }
 
-Variant Arith(Op op, const Variant& a, const Variant& b) {
+// The value of an Integer or Double operand.
+double IntOrDouble(const Variant& v) noexcept {
+  return v.VType() == varDouble ? v.DoubleRef() : static_cast<double>(v.IntRef());
+}
+
+template <Op op>
+Variant Arith(const Variant& a, const Variant& b) {
+  const uint16_t va = a.VType(), vb = b.VType();
+  if ((va == varDouble || va == varInteger) && (vb == varDouble || vb == varInteger) &&
+      (va == varDouble || vb == varDouble))
+    return Variant(RealArith<op>(IntOrDouble(a), IntOrDouble(b)));
   const Cat ca = CatOf(a.VType()), cb = CatOf(b.VType());
   if (ca == Cat::Invalid || cb == Cat::Invalid) ThrowInvalidOp();
   if (ca == Cat::Null || cb == Cat::Null) return Variant::Null();
   if (op == Op::Add && (ca == Cat::Str || cb == Cat::Str) && (ca == Cat::Str || ca == Cat::Empty) &&
       (cb == Cat::Str || cb == Cat::Empty))
     return Concat(a, b);
-  return NumArith(op, ToNum(a, ca), ToNum(b, cb));
+  return NumArith<op>(ToNum(a, ca), ToNum(b, cb));
 }
 
 // An operand of div, mod, shifts and bitwise operators: a whole number, wide
@@ -194,14 +221,20 @@ struct IntOperand {
   bool wide;
 };
 
-bool Fits32(int64_t v) noexcept { return v >= INT32_MIN && v <= INT32_MAX; }
+bool Fits32(int64_t v) noexcept {
+  return v >= INT32_MIN && v <= INT32_MAX;
+}
 
 IntOperand ToIntOperand(const Variant& v, Cat cat) {
   switch (cat) {
-    case Cat::Empty: return {0, false};
-    case Cat::Bool: return {v.BoolRef() ? -1 : 0, false};
-    case Cat::Int: return {IntegerValue(v), false};
-    case Cat::Int64: return {IntegerValue(v), true};
+    case Cat::Empty:
+      return {0, false};
+    case Cat::Bool:
+      return {v.BoolRef() ? -1 : 0, false};
+    case Cat::Int:
+      return {IntegerValue(v), false};
+    case Cat::Int64:
+      return {IntegerValue(v), true};
     case Cat::Cur: {
       int64_t r = CurrencyToInt64(v.CurrencyRef());
       return {r, !Fits32(r)};
@@ -212,7 +245,8 @@ IntOperand ToIntOperand(const Variant& v, Cat cat) {
       int64_t r = ToInt64In(v, varInt64, INT64_MIN, INT64_MAX);
       return {r, !Fits32(r)};
     }
-    default: ThrowInvalidOp();
+    default:
+      ThrowInvalidOp();
   }
 }
 
@@ -239,15 +273,23 @@ Variant LogicOp(Logic op, const Variant& a, const Variant& b) {
   }
   IntOperand x{}, y{};
   if (!IntOperands(a, b, x, y)) return Variant::Null();
-  const int64_t r = op == Logic::And ? (x.value & y.value) : op == Logic::Or ? (x.value | y.value) : (x.value ^ y.value);
+  const int64_t r = op == Logic::And  ? (x.value & y.value)
+                    : op == Logic::Or ? (x.value | y.value)
+                                      : (x.value ^ y.value);
   return IntResult(r, x.wide || y.wide);
 }
 
 }  // namespace
 
-Variant VarAdd(const Variant& a, const Variant& b) { return Arith(Op::Add, a, b); }
-Variant VarSub(const Variant& a, const Variant& b) { return Arith(Op::Sub, a, b); }
-Variant VarMul(const Variant& a, const Variant& b) { return Arith(Op::Mul, a, b); }
+Variant VarAdd(const Variant& a, const Variant& b) {
+  return Arith<Op::Add>(a, b);
+}
+Variant VarSub(const Variant& a, const Variant& b) {
+  return Arith<Op::Sub>(a, b);
+}
+Variant VarMul(const Variant& a, const Variant& b) {
+  return Arith<Op::Mul>(a, b);
+}
 
 Variant VarDiv(const Variant& a, const Variant& b) {
   const Cat ca = CatOf(a.VType()), cb = CatOf(b.VType());
@@ -255,8 +297,8 @@ Variant VarDiv(const Variant& a, const Variant& b) {
   if (ca == Cat::Null || cb == Cat::Null) return Variant::Null();
   const Num x = ToNum(a, ca), y = ToNum(b, cb);
   if (x.cat == Cat::Cur && y.cat == Cat::Cur && y.i != 0)
-    return Variant(RealArith(Op::Div, static_cast<double>(x.i), static_cast<double>(y.i)));
-  return Variant(RealArith(Op::Div, RealOf(x), RealOf(y)));
+    return Variant(RealArith<Op::Div>(static_cast<double>(x.i), static_cast<double>(y.i)));
+  return Variant(RealArith<Op::Div>(RealOf(x), RealOf(y)));
 }
 
 Variant VarIntDiv(const Variant& a, const Variant& b) {
@@ -280,20 +322,28 @@ Variant VarMod(const Variant& a, const Variant& b) {
 Variant VarShl(const Variant& a, const Variant& b) {
   IntOperand x{}, y{};
   if (!IntOperands(a, b, x, y)) return Variant::Null();
-  if (x.wide) return Variant(static_cast<int64_t>(static_cast<uint64_t>(x.value) << (y.value & 63)));
+  if (x.wide)
+    return Variant(static_cast<int64_t>(static_cast<uint64_t>(x.value) << (y.value & 63)));
   return Variant(static_cast<int32_t>(static_cast<uint32_t>(x.value) << (y.value & 31)));
 }
 
 Variant VarShr(const Variant& a, const Variant& b) {
   IntOperand x{}, y{};
   if (!IntOperands(a, b, x, y)) return Variant::Null();
-  if (x.wide) return Variant(static_cast<int64_t>(static_cast<uint64_t>(x.value) >> (y.value & 63)));
+  if (x.wide)
+    return Variant(static_cast<int64_t>(static_cast<uint64_t>(x.value) >> (y.value & 63)));
   return Variant(static_cast<int32_t>(static_cast<uint32_t>(x.value) >> (y.value & 31)));
 }
 
-Variant VarAnd(const Variant& a, const Variant& b) { return LogicOp(Logic::And, a, b); }
-Variant VarOr(const Variant& a, const Variant& b) { return LogicOp(Logic::Or, a, b); }
-Variant VarXor(const Variant& a, const Variant& b) { return LogicOp(Logic::Xor, a, b); }
+Variant VarAnd(const Variant& a, const Variant& b) {
+  return LogicOp(Logic::And, a, b);
+}
+Variant VarOr(const Variant& a, const Variant& b) {
+  return LogicOp(Logic::Or, a, b);
+}
+Variant VarXor(const Variant& a, const Variant& b) {
+  return LogicOp(Logic::Xor, a, b);
+}
 
 Variant VarNot(const Variant& a) {
   const Cat cat = CatOf(a.VType());
@@ -306,10 +356,14 @@ Variant VarNot(const Variant& a) {
 
 Variant VarNeg(const Variant& a) {
   switch (CatOf(a.VType())) {
-    case Cat::Null: return Variant::Null();
-    case Cat::Empty: return Variant(0);
-    case Cat::Bool: return Variant(a.BoolRef() ? 1 : 0);
-    case Cat::Int: return Variant::FromInt64Fit(-IntegerValue(a));
+    case Cat::Null:
+      return Variant::Null();
+    case Cat::Empty:
+      return Variant(0);
+    case Cat::Bool:
+      return Variant(a.BoolRef() ? 1 : 0);
+    case Cat::Int:
+      return Variant::FromInt64Fit(-IntegerValue(a));
     case Cat::Int64: {
       const int64_t v = IntegerValue(a);
       if (v == INT64_MIN) return Variant(-static_cast<double>(v));
@@ -323,9 +377,12 @@ Variant VarNeg(const Variant& a) {
     case Cat::Float:
       if (a.VType() == varSingle) return Variant::FromSingle(-a.SingleRef());
       return Variant(-a.DoubleRef());
-    case Cat::Date: return Variant::FromDate(-a.DateRef());
-    case Cat::Str: return Variant(-ToDoubleAs(a, varDouble));
-    default: ThrowInvalidOp();
+    case Cat::Date:
+      return Variant::FromDate(-a.DateRef());
+    case Cat::Str:
+      return Variant(-ToDoubleAs(a, varDouble));
+    default:
+      ThrowInvalidOp();
   }
 }
 
@@ -369,7 +426,8 @@ VarOrder Reverse(VarOrder order) noexcept {
 // Currency (scaled) against a whole number.
 VarOrder CompareCurrencyInt(int64_t scaled, int64_t i) noexcept {
   int64_t si = 0;
-  if (__builtin_mul_overflow(i, kCurrencyScale, &si)) return i > 0 ? VarOrder::Less : VarOrder::Greater;
+  if (__builtin_mul_overflow(i, kCurrencyScale, &si))
+    return i > 0 ? VarOrder::Less : VarOrder::Greater;
   return OrderOf(scaled, si);
 }
 
@@ -392,19 +450,33 @@ bool BooleanOperand(const Variant& v, Cat cat) {
   return v.AsBoolean();
 }
 
-bool IsTextual(Cat cat) noexcept { return cat == Cat::Str || cat == Cat::Empty; }
+bool IsTextual(Cat cat) noexcept {
+  return cat == Cat::Str || cat == Cat::Empty;
+}
 
 }  // namespace
 
 VarOrder VarCompare(const Variant& a, const Variant& b) {
+  const uint16_t va = a.VType(), vb = b.VType();
+  if ((va == varDouble || va == varInteger) && (vb == varDouble || vb == varInteger)) {
+    const double p = IntOrDouble(a), q = IntOrDouble(b);  // exact for Integer
+    if (std::isnan(p) || std::isnan(q)) return VarOrder::Unordered;
+    return OrderOf(p, q);
+  }
+  if (va == varString && vb == varString) {
+    const int c = a.StrRef().compare(b.StrRef());
+    return c < 0 ? VarOrder::Less : (c > 0 ? VarOrder::Greater : VarOrder::Equal);
+  }
   const Cat ca = CatOf(a.VType()), cb = CatOf(b.VType());
   if (ca == Cat::Null || cb == Cat::Null)
     return ca == cb ? VarOrder::Equal : (ca == Cat::Null ? VarOrder::Less : VarOrder::Greater);
   if (ca == Cat::Invalid || cb == Cat::Invalid) ThrowInvalidOp();
   if (ca == Cat::Empty && cb == Cat::Empty) return VarOrder::Equal;
   if (IsTextual(ca) && IsTextual(cb)) {
-    const std::string_view left = ca == Cat::Str ? std::string_view(a.StrRef()) : std::string_view();
-    const std::string_view right = cb == Cat::Str ? std::string_view(b.StrRef()) : std::string_view();
+    const std::string_view left =
+        ca == Cat::Str ? std::string_view(a.StrRef()) : std::string_view();
+    const std::string_view right =
+        cb == Cat::Str ? std::string_view(b.StrRef()) : std::string_view();
     const int c = left.compare(right);
     return c < 0 ? VarOrder::Less : (c > 0 ? VarOrder::Greater : VarOrder::Equal);
   }

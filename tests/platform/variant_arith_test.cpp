@@ -18,10 +18,18 @@ using variant_testing::SameVariant;
 
 using BinaryOp = Variant (*)(const Variant&, const Variant&);
 
-Variant Plus(const Variant& a, const Variant& b) { return a + b; }
-Variant Minus(const Variant& a, const Variant& b) { return a - b; }
-Variant Times(const Variant& a, const Variant& b) { return a * b; }
-Variant Slash(const Variant& a, const Variant& b) { return a / b; }
+Variant Plus(const Variant& a, const Variant& b) {
+  return a + b;
+}
+Variant Minus(const Variant& a, const Variant& b) {
+  return a - b;
+}
+Variant Times(const Variant& a, const Variant& b) {
+  return a * b;
+}
+Variant Slash(const Variant& a, const Variant& b) {
+  return a / b;
+}
 
 struct BinaryCase {
   const char* name;
@@ -65,7 +73,8 @@ TEST(VariantArithmetic, ResultKinds) {
   RunCases({
       {"1 + 1.5", Plus, Variant(1), Variant(1.5), Variant(2.5)},
       {"Single + 1", VarAdd, Variant::FromSingle(1.5f), Variant(1), Variant(2.5)},
-      {"Currency + Integer", VarAdd, Variant::FromCurrency(1.5), Variant(1), Variant::FromCurrency(2.5)},
+      {"Currency + Integer", VarAdd, Variant::FromCurrency(1.5), Variant(1),
+       Variant::FromCurrency(2.5)},
       {"Currency - Currency", VarSub, Variant::FromCurrency(1.5), Variant::FromCurrency(0.25),
        Variant::FromCurrency(1.25)},
       {"Currency * Currency", VarMul, Variant::FromCurrency(1.5), Variant::FromCurrency(2),
@@ -76,13 +85,15 @@ TEST(VariantArithmetic, ResultKinds) {
        Variant::FromCurrency(1000), Variant::FromCurrency(100000000000000.0)},
       {"Currency * Currency beyond range", VarMul, Variant::FromCurrency(1e14),
        Variant::FromCurrency(1e14), Variant(1e28)},
-      {"Currency * Integer", VarMul, Variant::FromCurrency(1.25), Variant(4), Variant::FromCurrency(5)},
+      {"Currency * Integer", VarMul, Variant::FromCurrency(1.25), Variant(4),
+       Variant::FromCurrency(5)},
       {"Currency + Double", VarAdd, Variant::FromCurrency(1.5), Variant(0.25), Variant(1.75)},
       {"Currency overflow", VarAdd, Variant::FromCurrencyScaled(INT64_MAX), Variant(1),
        Variant(922337203685478.5807)},
       {"7 / 2", Slash, Variant(7), Variant(2), Variant(3.5)},
       {"6 / 3 is Double", Slash, Variant(6), Variant(3), Variant(2.0)},
-      {"Currency / Currency", VarDiv, Variant::FromCurrency(1), Variant::FromCurrency(4), Variant(0.25)},
+      {"Currency / Currency", VarDiv, Variant::FromCurrency(1), Variant::FromCurrency(4),
+       Variant(0.25)},
       {"Date + 1", Plus, Variant::FromDate(45292), Variant(1), Variant::FromDate(45293)},
       {"1.5 + Date", Plus, Variant(1.5), Variant::FromDate(2), Variant::FromDate(3.5)},
       {"Date - 0.5", Minus, Variant::FromDate(2), Variant(0.5), Variant::FromDate(1.5)},
@@ -115,8 +126,10 @@ TEST(VariantArithmetic, Strings) {
       {"'7' div '2'", VarIntDiv, Variant("7"), Variant("2"), Variant(3)},
       {"'$10' mod 3", VarMod, Variant("$10"), Variant(3), Variant(1)},
   });
-  ExpectRaises([] { Variant("abc") + Variant(1); }, "EVariantTypeCastError", CastMessage("String", "Double"));
-  ExpectRaises([] { Variant("") - Variant(""); }, "EVariantTypeCastError", CastMessage("String", "Double"));
+  ExpectRaises([] { Variant("abc") + Variant(1); }, "EVariantTypeCastError",
+               CastMessage("String", "Double"));
+  ExpectRaises([] { Variant("") - Variant(""); }, "EVariantTypeCastError",
+               CastMessage("String", "Double"));
   ExpectRaises([] { VarIntDiv(Variant("x"), Variant(1)); }, "EVariantTypeCastError",
                CastMessage("String", "Int64"));
 }
@@ -151,7 +164,8 @@ TEST(VariantArithmetic, DivAndModSigns) {
       {"6.5 div 2 rounds 6.5 to 6", VarIntDiv, Variant(6.5), Variant(2), Variant(3)},
       {"Currency div", VarIntDiv, Variant::FromCurrency(9), Variant(2), Variant(4)},
       {"True div 1", VarIntDiv, Variant(true), Variant(1), Variant(-1)},
-      {"Integer min div -1", VarIntDiv, Variant(INT32_MIN), Variant(-1), Variant(int64_t{2147483648})},
+      {"Integer min div -1", VarIntDiv, Variant(INT32_MIN), Variant(-1),
+       Variant(int64_t{2147483648})},
       {"Int64 min div -1", VarIntDiv, kInt64Min, Variant(-1), Variant(9223372036854775808.0)},
       {"Int64 min mod -1", VarMod, kInt64Min, Variant(-1), Variant(int64_t{0})},
       {"Int64 div keeps Int64", VarIntDiv, Variant(int64_t{7}), Variant(2), Variant(int64_t{3})},
@@ -167,7 +181,8 @@ TEST(VariantArithmetic, DivAndModSigns) {
 
 TEST(VariantArithmetic, FloatingPointErrors) {
   ExpectRaises([] { Variant(1) / Variant(0); }, "EZeroDivide", "Floating point division by zero");
-  ExpectRaises([] { Variant(-1.5) / Variant(0.0); }, "EZeroDivide", "Floating point division by zero");
+  ExpectRaises([] { Variant(-1.5) / Variant(0.0); }, "EZeroDivide",
+               "Floating point division by zero");
   ExpectRaises([] { Variant(1) / Variant(); }, "EZeroDivide", "Floating point division by zero");
   ExpectRaises([] { Variant::FromCurrency(1) / Variant::FromCurrency(0); }, "EZeroDivide",
                "Floating point division by zero");
@@ -177,7 +192,8 @@ TEST(VariantArithmetic, FloatingPointErrors) {
   ExpectRaises([] { Variant(1e308) + Variant(1e308); }, "EOverflow", "Floating point overflow");
   ExpectRaises([] { Variant(1e308) / Variant(1e-10); }, "EOverflow", "Floating point overflow");
   const double inf = std::numeric_limits<double>::infinity();
-  ExpectRaises([&] { Variant(inf) - Variant(inf); }, "EInvalidOp", "Invalid floating point operation");
+  ExpectRaises([&] { Variant(inf) - Variant(inf); }, "EInvalidOp",
+               "Invalid floating point operation");
 }
 
 TEST(VariantArithmetic, InvalidOperands) {
@@ -189,8 +205,10 @@ TEST(VariantArithmetic, InvalidOperands) {
   for (const Variant& v : invalid) {
     SCOPED_TRACE(VarTypeName(v.VType()));
     for (BinaryOp op : ops) {
-      ExpectRaises([&] { op(v, Variant(1)); }, "EVariantInvalidOpError", "Invalid variant operation");
-      ExpectRaises([&] { op(Variant("1"), v); }, "EVariantInvalidOpError", "Invalid variant operation");
+      ExpectRaises([&] { op(v, Variant(1)); }, "EVariantInvalidOpError",
+                   "Invalid variant operation");
+      ExpectRaises([&] { op(Variant("1"), v); }, "EVariantInvalidOpError",
+                   "Invalid variant operation");
     }
     EXPECT_THROW(VarNot(v), EVariantInvalidOpError);
     EXPECT_THROW(VarNeg(v), EVariantInvalidOpError);
@@ -214,7 +232,8 @@ TEST(VariantArithmetic, LogicalAndShifts) {
       {"-1 shr 28", VarShr, Variant(-1), Variant(28), Variant(15)},
       {"-16 shr 2 is logical", VarShr, Variant(-16), Variant(2), Variant(1073741820)},
       {"Int64 shl 40", VarShl, Variant(int64_t{1}), Variant(40), Variant(int64_t{1} << 40)},
-      {"LongWord shr 28", VarShr, Variant::FromLongWord(0xFFFFFFFFu), Variant(28), Variant(int64_t{15})},
+      {"LongWord shr 28", VarShr, Variant::FromLongWord(0xFFFFFFFFu), Variant(28),
+       Variant(int64_t{15})},
   });
   struct UnaryCase {
     const char* name;
@@ -286,12 +305,14 @@ TEST(VariantComparison, ByValueAcrossKinds) {
   const CompareCase cases[] = {
       {"1 = 1.0", Variant(1), Variant(1.0), VarOrder::Equal},
       {"1 < 2", Variant(1), Variant(2), VarOrder::Less},
-      {"Byte 255 > Smallint -1", Variant::FromByte(255), Variant::FromSmallint(-1), VarOrder::Greater},
+      {"Byte 255 > Smallint -1", Variant::FromByte(255), Variant::FromSmallint(-1),
+       VarOrder::Greater},
       {"LongWord > Integer", Variant::FromLongWord(4000000000u), Variant(1), VarOrder::Greater},
       {"Currency 2 = 2", Variant::FromCurrency(2), Variant(2), VarOrder::Equal},
       {"Currency 1.5 < 2", Variant::FromCurrency(1.5), Variant(2), VarOrder::Less},
       {"Currency = Double", Variant::FromCurrency(1.5), Variant(1.5), VarOrder::Equal},
-      {"Integer < huge Int64 beside Currency", Variant::FromCurrency(1), Variant(INT64_MAX), VarOrder::Less},
+      {"Integer < huge Int64 beside Currency", Variant::FromCurrency(1), Variant(INT64_MAX),
+       VarOrder::Less},
       {"Int64 exact against Double", Variant((int64_t{1} << 53) + 1), Variant(9007199254740992.0),
        VarOrder::Greater},
       {"Int64 max < 2^63", kInt64Max, Variant(9223372036854775808.0), VarOrder::Less},
@@ -362,8 +383,10 @@ TEST(VariantComparison, InvalidOperands) {
                              Variant::FromError(0), Variant::FromDispatch(&object)};
   for (const Variant& v : invalid) {
     SCOPED_TRACE(VarTypeName(v.VType()));
-    ExpectRaises([&] { VarCompare(v, Variant(1)); }, "EVariantInvalidOpError", "Invalid variant operation");
-    ExpectRaises([&] { (void)(Variant() == v); }, "EVariantInvalidOpError", "Invalid variant operation");
+    ExpectRaises([&] { VarCompare(v, Variant(1)); }, "EVariantInvalidOpError",
+                 "Invalid variant operation");
+    ExpectRaises([&] { (void)(Variant() == v); }, "EVariantInvalidOpError",
+                 "Invalid variant operation");
     ExpectRaises([&] { (void)(v < v); }, "EVariantInvalidOpError", "Invalid variant operation");
   }
 }

@@ -74,14 +74,29 @@ TEST(VariantKinds, TypeNames) {
     const char* name;
   };
   const Case cases[] = {
-      {varEmpty, "Empty"},       {varNull, "Null"},         {varSmallint, "Smallint"},
-      {varInteger, "Integer"},   {varSingle, "Single"},     {varDouble, "Double"},
-      {varCurrency, "Currency"}, {varDate, "Date"},         {varOleStr, "OleStr"},
-      {varDispatch, "Dispatch"}, {varError, "Error"},       {varBoolean, "Boolean"},
-      {varVariant, "Variant"},   {varUnknown, "Unknown"},   {varShortInt, "ShortInt"},
-      {varByte, "Byte"},         {varWord, "Word"},         {varLongWord, "LongWord"},
-      {varInt64, "Int64"},       {varStrArg, "StrArg"},     {varString, "String"},
-      {varArray | varVariant, "Array Variant"},             {varArray | varInteger, "Array Integer"},
+      {varEmpty, "Empty"},
+      {varNull, "Null"},
+      {varSmallint, "Smallint"},
+      {varInteger, "Integer"},
+      {varSingle, "Single"},
+      {varDouble, "Double"},
+      {varCurrency, "Currency"},
+      {varDate, "Date"},
+      {varOleStr, "OleStr"},
+      {varDispatch, "Dispatch"},
+      {varError, "Error"},
+      {varBoolean, "Boolean"},
+      {varVariant, "Variant"},
+      {varUnknown, "Unknown"},
+      {varShortInt, "ShortInt"},
+      {varByte, "Byte"},
+      {varWord, "Word"},
+      {varLongWord, "LongWord"},
+      {varInt64, "Int64"},
+      {varStrArg, "StrArg"},
+      {varString, "String"},
+      {varArray | varVariant, "Array Variant"},
+      {varArray | varInteger, "Array Integer"},
   };
   for (const Case& c : cases) EXPECT_EQ(VarTypeName(c.vt), c.name);
 }
@@ -136,9 +151,15 @@ TEST(VariantConversion, ToInteger) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.v));
     switch (c.fails) {
-      case Fails::No: EXPECT_EQ(c.v.AsInteger(), c.expected); break;
-      case Fails::Cast: EXPECT_THROW(c.v.AsInteger(), EVariantTypeCastError); break;
-      case Fails::Overflow: EXPECT_THROW(c.v.AsInteger(), EVariantOverflowError); break;
+      case Fails::No:
+        EXPECT_EQ(c.v.AsInteger(), c.expected);
+        break;
+      case Fails::Cast:
+        EXPECT_THROW(c.v.AsInteger(), EVariantTypeCastError);
+        break;
+      case Fails::Overflow:
+        EXPECT_THROW(c.v.AsInteger(), EVariantOverflowError);
+        break;
     }
   }
 }
@@ -194,14 +215,14 @@ TEST(VariantConversion, ToBoolean) {
     Fails fails;
   };
   const Case cases[] = {
-      {Variant(), false, Fails::No},          {Variant(0), false, Fails::No},
-      {Variant(-3), true, Fails::No},         {Variant(0.0), false, Fails::No},
-      {Variant(0.25), true, Fails::No},       {Variant::FromCurrency(0), false, Fails::No},
+      {Variant(), false, Fails::No},           {Variant(0), false, Fails::No},
+      {Variant(-3), true, Fails::No},          {Variant(0.0), false, Fails::No},
+      {Variant(0.25), true, Fails::No},        {Variant::FromCurrency(0), false, Fails::No},
       {Variant::FromDate(1), true, Fails::No}, {Variant("true"), true, Fails::No},
-      {Variant("FALSE"), false, Fails::No},   {Variant("TrUe"), true, Fails::No},
-      {Variant("0"), false, Fails::No},       {Variant(" 2.5 "), true, Fails::No},
-      {Variant("yes"), false, Fails::Cast},   {Variant(""), false, Fails::Cast},
-      {Variant::Null(), false, Fails::Cast},  {Variant::FromError(0), false, Fails::Cast},
+      {Variant("FALSE"), false, Fails::No},    {Variant("TrUe"), true, Fails::No},
+      {Variant("0"), false, Fails::No},        {Variant(" 2.5 "), true, Fails::No},
+      {Variant("yes"), false, Fails::Cast},    {Variant(""), false, Fails::Cast},
+      {Variant::Null(), false, Fails::Cast},   {Variant::FromError(0), false, Fails::Cast},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.v));
@@ -253,7 +274,8 @@ TEST(VariantConversion, NullIsStrict) {
   ExpectRaises([&] { null.AsInt64(); }, "EVariantTypeCastError", CastMessage("Null", "Int64"));
   ExpectRaises([&] { null.AsDouble(); }, "EVariantTypeCastError", CastMessage("Null", "Double"));
   ExpectRaises([&] { null.AsSingle(); }, "EVariantTypeCastError", CastMessage("Null", "Single"));
-  ExpectRaises([&] { null.AsCurrency(); }, "EVariantTypeCastError", CastMessage("Null", "Currency"));
+  ExpectRaises([&] { null.AsCurrency(); }, "EVariantTypeCastError",
+               CastMessage("Null", "Currency"));
   ExpectRaises([&] { null.AsBoolean(); }, "EVariantTypeCastError", CastMessage("Null", "Boolean"));
   ExpectRaises([&] { null.AsString(); }, "EVariantTypeCastError", CastMessage("Null", "String"));
   ExpectRaises([&] { null.AsDate(); }, "EVariantTypeCastError", CastMessage("Null", "Date"));
@@ -263,15 +285,21 @@ TEST(VariantConversion, NullIsStrict) {
 TEST(VariantConversion, ErrorMessagesNameBothKinds) {
   ExpectRaises([] { Variant(1e10).AsInteger(); }, "EVariantOverflowError",
                OverflowMessage("Double", "Integer"));
-  ExpectRaises([] { Variant("abc").AsDouble(); }, "EVariantTypeCastError", CastMessage("String", "Double"));
+  ExpectRaises([] { Variant("abc").AsDouble(); }, "EVariantTypeCastError",
+               CastMessage("String", "Double"));
   ExpectRaises([] { Variant::FromOleStr("abc").AsDouble(); }, "EVariantTypeCastError",
                CastMessage("OleStr", "Double"));
-  ExpectRaises([] { Variant("x").AsDate(); }, "EVariantTypeCastError", CastMessage("String", "Date"));
-  ExpectRaises([] { Variant::ArrayCreate({0, 1}).AsInteger(); }, "EVariantTypeCastError",
-               CastMessage("Array Variant", "Integer"));
+  ExpectRaises([] { Variant("x").AsDate(); }, "EVariantTypeCastError",
+               CastMessage("String", "Date"));
+  ExpectRaises(
+      [] {
+        Variant::ArrayCreate({0, 1}).AsInteger();
+      },
+      "EVariantTypeCastError", CastMessage("Array Variant", "Integer"));
   ExpectRaises([] { Variant::FromError(3).AsString(); }, "EVariantTypeCastError",
                CastMessage("Error", "String"));
-  ExpectRaises([] { Variant(3).AsDispatch(); }, "EVariantTypeCastError", CastMessage("Integer", "Dispatch"));
+  ExpectRaises([] { Variant(3).AsDispatch(); }, "EVariantTypeCastError",
+               CastMessage("Integer", "Dispatch"));
   ExpectRaises([] { Variant::FromCurrency(1e300); }, "EVariantOverflowError",
                OverflowMessage("Double", "Currency"));
 }

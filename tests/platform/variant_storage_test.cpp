@@ -181,15 +181,29 @@ TEST(VariantArrays, Errors) {
   const char* const create = "Error creating variant or safe array";
   ExpectRaises([] { Variant::ArrayCreate({1, -1}); }, "EVariantArrayCreateError", create);
   ExpectRaises([] { Variant::ArrayCreate({0, 1, 0}); }, "EVariantArrayCreateError", create);
-  ExpectRaises([] { Variant::ArrayCreate({0, 1, 0, 1, 0, 1, 0, 1}); }, "EVariantArrayCreateError", create);
+  ExpectRaises(
+      [] {
+        Variant::ArrayCreate({0, 1, 0, 1, 0, 1, 0, 1});
+      },
+      "EVariantArrayCreateError", create);
   ExpectRaises([] { Variant::ArrayCreate(std::span<const int32_t>()); }, "EVariantArrayCreateError",
                create);
   ExpectRaises([] { Variant::ArrayCreate({0, 1}, varNull); }, "EVariantArrayCreateError", create);
-  ExpectRaises([] { Variant::ArrayCreate({0, 1}, varArray | varVariant); }, "EVariantArrayCreateError",
-               create);
-  ExpectRaises([] { Variant::ArrayCreate({INT32_MIN, INT32_MAX}); }, "EVariantArrayCreateError", create);
-  ExpectRaises([] { Variant::ArrayCreate({0, 99999, 0, 99999, 0, 99999}); }, "EVariantArrayCreateError",
-               create);
+  ExpectRaises(
+      [] {
+        Variant::ArrayCreate({0, 1}, varArray | varVariant);
+      },
+      "EVariantArrayCreateError", create);
+  ExpectRaises(
+      [] {
+        Variant::ArrayCreate({INT32_MIN, INT32_MAX});
+      },
+      "EVariantArrayCreateError", create);
+  ExpectRaises(
+      [] {
+        Variant::ArrayCreate({0, 99999, 0, 99999, 0, 99999});
+      },
+      "EVariantArrayCreateError", create);
   EXPECT_EQ(Variant::ArrayCreate({5, 4}).ArrayElements().size(), 0u);
 }
 

@@ -25,12 +25,14 @@ namespace variant_testing {
 // Same kind and same value (NaN matches NaN; Null matches Null).
 inline ::testing::AssertionResult SameVariant(const Variant& actual, const Variant& expected) {
   if (actual.VType() != expected.VType())
-    return ::testing::AssertionFailure()
-           << "kind " << VarTypeName(actual.VType()) << ", expected " << VarTypeName(expected.VType());
-  if (actual.VType() == varDouble && std::isnan(actual.DoubleRef()) && std::isnan(expected.DoubleRef()))
+    return ::testing::AssertionFailure() << "kind " << VarTypeName(actual.VType()) << ", expected "
+                                         << VarTypeName(expected.VType());
+  if (actual.VType() == varDouble && std::isnan(actual.DoubleRef()) &&
+      std::isnan(expected.DoubleRef()))
     return ::testing::AssertionSuccess();
   if (VarCompare(actual, expected) != VarOrder::Equal)
-    return ::testing::AssertionFailure() << "value " << actual.ToStr() << ", expected " << expected.ToStr();
+    return ::testing::AssertionFailure()
+           << "value " << actual.ToStr() << ", expected " << expected.ToStr();
   return ::testing::AssertionSuccess();
 }
 
@@ -51,7 +53,8 @@ inline std::string CastMessage(const char* from, const char* to) {
 }
 
 inline std::string OverflowMessage(const char* from, const char* to) {
-  return std::string("Overflow while converting variant of type (") + from + ") into type (" + to + ")";
+  return std::string("Overflow while converting variant of type (") + from + ") into type (" + to +
+         ")";
 }
 
 // A reference-counted automation object that records its count.
