@@ -1,0 +1,3 @@
+procedure F;
+begin x := ; end;
+begin end.

@@ -1,0 +1,3 @@
+uses 'unit_b.pas';
+procedure A; begin end;
+begin end.

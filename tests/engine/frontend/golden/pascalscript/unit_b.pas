@@ -1,0 +1,3 @@
+uses 'unit_a.pas';
+procedure B; begin end;
+begin end.

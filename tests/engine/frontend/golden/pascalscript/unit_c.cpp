@@ -1,0 +1,3 @@
+#language C++Script
+int f(int a) { return a; }
+{ }
