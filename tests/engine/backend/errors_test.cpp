@@ -1,0 +1,134 @@
+// Compile errors with their messages and positions, and run-time errors.
+#include <gtest/gtest.h>
+
+#include "platform/exceptions.h"
+#include "tests/engine/backend/script_cases.h"
+
+namespace qor::testing_scripts {
+namespace {
+
+struct ErrorCase {
+  const char* language;
+  const char* code;
+  const char* message;
+  // "line:column" (value elements carry the position just after their token), or null
+  const char* pos;
+};
+
+void ExpectCompileError(const ErrorCase& c) {
+  TfsScript session;
+  TfsRunOutcome outcome = RunScript(session, c.language, c.code, "");
+  ASSERT_FALSE(outcome.Compiled) << c.code;
+  EXPECT_EQ(outcome.ErrorMsg, c.message) << c.code;
+  if (c.pos) {
+    EXPECT_EQ(std::to_string(outcome.ErrorLine) + ":" + std::to_string(outcome.ErrorColumn), c.pos)
+        << c.code;
+  }
+}
+
+TEST(CompileErrors, MessagesAndPositions) {
+  const ErrorCase cases[] = {
+      {kPascal, "var x: Integer; begin y := 1 end.", "Undeclared identifier: 'y'", "1:24"},
+      {kPascal, "begin x := 1 end. var x: Integer;", "Undeclared identifier: 'x'", "1:8"},
+      {kPascal, "var x: Integer; x: String; begin end.", "Identifier redeclared: 'x'", "1:18"},
+      {kPascal, "function F(Result: Integer): Integer; begin end; begin end.",
+       "Identifier redeclared: 'Result'", nullptr},
+      {kPascal, "var a: TFoo; begin end.", "Unknown type: 'TFoo'", "1:12"},
+      {kPascal, "const c = 5; begin c := 6 end.", "Left side cannot be assigned to", nullptr},
+      {kPascal, "var x: Integer; begin x := 'a' end.", "Incompatible types: 'Integer', 'String'",
+       nullptr},
+      {kPascal, "var x: Integer; begin x := 1.5 end.",
+       "Incompatible types: 'Integer', 'Extended'", nullptr},
+      {kPascal, "var s: String; begin s := 'ab' + 3 end.", "Incompatible types", "1:33"},
+      {kPascal, "var x, y: Integer; b: Boolean; begin b := x = 1 and y = 2 end.",
+       "Incompatible types", nullptr},
+      {kPascal, "var i: String; begin for i := 1 to 3 do ; end.",
+       "For loop variable must be numeric variable", "1:27"},
+      {kPascal, "procedure P(i: Integer); begin for i := 1 to 3 do ; end; begin end.",
+       "For loop variable must be numeric variable", nullptr},
+      // Constants are not loop variables, and indexing one does not make it writable.
+      {kPascal, "begin for nil := 1 to 3 do ; end.", "For loop variable must be numeric variable",
+       nullptr},
+      {kPascal, "const A = [1, 2]; begin A[0] := 9 end.", "Left side cannot be assigned to",
+       nullptr},
+      {kPascal, "function F(a: Integer; b: Integer = 2): Integer; begin end; begin F() end.",
+       "Not enough actual parameters", nullptr},
+      {kPascal, "function F(a: Integer; b: Integer = 2): Integer; begin end; begin F(1, 2, 3) end.",
+       "Too many actual parameters", nullptr},
+      {kPascal, "procedure P(s: String); begin end; begin P(1) end.",
+       "Incompatible types: 'String', 'Integer'", nullptr},
+      {kPascal, "var s: String; x: Integer; begin x := s.Length end.",
+       "Strings doesn't have properties or methods", nullptr},
+      {kPascal, "var i, x: Integer; begin x := i[0] end.", "Array type required", nullptr},
+      {kPascal, "var a: Integer; s: String; begin s := @a.b end.", "Variable required", nullptr},
+      {kPascal, "var i: Integer; begin with i do ; end.", "Class type required", nullptr},
+      {kCpp, "#define c 5\n{ c++; }", "Left side cannot be assigned to", nullptr},
+      {kCpp, "int x, y; bool b; { b = x == 1 && y == 2; }", "Incompatible types", nullptr},
+      {kCpp, "{ y = 1; }", "Undeclared identifier: 'y'", "1:4"},
+      {kCpp, "void f() { } { f(1); }", "Too many actual parameters", nullptr},
+      {kJs, "delete x;", "Unknown type: 'TObject'", nullptr},
+      // A syntax error comes with its position too.
+      {kPascal, "var x: Integer;\nbegin\n  x := ;\nend.", "Expression expected", "3:8"},
+  };
+  for (const ErrorCase& c : cases) ExpectCompileError(c);
+}
+
+TEST(CompileErrors, DeclaredItemsSurviveAFailedBuild) {
+  TfsScript session;
+  TfsRunOutcome outcome =
+      RunScript(session, kPascal, "var x: Integer = 4; s: String; begin y := 1 end.", "x");
+  EXPECT_FALSE(outcome.Compiled);
+  EXPECT_EQ(ResultValueText(outcome.Result), "0");
+}
+
+struct RuntimeCase {
+  const char* language;
+  const char* code;
+  const char* className;
+  const char* message;
+};
+
+TEST(RuntimeErrors, LeaveTheRunWithTheirMessage) {
+  const RuntimeCase cases[] = {
+      {kPascal, "var x: Integer; begin x := 1 div 0 end.", "EDivByZero", "Division by zero"},
+      {kPascal, "var s, c: String; begin s := 'abc'; c := s[5] end.", "ERangeError",
+       "Character index 5 out of range 1..3"},
+      {kPascal, "var s: String; begin s := 'abc'; s[0] := 'x' end.", "ERangeError",
+       "Character index 0 out of range 1..3"},
+      {kPascal, "var s: String; begin s := 'abc'; s[1] := '' end.", "ERangeError",
+       "Cannot store an empty string into a character position"},
+      {kPascal, "var a: array[5] of Integer; begin a[5] := 1 end.", "EVariantBadIndexError",
+       "Variant or safe array index out of bounds"},
+      // A path through a Variant that is still unassigned when it runs.
+      {kPascal, "var v: Variant; begin v.Foo := 1 end.", "Exception",
+       "Object not assigned: 'v.Foo'"},
+      {kPascal, "var v: Variant; begin if v then ; end.", "EVariantTypeCastError", nullptr},
+  };
+  for (const RuntimeCase& c : cases) {
+    TfsScript session;
+    try {
+      RunScript(session, c.language, c.code, "");
+      ADD_FAILURE() << "no error: " << c.code;
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.ClassName(), c.className) << c.code;
+      if (c.message) {
+        EXPECT_EQ(e.Message(), c.message) << c.code;
+      }
+    }
+  }
+}
+
+TEST(RuntimeErrors, UnresolvedPathWritesNothingAndIsTriedAgain) {
+  TfsScript session;
+  session.SyntaxType = kPascal;
+  session.Lines.SetText("var v: Variant; begin v.Foo := 1 end.");
+  session.Parent = GlobalSession();
+  ASSERT_TRUE(session.Compile());
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_THROW(session.Execute(), Exception);
+    EXPECT_TRUE(session.GetVariable("v").IsNull());
+  }
+}
+
+}  // namespace
+}  // namespace qor::testing_scripts
