@@ -39,17 +39,41 @@ std::string FoldedKey(std::string_view name) {
   return key;
 }
 
-// Compares a folded key with a name folded on the fly: < 0, 0, > 0.
-inline int CompareKey(std::string_view key, std::string_view name) noexcept {
-  const size_t n = std::min(key.size(), name.size());
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char a = static_cast<unsigned char>(key[i]);
-    const unsigned char b = Fold(name[i]);
-    if (a != b) return a < b ? -1 : 1;
-  }
-  if (key.size() == name.size()) return 0;
-  return key.size() < name.size() ? -1 : 1;
+// FNV-1a of a folded key.
+inline uint32_t KeyHash(std::string_view key) noexcept {
+  uint32_t hash = 2166136261u;
+  for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
 }
+
+// Below this size a binary search is as fast as the hash index.
+constexpr size_t kHashedSize = 12;
+
+// A name folded to upper case, on the stack for the usual lengths: lookups allocate nothing.
+class FoldedName {
+ public:
+  explicit FoldedName(std::string_view name) {
+    char* out = buffer_;
+    if (name.size() > sizeof(buffer_)) {
+      long_.resize(name.size());
+      out = long_.data();
+    }
+    for (size_t i = 0; i < name.size(); ++i) out[i] = static_cast<char>(Fold(name[i]));
+    key_ = std::string_view(out, name.size());
+    hash_ = KeyHash(key_);
+  }
+  FoldedName(const FoldedName&) = delete;
+  FoldedName& operator=(const FoldedName&) = delete;
+
+  std::string_view Key() const noexcept { return key_; }
+  uint32_t Hash() const noexcept { return hash_; }
+
+ private:
+  char buffer_[96];
+  std::string long_;
+  std::string_view key_;
+  uint32_t hash_ = 0;
+};
 
 bool IsModule(const TObject* object) {
   return dynamic_cast<const TfsRTTIModule*>(object) != nullptr;
@@ -82,12 +106,12 @@ TfsScript::~TfsScript() {
 
 // --- Name table ----------------------------------------------------------------------------
 
-size_t TfsScript::LowerBound(std::string_view name) const noexcept {
+size_t TfsScript::LowerBound(std::string_view key) const noexcept {
   size_t low = 0;
   size_t high = items_.size();
   while (low < high) {
     const size_t mid = low + (high - low) / 2;
-    if (CompareKey(items_[mid].Key, name) < 0)
+    if (std::string_view(items_[mid].Key) < key)
       low = mid + 1;
     else
       high = mid;
@@ -95,17 +119,50 @@ size_t TfsScript::LowerBound(std::string_view name) const noexcept {
   return low;
 }
 
+void TfsScript::RebuildIndex() const {
+  size_t size = 32;
+  while (size < items_.size() * 2) size *= 2;
+  index_.assign(size, -1);
+  const size_t mask = size - 1;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    // Only the first entry of equal keys (they are adjacent) is indexed.
+    if (i > 0 && items_[i - 1].Key == items_[i].Key) continue;
+    size_t slot = items_[i].Hash & mask;
+    while (index_[slot] >= 0) slot = (slot + 1) & mask;
+    index_[slot] = static_cast<int32_t>(i);
+  }
+  indexStale_ = false;
+}
+
+int TfsScript::IndexOfKey(std::string_view key, uint32_t hash) const noexcept {
+  if (key.empty()) return -1;
+  if (items_.size() < kHashedSize) {
+    const size_t at = LowerBound(key);
+    if (at < items_.size() && items_[at].Key == key) return static_cast<int>(at);
+    return -1;
+  }
+  if (indexStale_) RebuildIndex();
+  const size_t mask = index_.size() - 1;
+  for (size_t slot = hash & mask; index_[slot] >= 0; slot = (slot + 1) & mask) {
+    const NameEntry& entry = items_[static_cast<size_t>(index_[slot])];
+    if (entry.Hash == hash && entry.Key == key) return index_[slot];
+  }
+  return -1;
+}
+
 void TfsScript::InsertEntry(const std::string& name, TObject* object, bool owned) {
   NameEntry entry;
   entry.Name = name;
   entry.Key = FoldedKey(name);
+  entry.Hash = KeyHash(entry.Key);
   entry.Object = object;
   entry.Item = dynamic_cast<TfsCustomVariable*>(object);
   entry.Owned = owned;
   if (entry.Item != nullptr) entry.Item->HostMark = HostMode;
   // In front of the entries of the same name: the newest one hides the older.
-  const size_t at = LowerBound(name);
+  const size_t at = LowerBound(entry.Key);
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+  indexStale_ = true;
 }
 
 void TfsScript::AddEntry(const std::string& name, std::unique_ptr<TObject> object) {
@@ -121,6 +178,7 @@ void TfsScript::EraseEntry(size_t index, bool freeObject) {
   TObject* object = items_[index].Object;
   const bool owned = items_[index].Owned;
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+  indexStale_ = true;
   if (freeObject && owned) delete object;
 }
 
@@ -137,10 +195,8 @@ std::unique_ptr<TObject> TfsScript::RemoveItem(TObject* object) {
 void TfsScript::DeleteItem(int index) { EraseEntry(static_cast<size_t>(index), true); }
 
 int TfsScript::IndexOfName(std::string_view name) const noexcept {
-  if (name.empty()) return -1;
-  const size_t at = LowerBound(name);
-  if (at < items_.size() && CompareKey(items_[at].Key, name) == 0) return static_cast<int>(at);
-  return -1;
+  const FoldedName folded(name);
+  return IndexOfKey(folded.Key(), folded.Hash());
 }
 
 TfsCustomVariable* TfsScript::FindLocal(std::string_view name) const noexcept {
@@ -149,8 +205,12 @@ TfsCustomVariable* TfsScript::FindLocal(std::string_view name) const noexcept {
 }
 
 TfsCustomVariable* TfsScript::Find(std::string_view name) const noexcept {
+  const FoldedName folded(name);
   for (const TfsScript* session = this; session != nullptr; session = session->Parent) {
-    if (TfsCustomVariable* item = session->FindLocal(name)) return item;
+    const int index = session->IndexOfKey(folded.Key(), folded.Hash());
+    if (index >= 0) {
+      if (TfsCustomVariable* item = session->items_[static_cast<size_t>(index)].Item) return item;
+    }
   }
   return nullptr;
 }
@@ -187,6 +247,7 @@ void TfsScript::Clear() {
       freed.push_back(entry.Object);
   }
   items_.swap(kept);
+  indexStale_ = true;
   for (TObject* object : freed) delete object;
   ProgramStatement->Clear();
   ErrorPos.clear();
@@ -292,6 +353,7 @@ void TfsScript::UnloadRTTIModules() {
       freed.push_back(entry.Object);
   }
   items_.swap(kept);
+  indexStale_ = true;
   for (TObject* object : freed) delete object;
   ModulesLoaded = false;
 }

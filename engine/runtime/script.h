@@ -2,6 +2,7 @@
 // The script session: name table with its parent chain, top-level statement list, source
 // text, compile result and run flags; the RTTI modules and the global session.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -159,6 +160,7 @@ class TfsScript : public TComponent {
   struct NameEntry {
     std::string Name;
     std::string Key;              // Name folded to upper case: the sort key
+    uint32_t Hash = 0;            // of Key
     TObject* Object = nullptr;    // owned when Owned is set
     TfsCustomVariable* Item = nullptr;  // Object as a script item, or null
     bool Owned = true;
@@ -168,13 +170,19 @@ class TfsScript : public TComponent {
   void AddEntry(const std::string& name, std::unique_ptr<TObject> object);
   void InsertEntry(const std::string& name, TObject* object, bool owned);
   void EraseEntry(size_t index, bool freeObject);
-  // Index of the first entry whose key is not below the folded name.
-  size_t LowerBound(std::string_view name) const noexcept;
+  // Index of the first entry whose key is not below the folded key.
+  size_t LowerBound(std::string_view key) const noexcept;
+  // Lowest index of an entry of that folded key; -1 when none or for the empty key.
+  int IndexOfKey(std::string_view key, uint32_t hash) const noexcept;
+  void RebuildIndex() const;
   TfsCustomVariable* RegisterValueItem(const std::string& name, const std::string& typeName,
                                        const Variant& value, bool readOnly);
   void RegisterEnumValues(const std::string& typeName, std::string_view names, bool asSet);
 
   std::vector<NameEntry> items_;  // sorted by Key; equal keys newest first
+  // Open-addressing index: the first entry of each key, rebuilt after changes.
+  mutable std::vector<int32_t> index_;
+  mutable bool indexStale_ = true;
 };
 
 // The RTTI module classes, in order; every session's LoadRTTIModules creates one instance

@@ -10,6 +10,7 @@
 #include "platform/class_builder.h"
 #include "platform/exceptions.h"
 #include "platform/object_registry.h"
+#include "platform/text_compare.h"
 
 namespace qor {
 namespace {
@@ -55,6 +56,33 @@ TEST(SessionNames, TableStaysSortedWithoutRegardToCase) {
   EXPECT_EQ(s.Find("alph"), nullptr);
   EXPECT_EQ(s.Find("alphas"), nullptr);
   EXPECT_EQ(s.Find("foxtrot"), nullptr);
+}
+
+// Many entries (the hashed lookup), duplicates and removals against a plain model: the
+// newest live item of a name is found.
+TEST(SessionNames, LargeTableAgreesWithAModelThroughInsertsAndRemovals) {
+  TfsScript s;
+  std::vector<std::pair<std::string, TfsVariable*>> model;  // in insertion order
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 1000u; };
+  auto expected = [&model](const std::string& name) -> TfsVariable* {
+    for (auto it = model.rbegin(); it != model.rend(); ++it)
+      if (AnsiSameText(it->first, name)) return it->second;
+    return nullptr;
+  };
+  for (int step = 0; step < 600; ++step) {
+    const unsigned r = next();
+    const std::string name = (r % 2 ? "Name" : "NAME") + std::to_string(r % 150);
+    if (r % 5 == 0 && !model.empty()) {
+      const size_t victim = r % model.size();
+      EXPECT_NE(s.RemoveItem(model[victim].second), nullptr);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(victim));
+    } else {
+      model.emplace_back(name, AddVar(s, name));
+    }
+    const std::string probe = "name" + std::to_string(next() % 160);
+    ASSERT_EQ(s.Find(probe), expected(probe)) << "step " << step << " " << probe;
+  }
 }
 
 TEST(SessionNames, LatinOneLettersCompareWithoutCase) {
