@@ -1,0 +1,67 @@
+// The simulated host's general services: application information, the
+// resource context, utilities, and the host callback every host object
+// record carries.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "tools/xtrahost/host_com.h"
+
+namespace qor {
+
+class HostRegistry;
+
+class HostAppInfo final : public HostCom<IMoaAppInfo> {
+public:
+  explicit HostAppInfo(HostServiceRouter& router) : HostCom(router, "IMoaAppInfo") {}
+  MoaError MOA_CALL GetInfo(MoaLong item, char* buf, MoaLong size) override;
+
+  // Item 5: "Director" or "Authorware".
+  std::string Items[IMoaAppInfo::kItemCount] = {"Macromedia",   "Director 8.5", "8.5.1", "Windows", "Simulated host",
+                                                "Director",     "English",      "xtrahost", "1"};
+  int Reads() const noexcept { return reads_; }
+
+private:
+  int reads_ = 0;
+};
+
+class HostResourceContext final : public HostCom<IMoaResourceContext> {
+public:
+  explicit HostResourceContext(HostServiceRouter& router) : HostCom(router, "IMoaResourceContext") {}
+  MoaError MOA_CALL GetWindow(MoaLong* word, MoaWord* window) override;
+  MoaError MOA_CALL Begin(MoaResourceContext* saved) override;
+  MoaError MOA_CALL End(const MoaResourceContext* saved) override;
+
+  // Begin without its End.
+  int Depth() const noexcept { return depth_; }
+  int Begins() const noexcept { return begins_; }
+  static constexpr MoaWord kWindow = 0x5A5A;
+
+private:
+  int depth_ = 0;
+  int begins_ = 0;
+};
+
+class HostUtilities final : public HostCom<IMoaUtilities> {
+public:
+  explicit HostUtilities(HostServiceRouter& router) : HostCom(router, "IMoaUtilities") {}
+  MoaError MOA_CALL PaletteIndexToRGB(MoaLong index, MoaLong* rgb) override;
+};
+
+class HostCallback final : public HostCom<IMoaHostCallback> {
+public:
+  using NewInstanceFn = std::function<MoaError(const MoaID& classID, const MoaID& iid, void** out)>;
+
+  HostCallback(HostServiceRouter& router, HostRegistry& registry, NewInstanceFn newInstance)
+      : HostCom(router, "host callback"), registry_(registry), newInstance_(std::move(newInstance)) {}
+
+  MoaError MOA_CALL NewInstance(const MoaID* classID, const MoaID* iid, void** out) override;
+  IMoaHostRegistry* MOA_CALL GetRegistry() override;
+
+private:
+  HostRegistry& registry_;
+  NewInstanceFn newInstance_;
+};
+
+} // namespace qor
