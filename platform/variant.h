@@ -251,7 +251,8 @@ class Variant {
     return ArrayGet(std::span<const int32_t>(index.begin(), index.size()));
   }
   // The element for writing; unshares the array first. The caller keeps the
-  // element's kind compatible with the array (ArrayPut converts).
+  // element's kind compatible with the array (ArrayPut converts). To store the
+  // array into one of its own elements use ArrayPut, which copies it first.
   Variant& ArrayAt(std::span<const int32_t> index);
   Variant& ArrayAt(std::initializer_list<int32_t> index) {
     return ArrayAt(std::span<const int32_t>(index.begin(), index.size()));
@@ -296,7 +297,7 @@ class Variant {
 
   uint16_t vt_;
   uint8_t owns_;
-  union Payload {
+  union alignas(8) Payload {
     int32_t i32;
     int64_t i64;
     uint32_t u32;

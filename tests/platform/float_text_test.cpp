@@ -7,10 +7,14 @@
 #include <limits>
 #include <optional>
 
+#include "platform/locale.h"
+#include "variant_test_support.h"
+
 namespace qor {
 namespace {
 
 TEST(FloatToStr, GeneralFormat) {
+  variant_testing::DefaultLocaleScope locale;
   struct Case {
     double value;
     const char* text;
@@ -48,9 +52,12 @@ TEST(FloatToStr, GeneralFormat) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FloatToStr(c.value), c.text);
   }
+  CurrentFormatSettings().DecimalSeparator = ',';
+  EXPECT_EQ(FloatToStr(-2.5), "-2,5");
 }
 
 TEST(FloatToStr, PrecisionAndSeparator) {
+  variant_testing::DefaultLocaleScope locale;
   EXPECT_EQ(FloatToStrGeneral(1234.5, 3, '.'), "1.23E3");
   EXPECT_EQ(FloatToStrGeneral(0.125, 2, '.'), "0.13");  // exact tie
   EXPECT_EQ(FloatToStrGeneral(0.5, 15, '.'), "0.5");

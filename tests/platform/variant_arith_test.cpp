@@ -110,6 +110,7 @@ TEST(VariantArithmetic, ResultKinds) {
 }
 
 TEST(VariantArithmetic, Strings) {
+  variant_testing::DefaultLocaleScope locale;
   RunCases({
       {"'a' + 'b'", Plus, Variant("a"), Variant("b"), Variant("ab")},
       {"'' + 'b'", Plus, Variant(""), Variant("b"), Variant("b")},
@@ -327,6 +328,7 @@ TEST(VariantComparison, ByValueAcrossKinds) {
 }
 
 TEST(VariantComparison, Strings) {
+  variant_testing::DefaultLocaleScope locale;
   const CompareCase cases[] = {
       {"'abc' = 'abc'", Variant("abc"), Variant("abc"), VarOrder::Equal},
       {"case-sensitive", Variant("abc"), Variant("ABC"), VarOrder::Greater},

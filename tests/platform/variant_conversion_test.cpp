@@ -105,6 +105,7 @@ TEST(VariantKinds, TypeNames) {
 enum class Fails { No, Cast, Overflow };
 
 TEST(VariantConversion, ToInteger) {
+  variant_testing::DefaultLocaleScope locale;
   struct Case {
     Variant v;
     int32_t expected;
@@ -175,6 +176,7 @@ TEST(VariantConversion, ToInt64) {
 }
 
 TEST(VariantConversion, ToDouble) {
+  variant_testing::DefaultLocaleScope locale;
   struct Case {
     Variant v;
     double expected;
@@ -209,6 +211,7 @@ TEST(VariantConversion, ToDouble) {
 }
 
 TEST(VariantConversion, ToBoolean) {
+  variant_testing::DefaultLocaleScope locale;
   struct Case {
     Variant v;
     bool expected;
@@ -234,6 +237,7 @@ TEST(VariantConversion, ToBoolean) {
 }
 
 TEST(VariantConversion, ToString) {
+  variant_testing::DefaultLocaleScope locale;
   struct Case {
     Variant v;
     const char* expected;
@@ -317,6 +321,7 @@ TEST(VariantConversion, CurrencyAndSingle) {
 }
 
 TEST(VariantConversion, Dates) {
+  variant_testing::DefaultLocaleScope locale;
   EXPECT_DOUBLE_EQ(Variant("3/5/2024").AsDate(), 45356);
   EXPECT_DOUBLE_EQ(Variant("3/5/2024 14:30").AsDate(), 45356 + 14.5 / 24);
   EXPECT_DOUBLE_EQ(Variant(45292).AsDate(), 45292);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/exceptions.h"
+#include "platform/locale.h"
 #include "platform/variant.h"
 
 namespace qor {
@@ -21,6 +22,20 @@ inline void PrintTo(const Variant& v, std::ostream* os) {
 }
 
 namespace variant_testing {
+
+// Runs a test under the fixed default locale and restores the current one.
+class DefaultLocaleScope {
+ public:
+  DefaultLocaleScope() : saved_(CurrentFormatSettings()) {
+    CurrentFormatSettings() = DefaultFormatSettings();
+  }
+  ~DefaultLocaleScope() { CurrentFormatSettings() = saved_; }
+  DefaultLocaleScope(const DefaultLocaleScope&) = delete;
+  DefaultLocaleScope& operator=(const DefaultLocaleScope&) = delete;
+
+ private:
+  FormatSettings saved_;
+};
 
 // Same kind and same value (NaN matches NaN; Null matches Null).
 inline ::testing::AssertionResult SameVariant(const Variant& actual, const Variant& expected) {
