@@ -24,8 +24,9 @@ inline constexpr std::string_view SExpressionTooComplex = "Expression too comple
 class TfsILParser {
  public:
   // Matching steps that may be nested in one another (rule within rule) before a text is
-  // refused as too complex; keeps the process stack safe on any input.
-  static constexpr int kMaxNesting = 4000;
+  // refused as too complex: about 150 bytes of stack each, so a parse stays well inside a
+  // 1 MB thread stack on any input. Ordinary code needs some 10 to 20 per nesting level.
+  static constexpr int kMaxNesting = 2500;
 
   explicit TfsILParser(TfsScript* script);
   TfsILParser(const TfsILParser&) = delete;

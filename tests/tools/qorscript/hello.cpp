@@ -1,0 +1,4 @@
+{
+  string s = "Hello";
+  s = s + " world";
+}

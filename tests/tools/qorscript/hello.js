@@ -1,0 +1,2 @@
+var s = "Hello";
+s = s + " world";

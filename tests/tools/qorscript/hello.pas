@@ -1,0 +1,5 @@
+program Hello;
+var s: String;
+begin
+  s := 'Hello' + ' world';
+end.

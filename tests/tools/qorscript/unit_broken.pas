@@ -1,0 +1,5 @@
+procedure Broken;
+begin
+  if then;
+end;
+begin end.

@@ -1,0 +1,5 @@
+procedure Greet;
+begin
+end;
+begin
+end.

@@ -1,0 +1,3 @@
+uses 'unit_broken.pas';
+begin
+end.

@@ -1,0 +1,4 @@
+uses 'unit_ok.pas';
+begin
+  Greet;
+end.

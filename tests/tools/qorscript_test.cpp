@@ -1,0 +1,143 @@
+// Runs the qorscript command on the fixtures in tests/tools/qorscript and checks its output
+// streams and exit status.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32)
+#include <process.h>
+#define popen _popen
+#define pclose _pclose
+#define getpid _getpid
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Fixture(const std::string& name) {
+  return std::string(QOR_TEST_DATA) + "/qorscript/" + name;
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// Runs qorscript with the arguments (each quoted), capturing both output streams.
+Result RunQorscript(const std::vector<std::string>& args) {
+  const std::filesystem::path errFile =
+      std::filesystem::temp_directory_path() /
+      ("qorscript_test_stderr_" + std::to_string(getpid()) + ".txt");
+  std::string command = Quote(QORSCRIPT_PATH);
+  for (const std::string& arg : args) command += " " + Quote(arg);
+  command += " 2>" + Quote(errFile.string());
+  Result result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+  const int status = pclose(pipe);
+#if defined(_WIN32)
+  result.status = status;
+#else
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+  std::ifstream err(errFile, std::ios::binary);
+  std::ostringstream text;
+  text << err.rdbuf();
+  result.err = text.str();
+  err.close();
+  std::filesystem::remove(errFile);
+  return result;
+}
+
+constexpr const char* kILStart = "<?xml version=\"1.0\"?><program>";
+
+TEST(QorscriptIL, PrintsTheILOfEachLanguage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* contains;
+  } cases[] = {
+      {{"--il", Fixture("hello.pas")}, "<string text=\"' world'\""},
+      {{"--il", Fixture("hello.cpp")}, "<type text=\"string\""},
+      {{"--il", Fixture("hello.js")}, "<var pos=\"1:5\">"},
+      {{"--il", Fixture("hello.vb")}, "<op text=\"strcat\""},
+      {{"--lang", "JScript", "--il", Fixture("plain.txt")}, "<assignstmt pos=\"1:1\">"},
+      {{"--il", "--lang", "jscript", Fixture("plain.txt")}, "<assignstmt pos=\"1:1\">"},
+      {{"--il", Fixture("uses_unit.pas")}, "<uses unit=\"unit_ok.pas\"><program><procedure"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunQorscript(c.args);
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind(kILStart, 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(c.contains), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.back(), '\n');
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);  // the document is one line
+  }
+}
+
+TEST(QorscriptIL, SyntaxErrorsGoToStandardErrorWithTheirPosition) {
+  struct Case {
+    std::string file;
+    std::string err;
+  } cases[] = {
+      {Fixture("syntax_error.pas"), Fixture("syntax_error.pas") + ":2:8: Expression expected\n"},
+      {Fixture("uses_broken_unit.pas"), "unit_broken.pas:3:6: Expression expected\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunQorscript({"--il", c.file});
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_EQ(r.err, c.err) << c.file;
+  }
+}
+
+TEST(QorscriptIL, ErrorsRaisedByTheCompileExitWithOne) {
+  const Result r = RunQorscript({"--il", Fixture("unknown_directive.pas")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, Fixture("unknown_directive.pas") + ": Language 'Klingon' not found\n");
+}
+
+TEST(QorscriptIL, UsageErrorsExitWith64) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {Fixture("hello.pas")},
+      {"--il"},
+      {"--il", "--lang"},
+      {"--il", "--frobnicate", Fixture("hello.pas")},
+      {"--il", Fixture("hello.pas"), Fixture("hello.js")},
+      {"--il", Fixture("plain.txt")},
+      {"--il", "--lang", "Klingon", Fixture("hello.pas")},
+  };
+  for (const auto& args : cases) {
+    const Result r = RunQorscript(args);
+    std::string joined;
+    for (const auto& a : args) joined += a + " ";
+    EXPECT_EQ(r.status, 64) << joined;
+    EXPECT_EQ(r.out, "") << joined;
+    EXPECT_NE(r.err.find("usage: qorscript --il [--lang NAME] FILE"), std::string::npos) << joined;
+  }
+}
+
+TEST(QorscriptIL, UnreadableFileExitsWith66) {
+  const Result r = RunQorscript({"--il", Fixture("no_such_file.pas")});
+  EXPECT_EQ(r.status, 66);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("no_such_file.pas"), std::string::npos);
+}
+
+}  // namespace
