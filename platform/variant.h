@@ -134,22 +134,31 @@ class Variant {
     other.vt_ = varEmpty;
     other.owns_ = kOwnsNothing;
   }
+  // Safe when other lives inside this value (an element of this array): the
+  // old payload is released only after other has been read.
   Variant& operator=(const Variant& other) noexcept {
-    if (other.owns_ != kOwnsNothing) other.Retain();
-    if (owns_ != kOwnsNothing) ReleasePayload();
-    vt_ = other.vt_;
-    owns_ = other.owns_;
-    u_ = other.u_;
+    if (owns_ == kOwnsNothing) {
+      vt_ = other.vt_;
+      owns_ = other.owns_;
+      u_ = other.u_;
+      if (owns_ != kOwnsNothing) Retain();
+    } else {
+      Variant copy(other);
+      swap(copy);
+    }
     return *this;
   }
   Variant& operator=(Variant&& other) noexcept {
-    if (this != &other) {
-      if (owns_ != kOwnsNothing) ReleasePayload();
+    if (this == &other) return *this;
+    if (owns_ == kOwnsNothing) {
       vt_ = other.vt_;
       owns_ = other.owns_;
       u_ = other.u_;
       other.vt_ = varEmpty;
       other.owns_ = kOwnsNothing;
+    } else {
+      Variant taken(std::move(other));
+      swap(taken);
     }
     return *this;
   }

@@ -126,6 +126,24 @@ TEST(VariantArrays, StoringAnArrayInItselfCopiesIt) {
   EXPECT_TRUE(a.ArrayGet({0}).ArrayGet({0}).IsEmpty());
 }
 
+TEST(VariantArrays, AssigningAnElementToItsArray) {
+  Variant a = Variant::ArrayCreate({0, 1});
+  a.ArrayAt({0}) = Variant(std::string(40, 'e'));
+  a = a.ArrayGet({0});  // the array dies while its element is copied
+  EXPECT_EQ(a.StrRef(), std::string(40, 'e'));
+
+  Variant b = Variant::ArrayCreate({0, 0});
+  b.ArrayAt({0}) = Variant::ArrayCreate({1, 2});
+  b.ArrayAt({0}).ArrayAt({2}) = Variant("inner");
+  b = std::move(b.ArrayAt({0}));
+  EXPECT_EQ(b.ArrayLowBound(1), 1);
+  EXPECT_EQ(b.ArrayGet({2}).StrRef(), "inner");
+
+  Variant& alias = b;
+  b = std::move(alias);
+  EXPECT_TRUE(b.IsArray());
+}
+
 TEST(VariantArrays, TypedElements) {
   Variant a = Variant::ArrayCreate({0, 1}, varInteger);
   EXPECT_EQ(a.VType(), varArray | varInteger);
