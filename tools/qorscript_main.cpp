@@ -1,6 +1,7 @@
 // qorscript: the script engine on the command line.
 //
 //   qorscript --il [--lang NAME] FILE
+//   qorscript [--lang NAME] [--print VAR]... FILE     (runs the script: qorscript_run.h)
 //
 // prints the IL document the parser builds for FILE. The language is NAME, or else follows
 // the extension (.pas PascalScript, .cpp C++Script, .js JScript, .vb BasicScript). Units
@@ -19,6 +20,7 @@
 #include "engine/frontend/il_parser.h"
 #include "engine/runtime/script.h"
 #include "engine/runtime/script_tools.h"
+#include "tools/qorscript_run.h"
 #include "platform/exceptions.h"
 #include "platform/text_compare.h"
 #include "platform/text_file.h"
@@ -144,6 +146,10 @@ int PrintIL(const Options& options, const std::string& language) {
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
+  // Without --il the script is run (tools/qorscript_run.h).
+  bool il = false;
+  for (std::string_view arg : args) il = il || arg == "--il";
+  if (!il) return qor::tools::RunCommand(args);
   Options options;
   std::string problem;
   if (!ParseArguments(args, options, problem)) return UsageError(problem);

@@ -115,7 +115,6 @@ TEST(QorscriptIL, ErrorsRaisedByTheCompileExitWithOne) {
 TEST(QorscriptIL, UsageErrorsExitWith64) {
   const std::vector<std::vector<std::string>> cases = {
       {},
-      {Fixture("hello.pas")},
       {"--il"},
       {"--il", "--lang"},
       {"--il", "--frobnicate", Fixture("hello.pas")},

@@ -1,0 +1,142 @@
+// The run command of qorscript: variables printed after the run, exit statuses and error
+// lines, in the four languages.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#if !defined(_WIN32)
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+class RunCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("qorscript_run_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  // Runs qorscript with the arguments, optionally feeding a file to standard input.
+  Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
+    const std::string errFile = (dir_ / "stderr.txt").string();
+    std::string command = Quote(QORSCRIPT_PATH);
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    if (!input.empty()) command += " < " + Quote(Write("stdin.txt", input));
+    command += " 2>" + Quote(errFile);
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.out.append(buffer, n);
+    const int status = pclose(pipe);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errFile, std::ios::binary);
+    std::ostringstream text;
+    text << err.rdbuf();
+    outcome.err = text.str();
+    return outcome;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(RunCommand, PrintsTheVariablesOfARunInEveryLanguage) {
+  struct Case {
+    const char* file;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"a.pas",
+       "var i: Integer; s: String; f: Extended; b: Boolean;\n"
+       "begin i := 42; s := 'abc'; f := 3.5; b := True end."},
+      {"a.cpp", "int i; string s; float f; bool b; { i = 42; s = \"abc\"; f = 3.5; b = true; }"},
+      {"a.js", "i = 42; s = \"abc\"; f = 3.5; b = true;"},
+      {"a.vb", "i = 42\ns = \"abc\"\nf = 3.5\nb = True\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = Run({"--print", "i", "--print", "s", "--print", "f", "--print", "b",
+                           "--print", "nothing", Write(c.file, c.code)});
+    EXPECT_EQ(outcome.status, 0) << c.file << outcome.err;
+    EXPECT_EQ(outcome.out, "i = 42\ns = \"abc\"\nf = 3.5\nb = 1\nnothing = \"\"\n") << c.file;
+    EXPECT_EQ(outcome.err, "") << c.file;
+  }
+}
+
+TEST_F(RunCommand, ValueForms) {
+  Outcome outcome = Run({"--print", "f", "--print", "a", "--print", "big", "--print", "True",
+                         Write("v.pas",
+                               "var f: Extended; a: array[2] of Integer; big: Variant;\n"
+                               "begin f := 6 / 3; big := 0.1 end.")});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "f = 2.0\na = <void>\nbig = 0.1\nTrue = 1\n");
+}
+
+TEST_F(RunCommand, CompileErrorReportsPositionAndStillPrints) {
+  Outcome outcome = Run({"--print", "x", Write("e.pas", "var x: Integer;\nbegin\n  x := ;\nend.")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "x = \"\"\n");  // nothing was built
+  EXPECT_NE(outcome.err.find("e.pas:3:8: Expression expected\n"), std::string::npos) << outcome.err;
+}
+
+TEST_F(RunCommand, BuildErrorOfAUnitNamesTheUnit) {
+  Write("u.pas", "procedure P; begin y := 1 end; begin end.");
+  Outcome outcome = Run({Write("m.pas", "uses 'u.pas'; begin P end.")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "u.pas:1:21: Undeclared identifier: 'y'\n");
+}
+
+TEST_F(RunCommand, RuntimeErrorPrintsNoVariables) {
+  const std::string file = Write("r.js", "x = 1; y = x % 0;");
+  Outcome outcome = Run({"--print", "x", file});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, file + ": runtime error: Division by zero\n");
+}
+
+TEST_F(RunCommand, StandardInputNeedsALanguage) {
+  Outcome ok = Run({"--lang", "BasicScript", "--print", "x", "-"}, "x = 6 * 7\n");
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_EQ(ok.out, "x = 42\n");
+  EXPECT_EQ(Run({"-"}, "x = 1\n").status, 64);
+}
+
+TEST_F(RunCommand, UsageErrors) {
+  const std::string file = Write("a.pas", "begin end.");
+  EXPECT_EQ(Run({}).status, 64);
+  EXPECT_EQ(Run({"--print"}).status, 64);
+  EXPECT_EQ(Run({"--bogus", file}).status, 64);
+  EXPECT_EQ(Run({"--lang", "Cobol", file}).status, 64);
+  EXPECT_EQ(Run({Write("a.txt", "x")}).status, 64);
+  EXPECT_EQ(Run({file, file}).status, 64);
+}
+
+#endif
+
+}  // namespace
