@@ -2,32 +2,12 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
+#include "platform/automation.h"
 #include "platform/exceptions.h"
 
 namespace qor {
-
-namespace {
-
-// The system's text for the usual dispatch result codes.
-std::string SystemMessage(int32_t code) {
-  switch (code) {
-    case DISP_E_UNKNOWNNAME:
-      return "Unknown name.";
-    case DISP_E_MEMBERNOTFOUND:
-      return "Member not found.";
-    case DISP_E_TYPEMISMATCH:
-      return "Type mismatch.";
-    case DISP_E_BADPARAMCOUNT:
-      return "Invalid number of parameters.";
-    case DISP_E_EXCEPTION:
-      return "Exception occurred.";
-    default:
-      return "Unspecified error";
-  }
-}
-
-}  // namespace
 
 std::string OleErrorMessage(int32_t code, const std::string& member,
                             const DispatchException& info) {
@@ -38,7 +18,7 @@ std::string OleErrorMessage(int32_t code, const std::string& member,
   message += ": ";
   message += member;
   message += ": ";
-  message += SystemMessage(code);
+  message += OleErrorText(code);
   if (!info.source.empty()) message += "\r\nSource        ::  " + info.source;
   if (!info.description.empty()) message += "\r\nDescription ::  " + info.description;
   if (!info.helpFile.empty()) message += "\r\nHelp File     ::  " + info.helpFile;
@@ -48,9 +28,18 @@ std::string OleErrorMessage(int32_t code, const std::string& member,
 TfsOLEHelper::TfsOLEHelper(std::string memberName)
     : TfsCustomHelper(std::move(memberName), "", tcVariant) {}
 
+namespace {
+
+[[noreturn]] void RaiseTooManyArguments() {
+  throw Exception("Too many arguments for an automation call (at most " +
+                  std::to_string(kMaxAutomationArgs) + ")");
+}
+
+}  // namespace
+
 Variant TfsOLEHelper::GetValue() {
   const int count = ParamCount();
-  if (count > kMaxAutomationArgs) throw Exception("Too many arguments for automation call");
+  if (count > kMaxAutomationArgs) RaiseTooManyArguments();
   std::array<Variant, kMaxAutomationArgs> args;
   for (int i = 0; i < count; ++i) args[static_cast<size_t>(i)] = Param(i)->Value;
   Variant result;
@@ -60,7 +49,7 @@ Variant TfsOLEHelper::GetValue() {
 
 void TfsOLEHelper::SetValue(const Variant& value) {
   const int count = ParamCount();
-  if (count + 1 > kMaxAutomationArgs) throw Exception("Too many arguments for automation call");
+  if (count + 1 > kMaxAutomationArgs) RaiseTooManyArguments();
   std::array<Variant, kMaxAutomationArgs> args;
   for (int i = 0; i < count; ++i) args[static_cast<size_t>(i)] = Param(i)->Value;
   args[static_cast<size_t>(count)] = value;
@@ -68,30 +57,32 @@ void TfsOLEHelper::SetValue(const Variant& value) {
 }
 
 void TfsOLEHelper::InvokeMember(const Variant* args, int count, Variant* result, uint16_t kind) {
-  if (!ParentValue.IsDispatch())
-    throw EVariantTypeCastError("Could not convert variant of type (" +
-                                VarTypeName(ParentValue.VType()) + ") into type (Dispatch)");
-  IDispatch* object = ParentValue.AsDispatch();
+  if (count < 0 || count > kMaxAutomationArgs) RaiseTooManyArguments();
+  // 1. The object, held for the length of the call.
+  const Variant holder = Variant::FromDispatch(ParentValue.AsDispatch());
+  IDispatch* object = holder.DispatchRef();
   if (!object) throw EAccessViolation("Automation object is not assigned");
 
+  // 2. Its identifier for the name; an unknown name fails in Invoke.
   int32_t dispId = DISPID_UNKNOWN;
   object->GetIDsOfNames(Name, &dispId);
 
-  // The arguments in reverse order, the last one first.
+  // 3. The arguments in reverse order, the last one first; a property put names its value.
   std::array<Variant, kMaxAutomationArgs> block;
-  for (int i = 0; i < count; ++i)
-    block[static_cast<size_t>(count - 1 - i)] = args[i];
-  const int32_t putId = DISPID_PROPERTYPUT;
+  for (int i = 0; i < count; ++i) block[static_cast<size_t>(count - 1 - i)] = args[i];
   const bool put = kind == DISPATCH_PROPERTYPUT;
+  const int32_t putId = DISPID_PROPERTYPUT;
 
+  // 4, 5. A result is asked for only when it is needed; then a property may answer too.
   Variant* target = nullptr;
+  uint16_t flags = kind;
   if (NeedResult && !put && result) {
     result->Clear();
     target = result;
+    flags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
   }
-  uint16_t flags = kind;
-  if (target) flags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
 
+  // 6, 7.
   DispatchException info;
   const int32_t code = object->Invoke(dispId, flags, block.data(), count, put ? &putId : nullptr,
                                       put ? 1 : 0, target, &info);
