@@ -25,7 +25,7 @@ constexpr int kExitNoInput = 66;
 
 constexpr std::string_view kUsage =
     "usage: qorscript [--lang NAME] [--print VAR]... FILE\n"
-    "       qorscript --il [--lang NAME] FILE\n";
+    "usage: qorscript --il [--lang NAME] FILE\n";
 
 struct RunOptions {
   std::string language;
