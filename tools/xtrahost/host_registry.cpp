@@ -138,6 +138,7 @@ MoaError MOA_CALL HostRegistrationCache::AddRegistryEntry(MoaDictHandle xtraDict
   if (xtraDict != XtraDictHandle()) router_.Problem("registration cache: the Xtra dictionary handle was not passed on");
   if (failAt_ > 0 && --failAt_ == 0) return kHostErrInjected;
   HostDict& dict = registry_.Add(*classID, *iid);
+  if (!failingKey_.empty()) dict.FailPutOf(failingKey_);
   added_.push_back(registry_.Entries().back().get());
   *out = dict.Share();
   return kMoaErrNone;

@@ -78,12 +78,15 @@ public:
   void ClearAdded() { added_.clear(); }
   // The nth addition from now (1-based) fails; 0 for none.
   void FailAddition(int n) noexcept { failAt_ = n; }
+  // Writes of this key fail in the dictionaries added from now on.
+  void FailPutOf(const std::string& key) { failingKey_ = key; }
 
 private:
   HostRegistry& registry_;
   std::vector<const HostRegistry::Entry*> added_;
   int handleMarker_ = 0;
   int failAt_ = 0;
+  std::string failingKey_;
 };
 
 } // namespace qor
