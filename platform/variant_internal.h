@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,19 @@ namespace qor {
 class VariantAccess {
  public:
   static const auto& Payload(const Variant& v) noexcept { return v.u_; }
+
+  // A string of kind vt holding left followed by right, built in one allocation
+  // for short texts.
+  static Variant Concat(std::string_view left, std::string_view right, uint16_t vt) {
+    auto rep = std::make_unique<variant_detail::StrRep>();
+    rep->text.reserve(left.size() + right.size());
+    rep->text.append(left).append(right);
+    Variant v;
+    v.vt_ = vt;
+    v.u_.shared = rep.release();
+    v.owns_ = Variant::kOwnsShared;
+    return v;
+  }
 };
 
 namespace variant_detail {

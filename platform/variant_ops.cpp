@@ -187,11 +187,8 @@ Variant Concat(const Variant& a, const Variant& b) {
   const std::string& right = b.StrRef();
   if (right.empty()) return a;
   if (left.empty()) return b;
-  std::string text;
-  text.reserve(left.size() + right.size());
-  text.append(left).append(right);
-  if (a.VType() == varOleStr && b.VType() == varOleStr) return Variant::FromOleStr(text);
-  return Variant(std::move(text));
+  const bool wide = a.VType() == varOleStr && b.VType() == varOleStr;
+  return VariantAccess::Concat(left, right, wide ? varOleStr : varString);
 }
 
 // The value of an Integer or Double operand.
