@@ -158,6 +158,8 @@ void TfsScript::InsertEntry(const std::string& name, TObject* object, bool owned
   entry.Object = object;
   entry.Item = dynamic_cast<TfsCustomVariable*>(object);
   entry.Owned = owned;
+  entry.HoldsValue = dynamic_cast<TfsVariable*>(object) != nullptr ||
+                     dynamic_cast<TfsParamItem*>(object) != nullptr;
   if (entry.Item != nullptr) entry.Item->HostMark = HostMode;
   // In front of the entries of the same name: the newest one hides the older.
   const size_t at = LowerBound(entry.Key);

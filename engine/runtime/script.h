@@ -85,6 +85,9 @@ class TfsScript : public TComponent {
   TObject* ItemObject(int index) const noexcept { return Entry(index).Object; }
   // The entry's object as a script item; null when it is something else.
   TfsCustomVariable* ItemVariable(int index) const noexcept { return Entry(index).Item; }
+  // The entry holds a variable (TfsVariable) or a parameter (TfsParamItem): an item whose
+  // value a recursive call saves.
+  bool ItemHoldsValue(int index) const noexcept { return Entry(index).HoldsValue; }
   // Lowest index of an entry of that name (no case); -1 when none. The empty name matches
   // nothing.
   int IndexOfName(std::string_view name) const noexcept;
@@ -164,6 +167,7 @@ class TfsScript : public TComponent {
     TObject* Object = nullptr;    // owned when Owned is set
     TfsCustomVariable* Item = nullptr;  // Object as a script item, or null
     bool Owned = true;
+    bool HoldsValue = false;  // Item is a TfsVariable or a TfsParamItem
   };
 
   const NameEntry& Entry(int index) const noexcept { return items_[static_cast<size_t>(index)]; }

@@ -203,9 +203,9 @@ void TfsProcVariable::SaveLocals(TfsSavedLocals& saved) const {
   saved.clear();
   const TfsScript& session = *LocalSession;
   for (int i = 0; i < session.ItemCount(); ++i) {
+    if (!session.ItemHoldsValue(i)) continue;
     TfsCustomVariable* item = session.ItemVariable(i);
-    if (dynamic_cast<TfsVariable*>(item) != nullptr || dynamic_cast<TfsParamItem*>(item) != nullptr)
-      saved.emplace_back(item, item->GetValue());
+    saved.emplace_back(item, item->GetValue());
   }
 }
 
