@@ -145,7 +145,7 @@ TEST_F(Values, AListComesBackAsTheSameHostList) {
   std::vector<MoaMmValue> args = {V().NewObject(s), list};
   ASSERT_EQ(host->CallMethod(s, test_xtra::kEcho, args, result), kMoaErrNone);
   EXPECT_EQ(result.word0, list.word0) << "the wrapped value itself";
-  EXPECT_EQ(V().RefCount(list), 3) << "the test's two references and the result's";
+  EXPECT_EQ(V().RefCount(list), 4) << "the test's two, the result's, and the wrapper the object's result value keeps";
   V().Release(result);
   for (const MoaMmValue& a : args) V().Release(a);
   EXPECT_EQ(V().RefCount(list), 2) << "the object's result value keeps its list until the next call";
