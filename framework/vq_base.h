@@ -68,6 +68,7 @@ public:
   T* operator->() const noexcept { return p_; }
   T& operator*() const noexcept { return *p_; }
   explicit operator bool() const noexcept { return p_ != nullptr; }
+  friend bool operator==(const VQPtr& p, std::nullptr_t) noexcept { return p.p_ == nullptr; }
 
 private:
   T* p_ = nullptr;
@@ -116,6 +117,7 @@ public:
   T* get() const noexcept { return p_; }
   T* operator->() const noexcept { return p_; }
   explicit operator bool() const noexcept { return p_ != nullptr; }
+  friend bool operator==(const MoaPtr& p, std::nullptr_t) noexcept { return p.p_ == nullptr; }
 
 private:
   T* p_ = nullptr;

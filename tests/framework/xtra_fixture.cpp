@@ -24,6 +24,12 @@ void XtraFixture::Load(const std::string& product) {
   ASSERT_TRUE(host->Load(modulePath, error)) << error;
 }
 
+void XtraFixture::AttachLinked() {
+  if (host) ExpectClean();
+  host = std::make_unique<XtraHost>("Director");
+  host->Attach({&DllGetClassForm, &DllGetClassObject, &DllGetInterface, &DllGetClassInfo, &DllCanUnloadNow});
+}
+
 void XtraFixture::ExpectClean() {
   host->ReleaseHostValues();
   EXPECT_TRUE(host->Unload()) << "the Xtra still has live objects";
@@ -31,7 +37,8 @@ void XtraFixture::ExpectClean() {
   for (const std::string& line : report) ADD_FAILURE() << line;
   host.reset();
   std::error_code ignored;
-  std::filesystem::remove(modulePath, ignored);
+  if (!modulePath.empty()) std::filesystem::remove(modulePath, ignored);
+  modulePath.clear();
 }
 
 void XtraFixture::TearDown() {

@@ -23,6 +23,8 @@ protected:
   void TearDown() override;
 
   void Load(const std::string& product);
+  // Uses the framework linked into this program, with its classes.
+  void AttachLinked();
   // Unloads the library and expects every host value, block of host memory
   // and interface reference to be returned, and no fault seen.
   void ExpectClean();
