@@ -55,6 +55,29 @@ MoaError MOA_CALL HostUtilities::PaletteIndexToRGB(MoaLong index, MoaLong* rgb) 
   return kMoaErrNone;
 }
 
+MoaError MOA_CALL HostStream::Read(void* buf, MoaLong count, MoaLong* actual) {
+  ++Calls;
+  if (actual) *actual = 0;
+  if (count < 0 || (count > 0 && buf == nullptr)) return kHostErrBadValue;
+  if (Bytes.size() - Position < static_cast<size_t>(count)) return kHostErrBadIndex;
+  std::memcpy(buf, Bytes.data() + Position, static_cast<size_t>(count));
+  Position += static_cast<size_t>(count);
+  if (actual) *actual = count;
+  return kMoaErrNone;
+}
+
+MoaError MOA_CALL HostStream::Write(const void* buf, MoaLong count, MoaLong* actual) {
+  ++Calls;
+  if (actual) *actual = 0;
+  if (WritesAllowed == 0) return kHostErrInjected;
+  if (WritesAllowed > 0) --WritesAllowed;
+  if (count < 0 || (count > 0 && buf == nullptr)) return kHostErrBadValue;
+  const auto* p = static_cast<const uint8_t*>(buf);
+  Bytes.insert(Bytes.end(), p, p + count);
+  if (actual) *actual = count;
+  return kMoaErrNone;
+}
+
 MoaError MOA_CALL HostCallback::NewInstance(const MoaID* classID, const MoaID* iid, void** out) {
   if (classID == nullptr || iid == nullptr || out == nullptr) return kHostErrBadValue;
   return newInstance_(*classID, *iid, out);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tools/xtrahost/host_com.h"
 
@@ -47,6 +48,20 @@ class HostUtilities final : public HostCom<IMoaUtilities> {
 public:
   explicit HostUtilities(HostServiceRouter& router) : HostCom(router, "IMoaUtilities") {}
   MoaError MOA_CALL PaletteIndexToRGB(MoaLong index, MoaLong* rgb) override;
+};
+
+// A stream over bytes in memory, as the host hands one to an Xtra that saves
+// or loads its data.
+class HostStream final : public HostCom<IMoaStream> {
+public:
+  explicit HostStream(HostServiceRouter& router) : HostCom(router, "IMoaStream") {}
+  MoaError MOA_CALL Read(void* buf, MoaLong count, MoaLong* actual) override;
+  MoaError MOA_CALL Write(const void* buf, MoaLong count, MoaLong* actual) override;
+
+  std::vector<uint8_t> Bytes;
+  size_t Position = 0;      // of the next read
+  int WritesAllowed = -1;   // writes that succeed before they fail; -1 for all
+  int Calls = 0;            // reads and writes asked for
 };
 
 class HostCallback final : public HostCom<IMoaHostCallback> {
