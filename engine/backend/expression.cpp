@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cctype>
+#include <utility>
+#include <vector>
 
 #include "engine/runtime/designator.h"
 #include "engine/runtime/helpers.h"
@@ -273,6 +275,18 @@ std::unique_ptr<TfsOperatorNode> CreateOperatorNode(std::string_view text) {
 
 // --- Nodes ---------------------------------------------------------------------------------
 
+TfsExpressionNode::~TfsExpressionNode() {
+  std::vector<std::unique_ptr<TfsExpressionNode>> pending;
+  if (Left) pending.push_back(std::move(Left));
+  if (Right) pending.push_back(std::move(Right));
+  while (!pending.empty()) {
+    std::unique_ptr<TfsExpressionNode> node = std::move(pending.back());
+    pending.pop_back();
+    if (node->Left) pending.push_back(std::move(node->Left));
+    if (node->Right) pending.push_back(std::move(node->Right));
+  }
+}
+
 void TfsExpressionNode::AttachChild(std::unique_ptr<TfsExpressionNode> child) {
   child->ParentNode = this;
   if (!Left)
@@ -446,6 +460,13 @@ TfsTypeDescriptor TfsExpression::Infer(TfsExpressionNode* node, std::string& err
   if (node->IsOperand()) return {node->TypeCode, node->TypeName};
 
   auto* op = static_cast<TfsOperatorNode*>(node);
+  // An operator without its operands cannot be evaluated.
+  const bool unary = op->OpCode == opNot || op->OpCode == opUnMinus;
+  if (!op->Left || (!unary && !op->Right) || op->OpCode == opLeftBracket ||
+      op->OpCode == opRightBracket || op->OpCode == opNone) {
+    if (errorPos.empty()) errorPos = op->SourcePos.empty() ? "0:0" : op->SourcePos;
+    return {tcVariant, ""};
+  }
   TfsTypeDescriptor left = Infer(op->Left.get(), errorPos);
   TfsTypeDescriptor right = Infer(op->Right.get(), errorPos);
   op->BothBoolean = left.Code == tcBoolean && right.Code == tcBoolean;
@@ -472,6 +493,20 @@ TfsTypeDescriptor TfsExpression::Infer(TfsExpressionNode* node, std::string& err
   op->TypeCode = result.Code;
   op->TypeName = result.Name;
   return result;
+}
+
+int TfsExpression::Depth() const {
+  int deepest = 0;
+  std::vector<std::pair<const TfsExpressionNode*, int>> pending;
+  if (root_) pending.emplace_back(root_.get(), 1);
+  while (!pending.empty()) {
+    auto [node, depth] = pending.back();
+    pending.pop_back();
+    if (depth > deepest) deepest = depth;
+    if (node->Left) pending.emplace_back(node->Left.get(), depth + 1);
+    if (node->Right) pending.emplace_back(node->Right.get(), depth + 1);
+  }
+  return deepest;
 }
 
 TfsCustomVariable* TfsExpression::DirectSource() const noexcept {

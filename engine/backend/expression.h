@@ -63,6 +63,8 @@ class TfsCustomExpression : public TfsCustomVariable {
 class TfsExpressionNode : public TfsCustomVariable {
  public:
   explicit TfsExpressionNode(TfsTypeCode typeCode) : TfsCustomVariable("", "", typeCode) {}
+  // Frees the subtree without recursion, so that long operator chains are safe.
+  ~TfsExpressionNode() override;
 
   virtual int BindingLevel() const noexcept = 0;
   virtual bool IsOperand() const noexcept { return false; }
@@ -161,6 +163,8 @@ class TfsExpression : public TfsCustomExpression {
   char FoldCompoundAssignment(const TfsDesignator& target);
 
   TfsExpressionNode* Root() const noexcept { return root_.get(); }
+  // Number of nodes on the longest path from the root (0 for an empty tree).
+  int Depth() const;
   // True when the root is a single operand (constant, path or set).
   bool IsSingleOperand() const noexcept { return root_ && root_->IsOperand(); }
 
@@ -173,6 +177,9 @@ class TfsExpression : public TfsCustomExpression {
   TfsExpressionNode* current_;
   bool completed_ = false;
 };
+
+// Deepest expression tree the builder accepts; evaluation recurses along it.
+inline constexpr int kMaxExpressionDepth = 1000;
 
 // Creates the operator node of an IL operator text (matched without case); null for a text
 // outside the operator table.

@@ -1061,8 +1061,16 @@ std::unique_ptr<TfsSetExpression> TfsILBuilder::BuildSetExpression(TfsXMLItem* e
 
 std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element,
                                                              TfsScript* scope) {
+  // Expressions nest through call arguments and indexes; evaluation follows the nesting.
+  struct NestingGuard {
+    explicit NestingGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~NestingGuard() { --depth_; }
+    int& depth_;
+  } guard(expressionNesting_);
+  if (expressionNesting_ > kMaxExpressionNesting) Fail(std::string(kMsgExpressionTooComplex));
   auto expression = std::make_unique<TfsExpression>(script_);
   FillExpression(element, *expression, scope);
+  if (expression->Depth() > kMaxExpressionDepth) Fail(std::string(kMsgExpressionTooComplex));
   expression->SourceText = SourceTextOf(element);
   const std::string errorPos = expression->Complete();
   if (!errorPos.empty()) {

@@ -24,6 +24,11 @@ class TfsSetExpression;
 class TfsClassVariable;
 class TfsProcVariable;
 
+// Expressions nested in one another (through arguments and indexes) beyond which a text is
+// refused, and the message then.
+inline constexpr int kMaxExpressionNesting = 200;
+inline constexpr const char* kMsgExpressionTooComplex = "Expression too complex";
+
 class TfsILBuilder {
  public:
   // Builds into script (the program session).
@@ -136,6 +141,7 @@ class TfsILBuilder {
   std::unique_ptr<TfsParser> mainText_;
   std::map<std::string, std::unique_ptr<TfsParser>> unitTexts_;  // by upper-case unit name
   int ilUnitDepth_ = 0;  // inside units whose IL came from OnGetILUnit: no source text
+  int expressionNesting_ = 0;
 };
 
 // Builds a designator again from its late IL copy, in the session it was built in, for the

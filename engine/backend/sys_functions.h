@@ -15,6 +15,9 @@ class TfsSysFunctions : public TfsRTTIModule {
   // Registers everything into the session, in the library's order.
   explicit TfsSysFunctions(TfsScript* script);
 
+  using Callback = void (TfsSysFunctions::*)(TObject*, const TClassInfo*, Variant&,
+                                             TfsMethodHelper*, const std::string&);
+
   // Callbacks of the function groups. Each runs the routine whose upper-case name it is
   // given, reading and writing the parameters through the caller; an unknown name leaves
   // the result untouched.
@@ -42,9 +45,6 @@ class TfsSysFunctions : public TfsRTTIModule {
   std::string catOther = "ctOther";
 
  private:
-  using Callback = void (TfsSysFunctions::*)(TObject*, const TClassInfo*, Variant&,
-                                             TfsMethodHelper*, const std::string&);
-
   void RegisterTypes();
   void RegisterConstants();
   void RegisterHelpers();

@@ -64,6 +64,28 @@ class RecursionGuard {
   TfsSavedLocals* saved_ = nullptr;
 };
 
+// Script calls nested in one another; deeper recursion is a run-time error rather than an
+// overflow of the process stack.
+constexpr int kMaxCallDepth = 1000;
+int gCallDepth = 0;
+
+class CallDepthGuard {
+ public:
+  explicit CallDepthGuard(bool active) : active_(active) {
+    if (!active_) return;
+    if (gCallDepth >= kMaxCallDepth) throw Exception("Stack overflow: script calls nested too deeply");
+    ++gCallDepth;
+  }
+  ~CallDepthGuard() {
+    if (active_) --gCallDepth;
+  }
+  CallDepthGuard(const CallDepthGuard&) = delete;
+  CallDepthGuard& operator=(const CallDepthGuard&) = delete;
+
+ private:
+  bool active_;
+};
+
 // Arguments of one call, on the stack for the usual small counts.
 class ArgumentBuffer {
  public:
@@ -260,9 +282,9 @@ Variant TfsDesignator::Walk(const Variant* toStore) {
       continue;
     }
 
-    RecursionGuard guard(step->Kind == TfsDesignatorItem::RefKind::Procedure
-                             ? static_cast<TfsProcVariable*>(item)
-                             : nullptr);
+    const bool isProcedure = step->Kind == TfsDesignatorItem::RefKind::Procedure;
+    CallDepthGuard depth(isProcedure);
+    RecursionGuard guard(isProcedure ? static_cast<TfsProcVariable*>(item) : nullptr);
 
     const int paramCount = item->ParamCount();
     const int argCount = paramCount < step->ExprCount() ? paramCount : step->ExprCount();

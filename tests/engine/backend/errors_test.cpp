@@ -132,3 +132,37 @@ TEST(RuntimeErrors, UnresolvedPathWritesNothingAndIsTriedAgain) {
 
 }  // namespace
 }  // namespace qor::testing_scripts
+
+namespace qor::testing_scripts {
+namespace {
+
+TEST(Limits, RunawayRecursionIsARunTimeErrorTheScriptCanCatch) {
+  TfsScript session;
+  TfsRunOutcome outcome = RunScript(session, kPascal,
+                                    "var r: Integer; m: String;\n"
+                                    "function F(n: Integer): Integer; begin Result := F(n + 1) end;\n"
+                                    "begin try r := F(0) except m := ExceptionMessage end end.",
+                                    "m");
+  EXPECT_EQ(ResultValueText(outcome.Result), "\"Stack overflow: script calls nested too deeply\"");
+}
+
+TEST(Limits, OverlongExpressionsAreRefused) {
+  std::string code = "var x: Integer; begin x := 1";
+  for (int i = 0; i < 3000; ++i) code += " + 1";
+  code += " end.";
+  TfsScript session;
+  EXPECT_EQ(RunScript(session, kPascal, code, "").ErrorMsg, "Expression too complex");
+  std::string nested = "function f(a) { return a; } x = ";
+  for (int i = 0; i < 300; ++i) nested += "f(";
+  nested += "1";
+  for (int i = 0; i < 300; ++i) nested += ")";
+  nested += ";";
+  EXPECT_EQ(RunScript(session, kJs, nested, "").ErrorMsg, "Expression too complex");
+  std::string fits = "var x: Integer; begin x := 1";
+  for (int i = 0; i < 500; ++i) fits += " + 1";
+  fits += " end.";
+  EXPECT_EQ(ResultValueText(RunScript(session, kPascal, fits, "x").Result), "501");
+}
+
+}  // namespace
+}  // namespace qor::testing_scripts
