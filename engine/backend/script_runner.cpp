@@ -33,7 +33,14 @@ TfsRunOutcome RunScript(TfsScript& session, const std::string& language, std::st
 
 std::string ResultValueText(const Variant& value) {
   const uint16_t vt = value.VType();
-  auto quoted = [](std::string_view text) { return "\"" + std::string(text) + "\""; };
+  auto quoted = [](std::string_view text) {
+    std::string result;
+    result.reserve(text.size() + 2);
+    result.push_back('"');
+    result.append(text);
+    result.push_back('"');
+    return result;
+  };
   switch (vt) {
     case varEmpty:
     case varNull:
