@@ -46,6 +46,8 @@ const std::vector<std::string> kTestXtraTable = {
     "memberText object me, string name",
     "setMemberText object me, string name, string text",
     "liveObjects object me",
+    "codeError object me, string message",
+    "leak object me",
 };
 
 using Registration = XtraFixture;

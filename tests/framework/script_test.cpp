@@ -111,8 +111,8 @@ TEST_F(Dispatch, IndexesWithoutAPublishedMethodGoToDefaultCall) {
       {test_xtra::kNew, "\"default 0\""},
       {test_xtra::kForget, "\"default 1\""},
       {test_xtra::kUnpublished, "\"default 16\""},
-      {test_xtra::kMethodCount, "\"default 23\""},
-      {test_xtra::kMethodCount + 100, "\"default 123\""},
+      {test_xtra::kMethodCount, "\"default 25\""},
+      {test_xtra::kMethodCount + 100, "\"default 125\""},
       {-1, "\"default -1\""},
   };
   for (const Case& c : cases) EXPECT_EQ(Call(s, c.index), c.result) << c.index;

@@ -35,6 +35,8 @@ enum Method : MoaLong {
   kMemberText,
   kSetMemberText,
   kLiveObjects,
+  kCodeError,
+  kLeak,
   kMethodCount,
 };
 

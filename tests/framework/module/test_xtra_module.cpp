@@ -44,6 +44,8 @@ public:
     m.AddMethod("memberText", "")->AddArg("me", atObject)->AddArg("name", atString);
     m.AddMethod("setMemberText", "")->AddArg("me", atObject)->AddArg("name", atString)->AddArg("text", atString);
     m.AddMethod("liveObjects", "")->AddArg("me", atObject);
+    m.AddMethod("codeError", "")->AddArg("me", atObject)->AddArg("message", atString);
+    m.AddMethod("leak", "")->AddArg("me", atObject);
   }
 
   void DefaultCall(MoaLong methodIndex, IVQArgList*, IVQValue* result) override {
@@ -202,6 +204,22 @@ public:
 
   void liveObjects(IVQArgList*, IVQValue* result, bool&) { result->SetInteger(LiveObjects()); }
 
+  // Reports an error the way a script runner does: CodeError(3, 5, message).
+  void codeError(IVQArgList* args, IVQValue*, bool&) {
+    VQPtr<IVQArgList> list = NewArgList();
+    list->AddInteger(3);
+    list->AddInteger(5);
+    list->AddString(args->GetItem(1)->GetString());
+    VQPtr<IVQValue> ignored;
+    CallHandler(list.get(), GetSymbols()->SymbolOf("CodeError"), ignored);
+  }
+
+  // Keeps a host value it never releases.
+  void leak(IVQArgList*, IVQValue*, bool&) {
+    MoaMmValue kept{};
+    GetValueServices()->IntegerToValue(99, &kept);
+  }
+
 private:
   static void Copy(const IVQValue& from, IVQValue* to) {
     switch (from.GetKind()) {
@@ -235,7 +253,9 @@ QOR_IMPLEMENT_CLASS(TTestScript,
                     .Method("movieFrame", VQPublishedMethod<&TTestScript::movieFrame>())
                     .Method("memberText", VQPublishedMethod<&TTestScript::memberText>())
                     .Method("setMemberText", VQPublishedMethod<&TTestScript::setMemberText>())
-                    .Method("liveObjects", VQPublishedMethod<&TTestScript::liveObjects>()));
+                    .Method("liveObjects", VQPublishedMethod<&TTestScript::liveObjects>())
+                    .Method("codeError", VQPublishedMethod<&TTestScript::codeError>())
+                    .Method("leak", VQPublishedMethod<&TTestScript::leak>()));
 
 // A script class that declares nothing.
 class TEmptyScript : public TVQScript {
