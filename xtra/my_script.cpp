@@ -1,0 +1,79 @@
+#include "xtra/my_script.h"
+
+#include "engine/backend/script_runner.h"
+#include "platform/app_title.h"
+#include "platform/class_builder.h"
+#include "platform/message_box.h"
+#include "xtra/lingo_result.h"
+
+namespace qor {
+
+namespace {
+
+constexpr const char* kXtraName = "qorScript";
+
+// The declared methods, in order; each takes (me, code, returnVar).
+constexpr const char* kMethodNames[] = {"runPas", "runJS", "runCPP", "runVB"};
+
+// The text of an argument; an argument the caller did not pass reads as the empty text.
+std::string ArgumentText(IVQArgList& args, int32_t index) {
+  if (index >= args.Count()) return std::string();
+  return args.GetItem(index)->GetString();
+}
+
+}  // namespace
+
+TmyScript::TmyScript() : dataModule_(std::make_unique<TDataModule1>()) {}
+
+TmyScript::~TmyScript() = default;
+
+void TmyScript::GetScriptInfo(TVQScriptInfo& info) {
+  info.XtraName = kXtraName;
+  for (const char* name : kMethodNames)
+    info.Methods->AddMethod(name, std::string())
+        ->AddArg("me", atObject)
+        ->AddArg("code", atString)
+        ->AddArg("returnVar", atString);
+}
+
+void TmyScript::RunScript(const std::string& language, std::string_view code, const std::string& variableName,
+                          Variant& result) {
+  TfsRunReports reports;
+  reports.ReportCodeError = [this](int line, int column, const std::string& message) {
+    ReportCodeError(line, column, message);
+  };
+  reports.ShowError = [](const std::string& message) { ShowMessageBox(message, ApplicationTitle()); };
+  result = qor::RunScript(*dataModule_->fsScript1, language, code, variableName, reports).Result;
+}
+
+void TmyScript::ReportCodeError(int line, int column, const std::string& message) {
+  VQPtr<IVQArgList> args = NewArgList();
+  args->AddInteger(line);
+  args->AddInteger(column);
+  args->AddString(message);
+  VQPtr<IVQSymbolManager> symbols = GetSymbols();
+  if (!symbols) return;
+  VQPtr<IVQValue> ignored;
+  CallHandler(args.get(), symbols->SymbolOf("CodeError"), ignored);
+}
+
+void TmyScript::RunMethod(const std::string& language, IVQArgList& args, IVQValue& result) {
+  const std::string code = ArgumentText(args, 1);
+  const std::string variableName = ArgumentText(args, 2);
+  Variant value;
+  RunScript(language, code, variableName, value);
+  StoreLingoResult(value, result);
+}
+
+void TmyScript::runPas(IVQArgList* args, IVQValue* result, bool&) { RunMethod("PascalScript", *args, *result); }
+void TmyScript::runJS(IVQArgList* args, IVQValue* result, bool&) { RunMethod("JScript", *args, *result); }
+void TmyScript::runCPP(IVQArgList* args, IVQValue* result, bool&) { RunMethod("C++Script", *args, *result); }
+void TmyScript::runVB(IVQArgList* args, IVQValue* result, bool&) { RunMethod("BasicScript", *args, *result); }
+
+QOR_IMPLEMENT_CLASS(TmyScript,
+                    .Method("runPas", VQPublishedMethod<&TmyScript::runPas>())
+                    .Method("runJS", VQPublishedMethod<&TmyScript::runJS>())
+                    .Method("runCPP", VQPublishedMethod<&TmyScript::runCPP>())
+                    .Method("runVB", VQPublishedMethod<&TmyScript::runVB>()));
+
+}  // namespace qor
