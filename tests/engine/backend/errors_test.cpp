@@ -51,6 +51,8 @@ TEST(CompileErrors, MessagesAndPositions) {
        nullptr},
       {kPascal, "const A = [1, 2]; begin A[0] := 9 end.", "Left side cannot be assigned to",
        nullptr},
+      {kPascal, "const S = 'abc'; begin S[1] := 'x' end.", "Left side cannot be assigned to",
+       nullptr},
       {kPascal, "function F(a: Integer; b: Integer = 2): Integer; begin end; begin F() end.",
        "Not enough actual parameters", nullptr},
       {kPascal, "function F(a: Integer; b: Integer = 2): Integer; begin end; begin F(1, 2, 3) end.",
