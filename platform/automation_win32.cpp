@@ -173,7 +173,7 @@ class ComUnknown final : public IUnknownObj {
 
 class PortableDispatch final : public ::IDispatch {
  public:
-  explicit PortableDispatch(IDispatch* object) : object_(object) { object_->AddRef(); }
+  explicit PortableDispatch(qor::IDispatch* object) : object_(object) { object_->AddRef(); }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
@@ -244,7 +244,7 @@ class PortableDispatch final : public ::IDispatch {
     }
   }
 
-  IDispatch* Object() const noexcept { return object_; }
+  qor::IDispatch* Object() const noexcept { return object_; }
 
  private:
   ~PortableDispatch() { object_->Release(); }
@@ -257,24 +257,24 @@ class PortableDispatch final : public ::IDispatch {
     info.scode = excep.code != 0 ? excep.code : E_FAIL;
   }
 
-  IDispatch* object_;
+  qor::IDispatch* object_;
   ULONG refs_ = 1;
 };
 
 // The portable object behind a COM pointer that is one of ours, else null (no reference).
-IDispatch* UnwrapPortable(::IUnknown* object) {
+qor::IDispatch* UnwrapPortable(::IUnknown* object) {
   void* face = nullptr;
   if (!object || FAILED(object->QueryInterface(kPortableDispatchIID, &face)) || !face)
     return nullptr;
   auto* ours = static_cast<PortableDispatch*>(static_cast<::IDispatch*>(face));
-  IDispatch* inner = ours->Object();
+  qor::IDispatch* inner = ours->Object();
   ours->Release();
   return inner;
 }
 
 Variant FromComDispatch(::IDispatch* object) {
   if (!object) return Variant::FromDispatch(nullptr);
-  if (IDispatch* portable = UnwrapPortable(object)) return Variant::FromDispatch(portable);
+  if (qor::IDispatch* portable = UnwrapPortable(object)) return Variant::FromDispatch(portable);
   auto* face = new ComDispatch(object);
   Variant result = Variant::FromDispatch(face);
   face->Release();
@@ -378,7 +378,7 @@ SAFEARRAY* ToSafeArray(const Variant& source) {
 Variant FromVariant(const VARIANT& source) {
   if (source.vt & VT_BYREF) {
     ScopedVariant plain;
-    const HRESULT code = VariantCopyInd(&plain.value, &source);
+    const HRESULT code = VariantCopyInd(&plain.value, const_cast<VARIANT*>(&source));
     if (FAILED(code)) RaiseOle(code);
     return FromVariant(plain.value);
   }

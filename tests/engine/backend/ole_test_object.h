@@ -26,7 +26,7 @@ class TTestAutomation final : public IDispatch {
     std::string member;  // the name given to GetIDsOfNames before the call
     int32_t dispId = 0;
     uint16_t flags = 0;
-    std::vector<Variant> args;  // in block order: the last argument first
+    std::vector<Variant> args;  // in block order: the last argument first; objects as "<object>"
     std::vector<int32_t> named;
     bool wantsResult = false;
   };
@@ -68,7 +68,9 @@ class TTestAutomation final : public IDispatch {
     call.member = lastName_;
     call.dispId = dispId;
     call.flags = flags;
-    call.args.assign(args, args + argCount);
+    // Objects are logged by a placeholder, so that the log keeps none of them alive.
+    for (int i = 0; i < argCount; ++i)
+      call.args.push_back(args[i].IsDispatch() ? Variant("<object>") : args[i]);
     call.named.assign(namedArgIds, namedArgIds + namedCount);
     call.wantsResult = result != nullptr;
     log_->calls.push_back(call);

@@ -233,7 +233,6 @@ TEST_F(SysModuleTest, CallbacksDispatchOnlyTheirOwnNames) {
   TfsSysFunctions* module = Module();
   ASSERT_NE(module, nullptr);
   TfsMethodHelper* round = Function("Round");
-  round->Param(0)->Value = Variant(2.5);
   struct Case {
     TfsSysFunctions::Callback callback;
     const char* name;
@@ -247,6 +246,7 @@ TEST_F(SysModuleTest, CallbacksDispatchOnlyTheirOwnNames) {
   };
   for (const Case& c : cases) {
     Variant result("untouched");
+    round->Param(0)->Value = Variant(2.5);
     (module->*c.callback)(nullptr, nullptr, result, round, c.name);
     if (c.answers)
       EXPECT_EQ(result, Variant(int32_t{2})) << c.name;
@@ -262,6 +262,7 @@ TEST_F(SysModuleTest, CallbacksDispatchOnlyTheirOwnNames) {
   module->CallParse(nullptr, nullptr, result, parse, "STRTOINT");
   EXPECT_EQ(result, Variant(int32_t{42}));
   result.Clear();
+  parse->Param(0)->Value = Variant("42");
   module->CallConvert(nullptr, nullptr, result, parse, "VARTOSTR");
   EXPECT_TRUE(result.IsEmpty());
   module->CallOther(nullptr, nullptr, result, parse, "VARTOSTR");
@@ -290,6 +291,22 @@ TEST_F(SysModuleTest, ByReferenceParametersAreSetOnTheHelper) {
   inc->GetValue();
   EXPECT_EQ(inc->Param(0)->Value.VType(), varInt64);
   EXPECT_EQ(inc->Param(0)->Value, Variant(int64_t{2147483648}));
+}
+
+TEST_F(SysModuleTest, CallsKeepNoArgumentsButTheByReferenceOnes) {
+  TfsMethodHelper* insert = Function("Insert");
+  insert->Param(0)->Value = Variant("XY");
+  insert->Param(1)->Value = Variant("abc");
+  insert->Param(2)->Value = Variant(int32_t{2});
+  insert->GetValue();
+  EXPECT_TRUE(insert->Param(0)->Value.IsEmpty());
+  EXPECT_EQ(insert->Param(1)->Value, Variant("aXYbc"));
+  EXPECT_TRUE(insert->Param(2)->Value.IsEmpty());
+  // Also when the routine fails.
+  TfsMethodHelper* length = Function("Length");
+  length->Param(0)->Value = Variant::Null();
+  EXPECT_THROW(length->GetValue(), EVariantTypeCastError);
+  EXPECT_TRUE(length->Param(0)->Value.IsEmpty());
 }
 
 TEST_F(SysModuleTest, CallbacksToleratePoorCallers) {
