@@ -123,7 +123,6 @@ private:
   VQPtr<TVQPlayer> player_;
   VQPtr<IVQMovie> movie_;
   VQPtr<IVQDictionary> registryDictionary_;
-  bool playerAsked_ = false;
   MoaResourceContext resourceContext_{};
 };
 
