@@ -31,7 +31,7 @@ const TfsXMLDocument& EmptyDocument() {
 
 // The unit name of a file value line: the text attribute without the quotes of the string
 // token it was read from.
-std::string UnitNameOfLine(const std::string& line) {
+std::string UnitNameOfLine(std::string_view line) {
   static constexpr std::string_view kKey = "text=\"";
   const size_t at = line.find(kKey);
   if (at == std::string::npos) return {};
@@ -39,7 +39,7 @@ std::string UnitNameOfLine(const std::string& line) {
   size_t to = line.find("\" ", from);
   if (to == std::string::npos) to = line.size();
   if (to - from < 2) return {};
-  return DecodeXMLText(std::string_view(line).substr(from + 1, to - from - 2));
+  return DecodeXMLText(line.substr(from + 1, to - from - 2));
 }
 
 bool ParseRowCol(std::string_view text, int& row, int& column) {
@@ -75,27 +75,32 @@ std::string NormalizeLineEnds(std::string_view text) {
 
 // --- Output lines ------------------------------------------------------------------------------
 
-std::string& TfsILParser::OutputLines::Append() {
-  if (count_ == slots_.size()) slots_.emplace_back();
-  std::string& line = slots_[count_++];
-  line.clear();
-  return line;
+void TfsILParser::OutputLines::Insert(size_t at, std::string_view line) {
+  const size_t offset = text_.size();
+  text_ += line;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), {offset, offset, line.size()});
 }
 
-void TfsILParser::OutputLines::Insert(size_t at, std::string line) {
-  slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-  ++count_;
+// Lines of a failed element all began after its first line did, and lines written since
+// belong to elements nested in it, so the text from that point on is no longer used.
+void TfsILParser::OutputLines::Truncate(size_t count) noexcept {
+  if (count >= lines_.size()) return;
+  text_.resize(lines_[count].created);
+  lines_.resize(count);
 }
 
-std::string TfsILParser::OutputLines::Join(std::string_view separator) const {
-  size_t size = 0;
-  for (size_t i = 0; i < count_; ++i) size += slots_[i].size() + separator.size();
+std::string TfsILParser::OutputLines::Join(std::string_view prefix, std::string_view separator,
+                                           std::string_view suffix) const {
+  size_t size = prefix.size() + suffix.size();
+  for (const Range& line : lines_) size += line.length + separator.size();
   std::string text;
   text.reserve(size);
-  for (size_t i = 0; i < count_; ++i) {
-    text += slots_[i];
+  text += prefix;
+  for (const Range& line : lines_) {
+    text.append(text_, line.offset, line.length);
     text += separator;
   }
+  text += suffix;
   return text;
 }
 
@@ -170,10 +175,8 @@ bool TfsILParser::LanguageDirective(std::string_view text, int& start) {
 }
 
 void TfsILParser::BuildILDocument() {
-  std::string text = "<?xml version=\"1.0\"?>\r\n<program>\r\n";
-  text += lines_.Join("\r\n");
-  text += "</program>";
-  ILDocument.LoadFromText(text);
+  ILDocument.LoadFromText(
+      lines_.Join("<?xml version=\"1.0\"?>\r\n<program>\r\n", "\r\n", "</program>"));
   ILDocument.Root()->NewChild()->CopyFrom(&grammar_->Types());
 }
 
@@ -212,7 +215,7 @@ bool TfsILParser::Match(const GrammarElement& e) {
       break;
   }
   // The start tag of a node goes here; it is written once the element has succeeded.
-  if (!e.node.empty() && !e.nodeIsUses) lines_.Append();
+  if (!e.node.empty() && !e.nodeIsUses) lines_.Reserve();
 
   std::string_view token;
   bool readsToken = true;
@@ -381,7 +384,7 @@ void TfsILParser::CloseNode(const GrammarElement& e, int start, size_t mark) {
   Tokenizer.SkipBlanks();
   const int first = Tokenizer.Position();
   Tokenizer.SetPosition(here);
-  std::string& tag = lines_[mark];
+  std::string& tag = lines_.RestartLine(mark);
   tag += '<';
   tag += e.node;
   tag += " pos=\"";
@@ -391,14 +394,16 @@ void TfsILParser::CloseNode(const GrammarElement& e, int start, size_t mark) {
     Tokenizer.AppendRowCol(here, tag);
   }
   tag += "\">";
-  std::string& end = lines_.Append();
+  lines_.EndLine();
+  std::string& end = lines_.StartLine();
   end += "</";
   end += e.node;
   end += '>';
+  lines_.EndLine();
 }
 
 void TfsILParser::AppendValue(const GrammarElement& e, std::string_view token) {
-  std::string& line = lines_.Append();
+  std::string& line = lines_.StartLine();
   line += '<';
   line += e.add;
   line += " text=\"";
@@ -410,6 +415,7 @@ void TfsILParser::AppendValue(const GrammarElement& e, std::string_view token) {
   line += "\" pos=\"";
   Tokenizer.AppendRowCol(Tokenizer.Position(), line);
   line += "\"/>";
+  lines_.EndLine();
 }
 
 // A bracket text is a call of the script function Get with the text as its argument.
@@ -417,15 +423,21 @@ void TfsILParser::AppendFragment(std::string_view bracketText) {
   std::string pos = "pos=\"";
   Tokenizer.AppendRowCol(Tokenizer.Position(), pos);
   pos += '"';
-  lines_.Append().append("<dsgn ").append(pos).append(">");
-  lines_.Append().append("<node text=\"Get\" ").append(pos).append("/>");
-  lines_.Append().append("<expr ").append(pos).append(">");
-  std::string& value = lines_.Append();
+  auto line = [this](std::initializer_list<std::string_view> parts) {
+    std::string& text = lines_.StartLine();
+    for (std::string_view part : parts) text += part;
+    lines_.EndLine();
+  };
+  line({"<dsgn ", pos, ">"});
+  line({"<node text=\"Get\" ", pos, "/>"});
+  line({"<expr ", pos, ">"});
+  std::string& value = lines_.StartLine();
   value += "<string text=\"'";
   AppendEncodedXMLText(bracketText, value);
   value.append("'\" ").append(pos).append("/>");
-  lines_.Append() = "</expr>";
-  lines_.Append() = "</dsgn>";
+  lines_.EndLine();
+  line({"</expr>"});
+  line({"</dsgn>"});
 }
 
 // --- Units -------------------------------------------------------------------------------------
@@ -434,9 +446,9 @@ void TfsILParser::AppendFragment(std::string_view bracketText) {
 // line to the first.
 void TfsILParser::SpliceUnits(size_t mark) {
   while (lines_.Count() > mark) {
-    const std::string name = UnitNameOfLine(lines_[lines_.Count() - 1]);
+    const std::string name = UnitNameOfLine(lines_.Line(lines_.Count() - 1));
     AddUnit(name, mark);
-    lines_.Truncate(lines_.Count() - 1);
+    lines_.DropLast();
   }
 }
 
@@ -482,8 +494,8 @@ void TfsILParser::AddUnit(const std::string& name, size_t& mark) {
   std::string open = "<uses unit=\"";
   AppendEncodedXMLText(name, open);
   open += "\">";
-  lines_.Insert(mark, std::move(open));
-  lines_.Insert(mark + 1, std::move(il));
+  lines_.Insert(mark, open);
+  lines_.Insert(mark + 1, il);
   lines_.Insert(mark + 2, "</uses>");
   mark += 3;
 }

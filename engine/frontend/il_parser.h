@@ -73,22 +73,48 @@ class TfsILParser {
     bool final = false;  // copied from a unit: kept whatever follows
   };
 
-  // The IL lines; truncated lines keep their storage for reuse.
+  // The IL lines, held as ranges of one text that only grows at its end. A line is written
+  // by StartLine (or RestartLine for a reserved one), appending to the returned text, and
+  // EndLine. Truncating gives back the text of the lines dropped.
   class OutputLines {
    public:
-    size_t Count() const noexcept { return count_; }
-    std::string& operator[](size_t i) noexcept { return slots_[i]; }
-    std::string& Append();
-    void Truncate(size_t count) noexcept {
-      if (count < count_) count_ = count;
+    size_t Count() const noexcept { return lines_.size(); }
+    std::string_view Line(size_t i) const noexcept {
+      return std::string_view(text_).substr(lines_[i].offset, lines_[i].length);
     }
-    void Insert(size_t at, std::string line);
-    void Clear() noexcept { count_ = 0; }
-    std::string Join(std::string_view separator) const;
+    std::string& StartLine() { return RestartLine(Reserve()); }
+    // An empty line whose text is written later.
+    size_t Reserve() {
+      lines_.push_back({text_.size(), text_.size(), 0});
+      return lines_.size() - 1;
+    }
+    std::string& RestartLine(size_t i) noexcept {
+      lines_[i].offset = text_.size();
+      open_ = i;
+      return text_;
+    }
+    void EndLine() noexcept { lines_[open_].length = text_.size() - lines_[open_].offset; }
+    void Insert(size_t at, std::string_view line);
+    // Drops the lines from count on, and the text written since the first of them began.
+    void Truncate(size_t count) noexcept;
+    // Drops the last line, keeping the text (lines inserted since may lie beyond it).
+    void DropLast() noexcept { lines_.pop_back(); }
+    void Clear() noexcept {
+      lines_.clear();
+      text_.clear();
+    }
+    std::string Join(std::string_view prefix, std::string_view separator,
+                     std::string_view suffix) const;
 
    private:
-    std::vector<std::string> slots_;
-    size_t count_ = 0;
+    struct Range {
+      size_t created;  // text size when the line was started
+      size_t offset;
+      size_t length;
+    };
+    std::vector<Range> lines_;
+    std::string text_;
+    size_t open_ = 0;
   };
 
   struct NestingTooDeep {};

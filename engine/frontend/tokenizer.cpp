@@ -117,6 +117,12 @@ bool TfsParser::StartsLineComment(std::string_view marker) const noexcept {
 // on the last character is not seen.
 bool TfsParser::SkipComment() {
   if (pos_ >= size_) return false;
+  const char c = text_[pos_ - 1];
+  auto opensWith = [c](const std::string& marker) { return !marker.empty() && marker[0] == c; };
+  if (!opensWith(LineComment1) && !opensWith(LineComment2) && !opensWith(block_[0].open) &&
+      !opensWith(block_[1].open)) {
+    return false;
+  }
   if (StartsLineComment(LineComment1) || StartsLineComment(LineComment2)) {
     const char* from = text_.data() + pos_ - 1;
     const auto* lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(size_ - pos_ + 1)));
@@ -139,7 +145,18 @@ bool TfsParser::SkipComment() {
   if (!markers) return false;
   pos_ += static_cast<int>(markers->open.size());
   if (markers->close.empty()) return true;
-  while (pos_ <= size_ && !StartsWith(pos_, markers->close)) ++pos_;
+  const char closeFirst = markers->close[0];
+  while (pos_ <= size_) {
+    const auto* next = static_cast<const char*>(
+        std::memchr(text_.data() + pos_ - 1, closeFirst, static_cast<size_t>(size_ - pos_ + 1)));
+    if (!next) {
+      pos_ = size_ + 1;
+      break;
+    }
+    pos_ = static_cast<int>(next - text_.data()) + 1;
+    if (StartsWith(pos_, markers->close)) break;
+    ++pos_;
+  }
   pos_ = std::min(pos_ + static_cast<int>(markers->close.size()), size_ + 1);
   return true;
 }

@@ -237,6 +237,8 @@ class TfsXMLReader {
   }
   bool Refill();
   void ReadTag();
+  bool ReadTagText(std::string_view& tag);
+  bool ReadTagFromStream(std::string_view& tag);
   TagKind ReadInto(TfsXMLItem* item);
   bool ClosesItem(const TfsXMLItem* item) const;
 
@@ -248,9 +250,9 @@ class TfsXMLReader {
   int64_t position_ = 0;  // characters consumed
   int64_t size_ = -1;     // stream size from the start, -1 when unknown
   std::streampos start_ = 0;
-  std::string tag_;   // text of the last tag read
-  std::string name_;  // its name: the last tag read
-  std::string attr_;
+  std::string tag_;        // a tag read from a stream
+  std::string_view name_;  // name of the last tag read
+  std::string_view attr_;
 };
 
 bool TfsXMLReader::Refill() {
@@ -266,16 +268,44 @@ bool TfsXMLReader::Refill() {
   return true;
 }
 
-void TfsXMLReader::ReadTag() {
+// The text of the next tag, between < and >; false at the end of input outside a tag.
+// Comments are skipped.
+bool TfsXMLReader::ReadTagText(std::string_view& tag) {
+  if (stream_) return ReadTagFromStream(tag);
+  const char* s = data_;
+  for (;;) {
+    const auto* open = static_cast<const char*>(std::memchr(s + fill_, '<', end_ - fill_));
+    if (!open) {
+      fill_ = end_;
+      return false;
+    }
+    size_t i = static_cast<size_t>(open - s) + 1;
+    if (end_ - i >= 3 && std::memcmp(s + i, "!--", 3) == 0) {
+      i += 3;
+      for (int hyphens = 0; i < end_; ++i) {
+        if (s[i] == '>' && hyphens >= 2) break;
+        hyphens = s[i] == '-' ? hyphens + 1 : 0;
+      }
+      fill_ = std::min(i + 1, end_);
+      continue;
+    }
+    size_t j = i;
+    while (j < end_ && s[j] != '>' && s[j] != '<') ++j;
+    if (j == end_ || s[j] == '<') InvalidFormat();
+    tag = std::string_view(s + i, j - i);
+    fill_ = j + 1;
+    return true;
+  }
+}
+
+bool TfsXMLReader::ReadTagFromStream(std::string_view& tag) {
   tag_.clear();
   bool inTag = false;
   for (;;) {
     const int c = Next();
     if (c < 0) {
       if (inTag) InvalidFormat();
-      name_.clear();
-      attr_.clear();
-      return;
+      return false;
     }
     if (!inTag) {
       if (c == '<') inTag = true;
@@ -295,14 +325,23 @@ void TfsXMLReader::ReadTag() {
       }
     }
   }
-  if (!tag_.empty() && IsBlank(tag_.back())) tag_.pop_back();
-  const auto blank = std::find_if(tag_.begin(), tag_.end(), IsBlank);
-  name_.assign(tag_.begin(), blank);
-  if (blank == tag_.end()) {
-    attr_.clear();
-  } else {
-    attr_.assign(blank + 1, tag_.end());
+  tag = tag_;
+  return true;
+}
+
+// One tag split into name and attribute text at its first blank, after dropping one
+// trailing blank; an empty name at the end of input.
+void TfsXMLReader::ReadTag() {
+  std::string_view tag;
+  if (!ReadTagText(tag)) {
+    name_ = attr_ = {};
+    return;
   }
+  if (!tag.empty() && IsBlank(tag.back())) tag.remove_suffix(1);
+  const auto blank = std::find_if(tag.begin(), tag.end(), IsBlank);
+  const auto split = static_cast<size_t>(blank - tag.begin());
+  name_ = tag.substr(0, split);
+  attr_ = split < tag.size() ? tag.substr(split + 1) : std::string_view();
 }
 
 TfsXMLReader::TagKind TfsXMLReader::ReadInto(TfsXMLItem* item) {
@@ -324,12 +363,12 @@ TfsXMLReader::TagKind TfsXMLReader::ReadInto(TfsXMLItem* item) {
 // The last tag read ends the item, or input ended (missing end tags are accepted).
 bool TfsXMLReader::ClosesItem(const TfsXMLItem* item) const {
   if (name_.empty()) return true;
-  return name_[0] == '/' && AnsiSameText(std::string_view(name_).substr(1), item->Name);
+  return name_[0] == '/' && AnsiSameText(name_.substr(1), item->Name);
 }
 
 void TfsXMLReader::Load(TfsXMLItem* root) {
   ReadTag();
-  if (name_.compare(0, 4, "?xml") != 0) InvalidFormat();
+  if (name_.substr(0, 4) != "?xml") InvalidFormat();
   if (ReadInto(root) != TagKind::Open) return;
   std::vector<TfsXMLItem*> open{root};
   auto child = std::make_unique<TfsXMLItem>();
