@@ -27,6 +27,9 @@ std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 Result Xtrahost(const std::string& arguments) {
   Result run;
   std::string command = Quote(QOR_XTRAHOST) + " " + arguments + " 2>&1";
+#ifdef _WIN32
+  command = "\"" + command + "\"";  // the command interpreter drops one outer pair of quotes
+#endif
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];
