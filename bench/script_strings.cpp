@@ -20,7 +20,7 @@ const qor::bench::ScriptProgram kStrings[] = {
      "n = 0; for (i = 1; i <= 20000; i++) if (s[i] == \"a\") n++;",
      "n", "6666"},
     {"BasicScript",
-     "Dim s As String\nFor i = 1 To 20000\nIf i Mod 3 = 0 Then s = s & \"a\"\n"
+     "Dim s As String = \"\"\nFor i = 1 To 20000\nIf i Mod 3 = 0 Then s = s & \"a\"\n"
      "If i Mod 3 <> 0 Then s = s & \"b\"\nNext\n"
      "n = 0\nFor i = 1 To 20000\nIf s[i] = \"a\" Then n = n + 1\nNext\n",
      "n", "6666"},
