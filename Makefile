@@ -1,20 +1,41 @@
 # The two commands a newcomer needs: `make test` and `make demo`.
+# `make test` builds and runs the native suites, then cross-builds the Windows library
+# qorScript.x32 with mingw-w64 and runs the Windows suites under 32-bit Wine.
 BUILD ?= build
+WIN_BUILD ?= build-win32
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: test demo build deps sanitize clean
+.PHONY: test test-native test-windows demo build build-windows deps deps-windows sanitize clean
 
 deps:
 	@scripts/install-deps.sh
 
+deps-windows:
+	@scripts/install-deps.sh --windows
+
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(WIN_BUILD)/build.ninja: | deps-windows
+	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+	  -DCMAKE_BUILD_TYPE=Release
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+build-windows: deps-windows $(WIN_BUILD)/build.ninja
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+# Native suites first, then the Windows ones.
+test:
+	@$(MAKE) --no-print-directory test-native
+	@$(MAKE) --no-print-directory test-windows
+
+test-native: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-windows: build-windows
+	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 
 demo: build
 	@scripts/demo.sh $(BUILD)
@@ -25,4 +46,4 @@ sanitize: deps
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) $(WIN_BUILD) build-asan

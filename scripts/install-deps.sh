@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine, skipping what is there.
-# Usage: scripts/install-deps.sh [--windows]   (--windows adds mingw-w64 and 32-bit Wine)
+# Usage: scripts/install-deps.sh [--windows]
+#   --windows adds mingw-w64 (i686) and 32-bit Wine, and makes the Wine prefix.
 set -euo pipefail
 
 want_windows=0
@@ -11,18 +12,25 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
 packages=(cmake ninja-build g++ clang make libgtest-dev libgmock-dev libbenchmark-dev)
 if [ $want_windows = 1 ]; then
-  packages+=(g++-mingw-w64-i686 wine wine32 xvfb)
+  # wine32 is an i386 package: the architecture is added when missing.
+  packages+=(g++-mingw-w64-i686 wine wine32)
 fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
 
-if [ $want_windows = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${sudo_cmd[@]}" dpkg --add-architecture i386
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ $want_windows = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+  fi
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# The 32-bit Wine prefix, made once without questions.
+if [ $want_windows = 1 ]; then
+  "$(dirname "$0")/wine-run.sh" --prefix
+fi

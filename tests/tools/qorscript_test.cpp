@@ -41,6 +41,9 @@ Result RunQorscript(const std::vector<std::string>& args) {
   std::string command = Quote(QORSCRIPT_PATH);
   for (const std::string& arg : args) command += " " + Quote(arg);
   command += " 2>" + Quote(errFile.string());
+#if defined(_WIN32)
+  command = Quote(command);  // cmd.exe takes off the first and the last quote
+#endif
   Result result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -53,7 +56,7 @@ Result RunQorscript(const std::vector<std::string>& args) {
 #else
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
-  std::ifstream err(errFile, std::ios::binary);
+  std::ifstream err(errFile);  // text mode: Windows' CR LF line ends read as LF
   std::ostringstream text;
   text << err.rdbuf();
   result.err = text.str();

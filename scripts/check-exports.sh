@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Checks a Windows Xtra library: it exports exactly the five entry points under their plain
+# names and imports only from system libraries. Prints both lists.
+# Usage: check-exports.sh OBJDUMP LIBRARY
+set -euo pipefail
+objdump=$1
+library=$2
+
+expected_exports="DllCanUnloadNow DllGetClassForm DllGetClassInfo DllGetClassObject DllGetInterface"
+# Libraries every Windows installation has; a C++ run-time DLL is not among them.
+system_dlls=(advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll
+  oleaut32.dll shell32.dll shlwapi.dll user32.dll version.dll winmm.dll ws2_32.dll)
+
+dump=$("$objdump" -p "$library")
+
+# Name-pointer table lines look like "	[   0] DllCanUnloadNow".
+exports=$(printf '%s\n' "$dump" |
+  awk '/\[Ordinal\/Name Pointer\] Table/ {t=1; next} t && /^\t\[ *[0-9]+\]/ {print $2; next} t {t=0}' |
+  sort | tr '\n' ' ' | sed 's/ $//')
+imports=$(printf '%s\n' "$dump" | awk '/DLL Name:/ {print $3}')
+
+echo "Exports: $exports"
+echo "Imports: $(echo $imports)"
+echo "Size: $(stat -c %s "$library") bytes"
+
+status=0
+if [ "$exports" != "$expected_exports" ]; then
+  echo "FAIL: exports differ from: $expected_exports"
+  status=1
+fi
+if [ -z "$imports" ]; then
+  echo "FAIL: no import table found"
+  status=1
+fi
+for dll in $imports; do
+  lower=$(echo "$dll" | tr '[:upper:]' '[:lower:]')
+  if [[ " ${system_dlls[*]} " != *" $lower "* ]]; then
+    echo "FAIL: imports a non-system library: $dll"
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,48 @@
+# Windows builds: the suites run under 32-bit Wine through the cross-compiling emulator.
+# A persistent wineserver is kept for the whole run (the fixture "wine"), so that each
+# program starts quickly; it is shut down after the last test.
+
+# The suites' expectations are written for the invariant locale; the Windows run pins it.
+foreach(suite test_platform test_runtime test_frontend test_backend test_framework test_xtra)
+  if(TARGET ${suite})
+    target_sources(${suite} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/invariant_locale.cpp)
+  endif()
+endforeach()
+
+# Real system services: COM automation, the message box, the user's locale.
+qor_add_test_suite(test_win32 win32 qor_engine)
+if(TARGET test_win32)
+  # Run without a display: a message box must return at once there. The locale tests know
+  # the settings of two locales and run under both.
+  set_tests_properties(test_win32 PROPERTIES
+    ENVIRONMENT "QOR_WINE_LOCALE=de_DE.UTF-8"
+    ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:"
+    TIMEOUT 120)
+  add_test(NAME test_win32_locale_en COMMAND test_win32 --gtest_filter=SystemLocale*)
+  set_tests_properties(test_win32_locale_en PROPERTIES ENVIRONMENT "QOR_WINE_LOCALE=en_US.UTF-8")
+endif()
+
+# The deliverable exports exactly the five entry points and imports only system libraries.
+if(TARGET qorScript)
+  add_test(NAME qorScript_exports
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-exports.sh
+                   ${CMAKE_OBJDUMP} $<TARGET_FILE:qorScript>)
+endif()
+
+add_test(NAME wine_start COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh --start)
+add_test(NAME wine_stop COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh --stop)
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+# Every other test needs the server. CTest reads this file before the folder's tests and
+# those of the folders below it, so the fixture is attached as each test is added.
+set(QOR_WINE_FIXTURE_FILE ${CMAKE_CURRENT_BINARY_DIR}/wine_fixture.cmake)
+file(WRITE ${QOR_WINE_FIXTURE_FILE} [=[
+function(add_test name)
+  _add_test(${name} ${ARGN})
+  if(NOT name MATCHES "^wine_(start|stop)$")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+  endif()
+endfunction()
+]=])
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${QOR_WINE_FIXTURE_FILE})
