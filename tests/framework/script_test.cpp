@@ -139,6 +139,31 @@ TEST_F(Dispatch, AVoidResultWritesNothing) {
   Free(s);
 }
 
+TEST_F(Dispatch, AWrittenResultReplacesTheHostsPreset) {
+  IMoaMmXScript* s = NewScript();
+  EXPECT_EQ(Call(s, test_xtra::kAdd, {V().NewInteger(1), V().NewInteger(1)}, V().NewString("preset")), "2");
+  Free(s);
+}
+
+TEST_F(Dispatch, WithoutValueServicesACallChangesNothing) {
+  IMoaMmXScript* s = NewScript();
+  host->DisableService(IMoaMmValue::kIID);
+  EXPECT_EQ(Call(s, test_xtra::kAdd, {V().NewInteger(1), V().NewInteger(1)}, V().NewInteger(-1)), "-1");
+  Free(s);
+}
+
+TEST_F(Dispatch, WithoutListServicesListsReadAsEmpty) {
+  host->DisableService(IMoaMmList::kIID);
+  IMoaMmXScript* s = NewScript();
+  MoaMmValue one = V().NewInteger(1);
+  MoaMmValue list = V().NewList({one});
+  V().Release(one);
+  EXPECT_NE(Call(s, test_xtra::kDescribe, {list}).find("kind=10 int=0 float=0 bool=0 sym=0 text= point=0,0 "
+                                                       "rect=0,0,0,0 color=000000 opaque=00000000,00000000 count=0"),
+            std::string::npos);
+  Free(s);
+}
+
 TEST_F(Dispatch, EachCallStartsFromAVoidResult) {
   IMoaMmXScript* s = NewScript();
   EXPECT_EQ(Call(s, test_xtra::kMake, {V().NewString("string")}), "\"made\"");

@@ -186,6 +186,7 @@ MoaError XtraHost::CallMethod(IMoaMmXScript* script, MoaLong methodIndex, const 
   MoaError rc = script->Call(&call);
   if (std::memcmp(argv.data(), args.data(), args.size() * sizeof(MoaMmValue)) != 0)
     Problem("Call: the Xtra changed the host's argument array");
+  if (std::memcmp(&call.result, &result, sizeof result) != 0) values_.Release(result);  // the host's preset
   result = call.result;
   return rc;
 }
