@@ -138,8 +138,8 @@ TEST_F(OleHelperTest, MessageLeavesOutMissingExceptionFields) {
   info.description = "Only this";
   EXPECT_EQ(OleErrorMessage(static_cast<int32_t>(0x80020009u), "M", info),
             "OLE error 80020009: M: Exception occurred\r\nDescription ::  Only this");
-  EXPECT_EQ(OleErrorMessage(static_cast<int32_t>(0x00000001u), "M", DispatchException{}),
-            "OLE error 00000001: M: Unknown error");
+  EXPECT_EQ(OleErrorMessage(static_cast<int32_t>(0x8FFF1234u), "M", DispatchException{}),
+            "OLE error 8FFF1234: M: Unknown error");
 }
 
 TEST_F(OleHelperTest, ParentMustBeAutomationObject) {

@@ -155,5 +155,27 @@ TEST_F(OleScriptTest, IdentifiersIgnoreCaseAndUnknownOnesFail) {
             Variant("EOleSysError: Invalid class string"));
 }
 
+#ifdef _WIN32
+// The system's COM behind the same script code.
+TEST(OleSystemScripts, ScriptingDictionary) {
+  TfsScript session;
+  const Variant r =
+      RunScript(session, "PascalScript",
+                "var d, r: Variant; s: String; begin d := CreateOleObject('Scripting.Dictionary'); "
+                "d.Add('a', 1); d.Item('b') := 'x'; "
+                "r := IntToStr(d.Count) + ' ' + IntToStr(d.Item('a')) + ' ' + d.Item('b'); "
+                "try d.Ad('c', 2) except s := ExceptionMessage end; r := r + '|' + s; end.",
+                "r")
+          .Result;
+  const std::string text = r.AsString();
+  EXPECT_EQ(text.substr(0, text.find('|')), "2 1 x");
+  const std::string message = text.substr(text.find('|') + 1);
+  ASSERT_GE(message.size(), 22u) << message;
+  EXPECT_EQ(message.substr(0, 10), "OLE error ");
+  EXPECT_EQ(message.find_first_not_of("0123456789ABCDEF", 10), 18u) << message;
+  EXPECT_EQ(message.substr(18, 6), ": Ad: ") << message;
+}
+#endif
+
 }  // namespace
 }  // namespace qor
