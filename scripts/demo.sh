@@ -1,11 +1,34 @@
 #!/usr/bin/env bash
-# Runs the example scripts through what the build produced.
+# Runs the example scripts through the qorScript Xtra as Director would: the host simulator
+# loads the library, creates an instance and calls runPas, runJS, runCPP or runVB with the
+# script's text and the variable "answer". A compile error shows as the CodeError call the
+# movie receives; the result is printed as Lingo shows it.
+# Usage: demo.sh [BUILD_DIR]
 set -euo pipefail
 build=${1:-build}
-shopt -s nullglob
-for f in examples/*.pas examples/*.js examples/*.cpp examples/*.vb; do
-  echo "== $f"
-  if [ -x "$build/tools/qorscript" ]; then
-    "$build/tools/qorscript" --il "$f" || true
+xtrahost="$build/tools/xtrahost/xtrahost"
+library="$build/xtra/libqorScript.so"
+for file in "$xtrahost" "$library"; do
+  if [ ! -e "$file" ]; then
+    echo "demo: $file is missing; build first (make build)" >&2
+    exit 1
   fi
 done
+
+method_of() {
+  case "$1" in
+    *.pas) echo runPas ;;
+    *.js) echo runJS ;;
+    *.cpp) echo runCPP ;;
+    *.vb) echo runVB ;;
+  esac
+}
+
+status=0
+for script in examples/*.pas examples/*.js examples/*.cpp examples/*.vb; do
+  [ -e "$script" ] || continue
+  method=$(method_of "$script")
+  echo "== $method $script answer"
+  "$xtrahost" --library "$library" call "$method" "$script" answer || status=$?
+done
+exit $status

@@ -1,0 +1,44 @@
+// The example scripts that `make demo` shows, run through the library as the demo runs them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/xtra/qorscript_host.h"
+
+namespace qor::test {
+namespace {
+
+std::string ExampleText(const std::string& name) {
+  std::ifstream in(std::string(QOR_TEST_DATA) + "/../../examples/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+using QorScriptExamples = QorScriptHost;
+
+TEST_F(QorScriptExamples, EachExampleGivesItsAnswer) {
+  struct Case {
+    const char* file;
+    MoaLong method;
+    const char* result;
+    std::vector<std::string> calls;
+  } const cases[] = {
+      {"factorial.pas", kRunPas, "3628800", {}},
+      {"greeting.js", kRunJS, "\"Hello, Ada, Grace and Linus!\"", {}},
+      {"primes.cpp", kRunCPP, "25", {}},
+      {"average.vb", kRunVB, "0.520833333333333", {}},
+      {"syntax_error.pas", kRunPas, "\"\"", {"CodeError(5, 13, \"Expression expected\")"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string code = ExampleText(c.file);
+    ASSERT_FALSE(code.empty());
+    EXPECT_EQ(RunOnce(c.method, code, "answer"), c.result);
+    EXPECT_EQ(TakeHandlerCalls(), c.calls);
+  }
+}
+
+} // namespace
+} // namespace qor::test
