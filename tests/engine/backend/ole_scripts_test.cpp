@@ -175,6 +175,21 @@ TEST(OleSystemScripts, ScriptingDictionary) {
   EXPECT_EQ(message.find_first_not_of("0123456789ABCDEF", 10), 18u) << message;
   EXPECT_EQ(message.substr(18, 6), ": Ad: ") << message;
 }
+
+// Script objects and arrays stored in a system object come back as they went in.
+TEST_F(OleScriptTest, SystemObjectKeepsScriptObjectsAndArrays) {
+  const Variant r = Run(
+      "PascalScript",
+      "var d, o, a, k, r: Variant; begin d := CreateOleObject('Scripting.Dictionary'); "
+      "o := CreateOleObject('QorTest.Recorder'); d.Add('obj', o); d.Item('obj').Value := 5; "
+      "a := VarArrayCreate([0, 2], varVariant); a[0] := 'x'; a[2] := 2.5; d.Add('arr', a); "
+      "a := d.Item('arr'); k := d.Keys; "
+      "r := IntToStr(o.Value) + ' ' + IntToStr(Length(a)) + a[0] + FloatToStr(a[2]) + ' ' + "
+      "IntToStr(Length(k)) + k[0] + k[1]; end.");
+  EXPECT_EQ(r, Variant("5 3x2.5 2objarr"));
+  EXPECT_EQ(log_->created, 1);
+  EXPECT_EQ(Calls(), "root.Value k4 (5) N-3; root.Value k3 () R");
+}
 #endif
 
 }  // namespace
