@@ -256,7 +256,7 @@ bool TfsILParser::Match(const GrammarElement& e) {
     case GrammarKind::RuleReference:
       readsToken = false;
       if (!e.rule) throw Exception(std::string(SInvalidLanguage));
-      ok = Match(*e.rule);
+      ok = CanStartHere(e) && Match(*e.rule);
       break;
     default:  // sequence, rule definition
       readsToken = false;
@@ -288,9 +288,25 @@ bool TfsILParser::MatchChildren(const GrammarElement& e) {
   return true;
 }
 
+// False when the element is sure to fail at the next character without any other effect.
+bool TfsILParser::CanStartHere(const GrammarElement& e) {
+  if (!e.skippable || !SkipImpossibleAlternatives || AllowsHighChars(Script)) return true;
+  return e.first[Tokenizer.PeekAfterBlanks()];
+}
+
 bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
+  const bool skip = SkipImpossibleAlternatives && !AllowsHighChars(Script);
+  int next = -1;
   for (uint32_t i = 0; i < e.childCount; ++i) {
-    if (Match(grammar_->Child(e, i))) return true;
+    const GrammarElement& alternative = grammar_->Child(e, i);
+    if (skip && alternative.skippable) {
+      if (next < 0) next = Tokenizer.PeekAfterBlanks();
+      if (!alternative.first[static_cast<size_t>(next)]) {
+        NoteGivenBack(start);  // as a failed attempt would
+        continue;
+      }
+    }
+    if (Match(alternative)) return true;
   }
   if (e.kind == GrammarKind::OptionalSwitch) return true;
   RecordError(e, start);
@@ -353,11 +369,16 @@ void TfsILParser::TokenAccepted(int tokenBegin) {
 
 // Gives back the input from position on, and with it the lines written since mark.
 void TfsILParser::SetBack(int position, size_t mark) {
+  NoteGivenBack(position);
+  Tokenizer.SetPosition(position);
+  lines_.Truncate(mark);
+}
+
+// Going back before the element that recorded the error gives that attempt up.
+void TfsILParser::NoteGivenBack(int position) noexcept {
   if (!error_.message.empty() && !error_.final && position < error_.elementStart) {
     error_.provisional = true;
   }
-  Tokenizer.SetPosition(position);
-  lines_.Truncate(mark);
 }
 
 void TfsILParser::RecordError(const GrammarElement& e, int start) {

@@ -52,6 +52,10 @@ class TfsILParser {
   std::string SourceText(std::string_view unitName, std::string_view pos,
                          std::string_view pos1) const;
 
+  // Alternatives that cannot begin at the next character are passed over without being
+  // tried (the result is the same either way; off is the plain search).
+  bool SkipImpossibleAlternatives = true;
+
   TfsXMLDocument ILDocument;
   std::string LanguageName;
   bool VarsMustBeDeclared = true;
@@ -121,12 +125,14 @@ class TfsILParser {
 
   bool Match(const GrammarElement& e);
   bool MatchChildren(const GrammarElement& e);
+  bool CanStartHere(const GrammarElement& e);
   bool MatchSwitch(const GrammarElement& e, int start);
   bool MatchOptional(const GrammarElement& e, int start, size_t mark);
   bool MatchLoop(const GrammarElement& e, int start, size_t mark);
   bool TokenMatches(const GrammarElement& e, std::string_view token) const;
   void TokenAccepted(int tokenBegin);
   void SetBack(int position, size_t mark);
+  void NoteGivenBack(int position) noexcept;
   void RecordError(const GrammarElement& e, int start);
   void CloseNode(const GrammarElement& e, int start, size_t mark);
   void AppendValue(const GrammarElement& e, std::string_view token);

@@ -45,6 +45,7 @@ TfsPreparedGrammar::TfsPreparedGrammar(std::string_view grammarText) {
   document_.LoadFromText(grammarText);
   ReadParserSection();
   PrepareRules();
+  AnalyseStarts();
 }
 
 void TfsPreparedGrammar::ReadParserSection() {
@@ -60,6 +61,9 @@ void TfsPreparedGrammar::ReadParserSection() {
   errors_ = parser->FindChild("errors");
   if (const TfsXMLItem* keywords = parser->FindChild("keywords")) {
     for (int i = 0; i < keywords->ChildCount(); ++i) keywords_.push_back(keywords->Child(i)->Name);
+    std::stable_sort(keywords_.begin(), keywords_.end(), [](const std::string& a, const std::string& b) {
+      return AnsiCompareText(a, b) < 0;
+    });
   }
   static constexpr std::pair<std::string_view, Setting> kKeys[] = {
       {"identchars", Setting::IdentChars},     {"commentline1", Setting::LineComment1},
@@ -143,8 +147,188 @@ void TfsPreparedGrammar::PrepareRules() {
   }
 }
 
+namespace {
+
+using CharSet = std::bitset<256>;
+
+struct Start {
+  CharSet first;
+  bool nullable = false;
+  bool opaque = false;
+  bool mayRecord = false;
+
+  bool operator==(const Start&) const = default;
+};
+
+// The characters that begin the tokens each reader accepts, under the grammar's settings.
+struct TokenClasses {
+  CharSet symbols, identStarts, numberStarts, stringStarts;
+  bool caseSensitive = false;
+
+  explicit TokenClasses(const TfsParser& t) : caseSensitive(t.CaseSensitive) {
+    for (int c = 0; c < 256; ++c) {
+      const auto u = static_cast<unsigned char>(c);
+      symbols[u] = (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
+                   (c >= 123 && c <= 126);
+      const bool digit = c >= '0' && c <= '9';
+      const bool hex = digit || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+      identStarts[u] = t.IsIdentChar(u) && !digit;
+      numberStarts[u] = t.HexPrefix.empty() ? hex : digit;
+    }
+    if (!t.HexPrefix.empty()) numberStarts[static_cast<unsigned char>(t.HexPrefix[0])] = true;
+    if (!t.StringQuote.empty()) stringStarts[static_cast<unsigned char>(t.StringQuote[0])] = true;
+    stringStarts['#'] = true;
+  }
+
+  // The characters a token must begin with to equal the required text.
+  CharSet FirstOfText(const CharSet& tokenClass, const std::string& text) const {
+    if (text.empty()) return tokenClass;
+    CharSet set;
+    const auto wanted = static_cast<unsigned char>(text[0]);
+    for (int c = 0; c < 256; ++c) {
+      const auto u = static_cast<unsigned char>(c);
+      set[u] = caseSensitive ? u == wanted : AnsiFoldUpper(u) == AnsiFoldUpper(wanted);
+    }
+    return set & tokenClass;
+  }
+};
+
+Start OpaqueStart() {
+  Start s;
+  s.first.set();
+  s.opaque = true;
+  s.mayRecord = true;
+  return s;
+}
+
+}  // namespace
+
+// A fixed point over all elements: rules refer to one another, also recursively.
+void TfsPreparedGrammar::AnalyseStarts() {
+  TfsParser settings;
+  bool vars = true;
+  Configure(settings, vars);
+  const TokenClasses classes(settings);
+  std::vector<Start> starts(elements_.size());
+
+  auto sequence = [&](uint32_t from, uint32_t to) {
+    Start s;
+    s.nullable = true;
+    for (uint32_t i = from; i < to; ++i) {
+      const Start& c = starts[i];
+      s.first |= c.first;
+      s.opaque |= c.opaque;
+      s.mayRecord |= c.mayRecord;
+      if (!c.nullable) {
+        s.nullable = false;
+        break;
+      }
+    }
+    return s;
+  };
+  auto token = [&](const GrammarElement& e, const CharSet& tokenClass, bool exact) {
+    Start s;
+    s.first = exact ? classes.FirstOfText(tokenClass, e.text) : tokenClass;
+    s.mayRecord = e.hasError;
+    return s;
+  };
+  // Token kinds do not depend on other elements: computed once.
+  std::vector<Start> tokens(elements_.size());
+  for (size_t i = 0; i < elements_.size(); ++i) {
+    const GrammarElement& e = elements_[i];
+    switch (e.kind) {
+      case GrammarKind::Char:
+        tokens[i] = e.skipBlanks ? token(e, classes.symbols, true) : OpaqueStart();
+        break;
+      case GrammarKind::Keyword:
+      case GrammarKind::Ident:
+        tokens[i] = token(e, classes.identStarts, true);
+        break;
+      case GrammarKind::Number:
+        tokens[i] = token(e, classes.numberStarts, false);
+        break;
+      case GrammarKind::String:
+        tokens[i] = token(e, classes.stringStarts, false);
+        break;
+      default:
+        tokens[i] = OpaqueStart();
+        break;
+    }
+  }
+  auto analyse = [&](const GrammarElement& e) -> Start {
+    const uint32_t from = e.firstChild;
+    const uint32_t to = e.firstChild + e.childCount;
+    switch (e.kind) {
+      case GrammarKind::Char:
+      case GrammarKind::Keyword:
+      case GrammarKind::Ident:
+      case GrammarKind::Number:
+      case GrammarKind::String:
+      case GrammarKind::FrString:
+      case GrammarKind::Eol:
+        return tokens[static_cast<size_t>(&e - elements_.data())];
+      case GrammarKind::Sequence:
+      case GrammarKind::RuleDefinition:
+      case GrammarKind::Loop:
+        return sequence(from, to);
+      case GrammarKind::Optional:
+      case GrammarKind::OptionalLoop: {
+        Start s = sequence(from, to);
+        s.nullable = true;
+        return s;
+      }
+      case GrammarKind::Switch:
+      case GrammarKind::OptionalSwitch: {
+        Start s;
+        s.nullable = e.kind == GrammarKind::OptionalSwitch || e.childCount == 0;
+        s.mayRecord = e.kind == GrammarKind::Switch && e.hasError;
+        for (uint32_t i = from; i < to; ++i) {
+          s.first |= starts[i].first;
+          s.opaque |= starts[i].opaque;
+          s.mayRecord |= starts[i].mayRecord;
+          s.nullable |= starts[i].nullable;
+        }
+        return s;
+      }
+      case GrammarKind::RuleReference: {
+        if (!e.rule) return OpaqueStart();
+        Start s = starts[static_cast<size_t>(e.rule - elements_.data())];
+        s.mayRecord |= e.hasError;
+        if (s.nullable) {
+          const Start rest = sequence(from, to);
+          s.first |= rest.first;
+          s.opaque |= rest.opaque;
+          s.mayRecord |= rest.mayRecord;
+          s.nullable = rest.nullable;
+        }
+        return s;
+      }
+    }
+    return OpaqueStart();
+  };
+
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t i = elements_.size(); i-- > 0;) {
+      const Start s = analyse(elements_[i]);
+      if (!(s == starts[i])) {
+        starts[i] = s;
+        changed = true;
+      }
+    }
+  }
+  for (size_t i = 0; i < elements_.size(); ++i) {
+    GrammarElement& e = elements_[i];
+    e.first = starts[i].first;
+    e.nullable = starts[i].nullable;
+    e.opaque = starts[i].opaque;
+    e.mayRecord = starts[i].mayRecord;
+    e.skippable = !e.nullable && !e.opaque && !e.mayRecord;
+  }
+}
+
 void TfsPreparedGrammar::Configure(TfsParser& tokenizer, bool& varsMustBeDeclared) const {
-  for (const std::string& word : keywords_) tokenizer.AddKeyword(word);
+  tokenizer.SetSortedKeywords(keywords_);
   for (const auto& [setting, value] : settings_) {
     switch (setting) {
       case Setting::IdentChars:

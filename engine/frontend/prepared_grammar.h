@@ -3,6 +3,7 @@
 // its parser section, and every rule element with its attributes read and its rule
 // reference resolved. Prepared once per registered grammar text and shared by all parsers.
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,16 @@ struct GrammarElement {
   const GrammarElement* rule = nullptr;  // resolved rule of a reference; null when undefined
   uint32_t firstChild = 0;
   uint32_t childCount = 0;
+
+  // Start analysis. first: the characters (after blanks and comments) at which the element
+  // can read its first token. An element that is skippable fails, with no other effect,
+  // whenever the next character is not in first: it cannot succeed without reading a token,
+  // and no element it tries before its first token records an error or raises.
+  std::bitset<256> first;
+  bool nullable = false;  // may succeed without reading anything
+  bool opaque = false;    // its start cannot be analysed (for example, an undefined rule)
+  bool mayRecord = false; // may record an error or raise before its first token
+  bool skippable = false;
 };
 
 class TfsPreparedGrammar {
@@ -90,6 +101,7 @@ class TfsPreparedGrammar {
 
   void ReadParserSection();
   void PrepareRules();
+  void AnalyseStarts();
   void ReadAttributes(const TfsXMLItem& item, GrammarElement& e) const;
 
   TfsXMLDocument document_;

@@ -180,6 +180,16 @@ void TfsParser::SkipBlanks() {
   token_start_ = pos_;
 }
 
+unsigned char TfsParser::PeekAfterBlanks() {
+  const int position = pos_;
+  const int tokenStart = token_start_;
+  SkipBlanks();
+  const auto c = static_cast<unsigned char>(text_[pos_ - 1]);
+  pos_ = position;
+  token_start_ = tokenStart;
+  return c;
+}
+
 bool TfsParser::SkipLineEnd() {
   SkipBlanks();
   if (pos_ > size_ || !IsLineEnd(text_[pos_ - 1])) return false;

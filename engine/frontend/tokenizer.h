@@ -27,6 +27,8 @@ class TfsParser {
   void AddIdentChars(unsigned char first, unsigned char last);
   // Adds a keyword; the list stays sorted without regard to case.
   void AddKeyword(std::string_view word);
+  // Replaces the keywords by a list already sorted as AddKeyword keeps it.
+  void SetSortedKeywords(const std::vector<std::string>& words) { keywords_ = words; }
   void ClearKeywords() { keywords_.clear(); }
   const std::vector<std::string>& Keywords() const noexcept { return keywords_; }
 
@@ -72,6 +74,8 @@ class TfsParser {
 
   // Skips blanks, comments and continuation characters; sets TokenStart.
   void SkipBlanks();
+  // The character a token read now would begin with (0 at the end), without moving.
+  unsigned char PeekAfterBlanks();
   // SkipBlanks, then the whole run of CR and LF characters at the position, if any.
   bool SkipLineEnd();
   bool IsKeyword(std::string_view word) const;
