@@ -1,6 +1,7 @@
 // Lingo calls of runPas, runJS, runCPP and runVB through the library's entry points: the
 // language each method selects, the result kinds Lingo receives, compile errors reported to
 // the movie's CodeError handler, run-time errors, and arguments a caller gets wrong.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/xtra/qorscript_host.h"
@@ -65,9 +66,6 @@ TEST_F(QorScriptRun, ResultKindsArriveAsLingoValues) {
       {"x := True", "1"},
       {"x := False", "0"},
       {"x := 1 = 1", "1"},
-      {"x := EncodeDate(2024, 3, 5)", "\"03/05/2024\""},
-      {"x := EncodeDate(2024, 3, 5) + 0.5", "\"03/05/2024 12:00:00\""},
-      {"x := StrToDateTime('3/5/2024 14:07:09')", "\"03/05/2024 14:07:09\""},
       {"x := Null", "\"\""},
       {"", "\"\""},  // never assigned: Empty
   };
@@ -78,6 +76,34 @@ TEST_F(QorScriptRun, ResultKindsArriveAsLingoValues) {
     const std::string code = std::string("var x: Variant;\nbegin\n  ") + c.assignment + ";\nend.\n";
     EXPECT_EQ(Run(script, kRunPas, code, "x"), c.result);
     EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{});
+  }
+  Free(script);
+}
+
+// The library formats dates in the user's locale, so only the shape of the text is checked
+// here: a string with the year, and a time part only when the time is not midnight.
+TEST_F(QorScriptRun, DateTimesArriveAsText) {
+  using ::testing::HasSubstr;
+  using ::testing::Not;
+  using ::testing::StartsWith;
+  struct Case {
+    const char* value;
+    const char* timePart;  // nullptr: no time part
+  } const cases[] = {
+      {"EncodeDate(2024, 3, 5)", nullptr},
+      {"EncodeDate(2024, 3, 5) + 0.5", ":00:00"},
+      {"StrToDateTime('3/5/2024 14:07:09')", ":07:09"},
+  };
+  IMoaMmXScript* script = NewScript();
+  ASSERT_NE(script, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string code = std::string("var x: Variant;\nbegin\n  x := ") + c.value + ";\nend.\n";
+    const std::string result = Run(script, kRunPas, code, "x");
+    EXPECT_THAT(result, StartsWith("\""));
+    EXPECT_THAT(result, HasSubstr("2024"));
+    if (c.timePart) EXPECT_THAT(result, HasSubstr(c.timePart));
+    else EXPECT_THAT(result, Not(HasSubstr(":")));
   }
   Free(script);
 }
