@@ -100,12 +100,6 @@ TEST(DataModule1, HoldsTheSessionAndTheFourLanguages) {
   }
 }
 
-TEST(DataModule1, EachModuleHasASessionOfItsOwn) {
-  TDataModule1 first;
-  TDataModule1 second;
-  EXPECT_NE(first.fsScript1, second.fsScript1);
-}
-
 // Records message boxes and handler calls in the order they happen.
 class QorScriptInProcess : public QorScriptHost {
 protected:

@@ -125,6 +125,8 @@ TEST_F(QorScriptRun, ReturnVarNamesAreLookedUpInTheSessionAndTheGlobalOne) {
     SCOPED_TRACE(std::string("returnVar ") + c.returnVar);
     EXPECT_EQ(RunOnce(kRunPas, code, c.returnVar), c.result);
   }
+  // The session's nameless entries (an array's element helper here) are not reachable.
+  EXPECT_EQ(RunOnce(kRunPas, "var a: array[3] of Integer;\nbegin\n  a[2] := 7;\nend.\n", ""), "\"\"");
 }
 
 TEST_F(QorScriptRun, ResultsWithoutALingoValueLeaveTheHostsResult) {
