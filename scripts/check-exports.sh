@@ -15,7 +15,7 @@ dump=$("$objdump" -p "$library")
 
 # Name-pointer table lines look like "	[   0] DllCanUnloadNow".
 exports=$(printf '%s\n' "$dump" |
-  awk '/\[Ordinal\/Name Pointer\] Table/ {t=1; next} t && /^\t\[ *[0-9]+\]/ {print $2; next} t {t=0}' |
+  awk '/\[Ordinal\/Name Pointer\] Table/ {t=1; next} t && /^\t\[ *[0-9]+\]/ {print $NF; next} t {t=0}' |
   sort | tr '\n' ' ' | sed 's/ $//')
 imports=$(printf '%s\n' "$dump" | awk '/DLL Name:/ {print $3}')
 

@@ -4,10 +4,14 @@
 #   wine-run.sh --prefix            only create the prefix
 #   wine-run.sh --start             create the prefix if needed and keep a wineserver running
 #   wine-run.sh --stop              end that wineserver (and the prefix's programs)
-# QOR_WINEPREFIX overrides the prefix; QOR_WINE_LOCALE sets the program's locale.
+# QOR_WINEPREFIX overrides the prefix; QOR_WINE_LOCALE sets the program's locale (and picks
+# that locale's prefix).
 set -euo pipefail
 export WINEARCH=win32
 export WINEPREFIX=${QOR_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/qorscript-wine32}
+# Wine keeps the user's locale settings in the prefix's registry and rewrites them whenever a
+# program of another locale starts, so each locale gets a prefix of its own.
+if [ -n "${QOR_WINE_LOCALE:-}" ]; then WINEPREFIX=$WINEPREFIX-${QOR_WINE_LOCALE%%.*}; fi
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko install prompts; nothing here needs them.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}

@@ -12,14 +12,13 @@ endforeach()
 # Real system services: COM automation, the message box, the user's locale.
 qor_add_test_suite(test_win32 win32 qor_engine)
 if(TARGET test_win32)
-  # Run without a display: a message box must return at once there. The locale tests know
-  # the settings of two locales and run under both.
+  # Without a display: a message box must return at once there. The locale cases know the
+  # settings of two locales: the machine's (C is en-US for Wine) and German, run apart.
   set_tests_properties(test_win32 PROPERTIES
-    ENVIRONMENT "QOR_WINE_LOCALE=de_DE.UTF-8"
     ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:"
     TIMEOUT 120)
-  add_test(NAME test_win32_locale_en COMMAND test_win32 --gtest_filter=SystemLocale*)
-  set_tests_properties(test_win32_locale_en PROPERTIES ENVIRONMENT "QOR_WINE_LOCALE=en_US.UTF-8")
+  add_test(NAME test_win32_locale_de COMMAND test_win32 --gtest_filter=SystemLocale*)
+  set_tests_properties(test_win32_locale_de PROPERTIES ENVIRONMENT "QOR_WINE_LOCALE=de_DE.UTF-8")
 endif()
 
 # The deliverable exports exactly the five entry points and imports only system libraries.
