@@ -28,6 +28,18 @@ if(TARGET qorScript)
                    ${CMAKE_OBJDUMP} $<TARGET_FILE:qorScript>)
 endif()
 
+# The host simulator, a Windows program, loads the library and runs a script that drives a
+# COM server from inside the Xtra.
+if(TARGET xtrahost AND TARGET qorScript)
+  add_test(NAME xtrahost_ole_dictionary
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/win32/expect_output.sh
+                   ${CMAKE_CURRENT_SOURCE_DIR}/win32/dictionary.expected
+                   $<TARGET_FILE:xtrahost> --library $<TARGET_FILE:qorScript>
+                   call runPas ${CMAKE_CURRENT_SOURCE_DIR}/win32/dictionary.pas n)
+  set_tests_properties(xtrahost_ole_dictionary PROPERTIES
+    ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+endif()
+
 add_test(NAME wine_start COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh --start)
 add_test(NAME wine_stop COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh --stop)
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
