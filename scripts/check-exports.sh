@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Checks a Windows Xtra library: it exports exactly the five entry points under their plain
-# names and imports only from system libraries. Prints both lists.
-# Usage: check-exports.sh OBJDUMP LIBRARY
+# names and imports only from system libraries. Prints both lists. Given the objects the
+# entry points come from, also checks their standard calling convention: the decorated
+# names that the linker takes off carry the size of each one's arguments.
+# Usage: check-exports.sh OBJDUMP LIBRARY [NM ARCHIVE]
 set -euo pipefail
 objdump=$1
 library=$2
+nm=${3:-}
+archive=${4:-}
 
 expected_exports="DllCanUnloadNow DllGetClassForm DllGetClassInfo DllGetClassObject DllGetInterface"
 # Libraries every Windows installation has; a C++ run-time DLL is not among them.
@@ -39,4 +43,14 @@ for dll in $imports; do
     status=1
   fi
 done
+if [ -n "$nm" ]; then
+  expected_stdcall="DllCanUnloadNow@0 DllGetClassForm@16 DllGetClassInfo@8 DllGetClassObject@12 DllGetInterface@16"
+  stdcall=$("$nm" "$archive" 2>/dev/null | awk '$2 == "T" && $3 ~ /^_Dll/ {print substr($3, 2)}' |
+    sort | tr '\n' ' ' | sed 's/ $//')
+  echo "Entry points: $stdcall"
+  if [ "$stdcall" != "$expected_stdcall" ]; then
+    echo "FAIL: entry points differ from: $expected_stdcall"
+    status=1
+  fi
+fi
 exit $status

@@ -25,7 +25,8 @@ endif()
 if(TARGET qorScript)
   add_test(NAME qorScript_exports
            COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-exports.sh
-                   ${CMAKE_OBJDUMP} $<TARGET_FILE:qorScript>)
+                   ${CMAKE_OBJDUMP} $<TARGET_FILE:qorScript>
+                   ${CMAKE_NM} $<TARGET_FILE:qor_framework>)
 endif()
 
 # The host simulator, a Windows program, loads the library and runs a script that drives a
