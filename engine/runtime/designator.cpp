@@ -1,6 +1,7 @@
 #include "engine/runtime/designator.h"
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -65,15 +66,45 @@ class RecursionGuard {
 };
 
 // Script calls nested in one another; deeper recursion is a run-time error rather than an
-// overflow of the process stack.
+// overflow of the process stack. Besides the count, the native stack the nested calls use is
+// bounded: a call deep inside nested statements costs much more than a plain one. The budget
+// leaves room, within a 1 MB thread stack, for the host's own frames and for the deepest
+// statement and expression nesting the parser accepts below the last call.
 constexpr int kMaxCallDepth = 1000;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::uintptr_t kFrameScale = 4;  // instrumented frames are several times larger
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::uintptr_t kFrameScale = 4;
+#else
+constexpr std::uintptr_t kFrameScale = 1;
+#endif
+#else
+constexpr std::uintptr_t kFrameScale = 1;
+#endif
+constexpr std::uintptr_t kCallStackBudget = 512 * 1024 * kFrameScale;
 int gCallDepth = 0;
+std::uintptr_t gOutermostFrame = 0;  // frame address of the outermost running call
+
+std::uintptr_t FrameAddress() noexcept {
+  return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+}
+
+bool CallStackExhausted() noexcept {
+  const std::uintptr_t here = FrameAddress();
+  const std::uintptr_t used =
+      here < gOutermostFrame ? gOutermostFrame - here : here - gOutermostFrame;
+  return used > kCallStackBudget;
+}
 
 class CallDepthGuard {
  public:
   explicit CallDepthGuard(bool active) : active_(active) {
     if (!active_) return;
-    if (gCallDepth >= kMaxCallDepth) throw Exception("Stack overflow: script calls nested too deeply");
+    if (gCallDepth == 0)
+      gOutermostFrame = FrameAddress();
+    else if (gCallDepth >= kMaxCallDepth || CallStackExhausted())
+      throw Exception("Stack overflow: script calls nested too deeply");
     ++gCallDepth;
   }
   ~CallDepthGuard() {

@@ -148,6 +148,44 @@ TEST(Limits, RunawayRecursionIsARunTimeErrorTheScriptCanCatch) {
   EXPECT_EQ(ResultValueText(outcome.Result), "\"Stack overflow: script calls nested too deeply\"");
 }
 
+// Each call deep inside nested statements and expressions costs far more stack than a plain
+// one: the bound follows the stack the calls use, not only their count.
+TEST(Limits, RecursionInsideDeepNestingIsARunTimeError) {
+  struct Case {
+    const char* language;
+    std::string code;
+  };
+  std::string ifs;
+  std::string ends;
+  for (int i = 0; i < 100; ++i) {
+    ifs += "if n >= 0 then begin ";
+    ends += " end";
+  }
+  std::string operands;
+  for (int i = 0; i < 900; ++i) operands += " + 1";
+  std::string cppIfs;
+  std::string cppEnds;
+  for (int i = 0; i < 100; ++i) {
+    cppIfs += "if (n >= 0) { ";
+    cppEnds += " }";
+  }
+  const Case cases[] = {
+      {kPascal, "var r: Integer; m: String;\nfunction F(n: Integer): Integer; begin " + ifs +
+                    "Result := F(n + 1) + 1" + ends +
+                    " end;\nbegin try r := F(0) except m := ExceptionMessage end end."},
+      {kPascal, "var r: Integer; m: String;\nfunction F(n: Integer): Integer; begin Result := F(n + 1)" +
+                    operands + " end;\nbegin try r := F(0) except m := ExceptionMessage end end."},
+      {kJs, "function f(n) { " + cppIfs + "return f(n + 1);" + cppEnds +
+                " }\ntry { f(0); } except { m = ExceptionMessage; }"},
+  };
+  for (const Case& c : cases) {
+    TfsScript session;
+    TfsRunOutcome outcome = RunScript(session, c.language, c.code, "m");
+    ASSERT_TRUE(outcome.Compiled) << outcome.ErrorMsg;
+    EXPECT_EQ(ResultValueText(outcome.Result), "\"Stack overflow: script calls nested too deeply\"");
+  }
+}
+
 TEST(Limits, OverlongExpressionsAreRefused) {
   std::string code = "var x: Integer; begin x := 1";
   for (int i = 0; i < 3000; ++i) code += " + 1";
