@@ -448,8 +448,9 @@ public:
                 } else {
                     if (integerSeen == 0 && lead > 0)
                         for (int k = 0; k < lead; ++k) WriteIntegerDigit(k, out);
+                    // Placeholders after the exponent were not counted and take no digit.
                     int index = integerSeen + lead;
-                    if (index >= 0) WriteIntegerDigit(index, out);
+                    if (index >= 0 && index < static_cast<int>(integer_.size())) WriteIntegerDigit(index, out);
                     ++integerSeen;
                 }
             } else if (c == '.') {

@@ -70,6 +70,8 @@ TEST(FormatFloat, MoreCases) {
         {"0.0e+0000", 1234, "1.2e+0003"},
         {"00.0E+0", 1234, "12.3E+2"},
         {"0E+0", 5, "5E+0"},
+        {"0E+00000021", 5, "5E+000021"},  // placeholders after the exponent's four take no digit
+        {"0E+0 0#", 5, "5E+0 "},
         {"0;0-", -5, "5-"},  // a negative section prints no automatic minus
         {";0", 5, "5"},      // empty positive section: general format
         {"0;", -3, "-3"},    // empty negative section falls back with a minus
