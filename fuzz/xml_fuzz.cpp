@@ -1,0 +1,76 @@
+// The XML reader on any text: it loads or raises "Invalid file format", and a document that
+// loaded saves to a text that loads back to the same tree. Encoding a text and decoding it
+// gives the text back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/frontend/xml_document.h"
+#include "platform/exceptions.h"
+#include "platform/text_routines.h"
+
+namespace {
+
+// Reads attributes the way the parser and builder do, by name from the raw text, on the
+// first elements of the tree (walked without recursion).
+void ReadAttributes(const qor::TfsXMLItem* root) {
+  static const char* const names[] = {"text", "name", "pos", "pos1", "type", "", "a"};
+  std::vector<const qor::TfsXMLItem*> pending{root};
+  for (int visited = 0; !pending.empty() && visited < 1000; ++visited) {
+    const qor::TfsXMLItem* item = pending.back();
+    pending.pop_back();
+    for (const char* name : names) {
+      try {
+        (void)item->Attribute(name);
+      } catch (const qor::EConvertError&) {
+        // a character reference that is not a number
+      }
+    }
+    for (int i = 0; i < item->ChildCount(); ++i) pending.push_back(item->Child(i));
+  }
+}
+
+bool SameTree(const qor::TfsXMLItem* a, const qor::TfsXMLItem* b) {
+  std::vector<std::pair<const qor::TfsXMLItem*, const qor::TfsXMLItem*>> pending{{a, b}};
+  while (!pending.empty()) {
+    auto [x, y] = pending.back();
+    pending.pop_back();
+    if (x->Name != y->Name || qor::Trim(x->AttrText) != qor::Trim(y->AttrText) ||
+        x->ChildCount() != y->ChildCount())
+      return false;
+    for (int i = 0; i < x->ChildCount(); ++i) pending.emplace_back(x->Child(i), y->Child(i));
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  qor::TfsXMLDocument document;
+  try {
+    document.LoadFromText(text);
+  } catch (const qor::Exception& error) {
+    if (error.Message() != qor::kMsgInvalidFileFormat) std::abort();
+    return 0;
+  }
+  ReadAttributes(document.Root());
+  // A document saves to a text that reads back to the same tree (blanks around an
+  // attribute text aside), unless its root was read from an end tag or from nothing.
+  const std::string& rootName = document.Root()->Name;
+  if (!rootName.empty() && rootName[0] != '/') {
+    qor::TfsXMLDocument again;
+    again.LoadFromText(document.SaveToText());
+    if (!SameTree(document.Root(), again.Root())) std::abort();
+  }
+  try {
+    (void)qor::DecodeXMLText(text);
+  } catch (const qor::EConvertError&) {
+  }
+  if (qor::DecodeXMLText(qor::EncodeXMLText(text)) != text) std::abort();
+  return 0;
+}
