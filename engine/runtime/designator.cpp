@@ -136,11 +136,6 @@ bool IsIndexHelper(const TfsCustomVariable* item) {
   return dynamic_cast<const TfsArrayHelper*>(item) || dynamic_cast<const TfsStringHelper*>(item);
 }
 
-[[noreturn]] void RaiseCharIndex(int index, int length) {
-  throw ERangeError("Character index " + std::to_string(index) + " out of range 1.." +
-                    std::to_string(length));
-}
-
 }  // namespace
 
 // --- Steps ---------------------------------------------------------------------------------
@@ -363,17 +358,17 @@ void TfsVariableDesignator::SetValue(const Variant& value) { RefItem->SetValue(v
 Variant TfsDesignator::ReadChar() {
   auto* var = static_cast<TfsStringVariable*>(RefItem);
   const int index = IndexExpr->GetValue().AsInteger();
-  if (index < 1 || index > var->Length()) RaiseCharIndex(index, var->Length());
+  if (index < 1 || index > var->Length()) RaiseCharIndexError(index, var->Length());
   return Variant(std::string_view(&var->Text()[static_cast<size_t>(index) - 1], 1));
 }
 
 void TfsDesignator::WriteChar(const Variant& value) {
   auto* var = static_cast<TfsStringVariable*>(RefItem);
   const int index = IndexExpr->GetValue().AsInteger();
-  if (index < 1 || index > var->Length()) RaiseCharIndex(index, var->Length());
+  if (index < 1 || index > var->Length()) RaiseCharIndexError(index, var->Length());
   if (var->ReadOnly) return;
   std::string text = value.AsString();
-  if (text.empty()) throw ERangeError("Cannot store an empty string into a character position");
+  if (text.empty()) RaiseEmptyCharError();
   var->SetCharAt(index, text[0]);
 }
 

@@ -13,8 +13,6 @@ namespace qor {
 
 namespace {
 
-[[noreturn]] void RaiseCharIndex() { throw ERangeError(kMsgRangeError); }
-
 // The parent value as an object: none for Null, Empty or 0.
 TObject* ParentObject(const Variant& parentValue) {
   if (parentValue.IsEmptyOrNull()) return nullptr;
@@ -54,16 +52,18 @@ TfsStringHelper::TfsStringHelper() : TfsCustomHelper("__StringHelper", "Char", t
 Variant TfsStringHelper::GetValue() {
   const std::string text = ParentValue.AsString();
   const int32_t index = Param(0)->Value.AsInteger();
-  if (index < 1 || index > static_cast<int32_t>(text.size())) RaiseCharIndex();
+  if (index < 1 || index > static_cast<int32_t>(text.size()))
+    RaiseCharIndexError(index, static_cast<int>(text.size()));
   return Variant(std::string(1, text[static_cast<size_t>(index - 1)]));
 }
 
 void TfsStringHelper::SetValue(const Variant& value) {
   std::string text = ParentValue.AsString();
   const int32_t index = Param(0)->Value.AsInteger();
-  if (index < 1 || index > static_cast<int32_t>(text.size())) RaiseCharIndex();
+  if (index < 1 || index > static_cast<int32_t>(text.size()))
+    RaiseCharIndexError(index, static_cast<int>(text.size()));
   const std::string replacement = value.AsString();
-  if (replacement.empty()) RaiseCharIndex();
+  if (replacement.empty()) RaiseEmptyCharError();
   text[static_cast<size_t>(index - 1)] = replacement[0];
   if (ParentRef != nullptr) ParentRef->SetValue(Variant(std::move(text)));
 }

@@ -364,7 +364,10 @@ void TfsScript::UnloadRTTIModules() {
 
 TfsCustomVariable* TfsScript::RegisterType(const std::string& name, TfsTypeCode typeCode) {
   if (TfsCustomVariable* existing = Find(name)) return existing;
-  return AddItem(name, std::make_unique<TfsTypeVariable>(name, "", typeCode));
+  // A type name holds no value a script could change.
+  auto type = std::make_unique<TfsTypeVariable>(name, "", typeCode);
+  type->ReadOnly = true;
+  return AddItem(name, std::move(type));
 }
 
 TfsClassVariable* TfsScript::RegisterHostClass(const TClassInfo* classRef,

@@ -108,20 +108,24 @@ void TfsStringVariable::SetValue(const Variant& value) {
     str_ = Variant(value.AsString());
 }
 
-namespace {
+void RaiseCharIndexError(int index, int length) {
+  throw ERangeError("Character index " + std::to_string(index) + " out of range 1.." +
+                    std::to_string(length));
+}
 
-[[noreturn]] void RaiseCharIndex() { throw ERangeError(kMsgRangeError); }
-
-}  // namespace
+void RaiseEmptyCharError() {
+  throw ERangeError("Cannot store an empty string into a character position");
+}
 
 char TfsStringVariable::CharAt(int index) const {
   const std::string& text = Text();
-  if (index < 1 || index > static_cast<int>(text.size())) RaiseCharIndex();
+  if (index < 1 || index > static_cast<int>(text.size()))
+    RaiseCharIndexError(index, static_cast<int>(text.size()));
   return text[static_cast<size_t>(index - 1)];
 }
 
 void TfsStringVariable::SetCharAt(int index, char c) {
-  if (index < 1 || index > Length()) RaiseCharIndex();
+  if (index < 1 || index > Length()) RaiseCharIndexError(index, Length());
   str_.MutableStr()[static_cast<size_t>(index - 1)] = c;
 }
 

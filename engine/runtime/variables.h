@@ -107,6 +107,11 @@ class TfsTypeVariable : public TfsCustomVariable {
   using TfsCustomVariable::TfsCustomVariable;
 };
 
+// The run-time errors of character positions: an index outside 1..length, and an empty
+// text stored into a position.
+[[noreturn]] void RaiseCharIndexError(int index, int length);
+[[noreturn]] void RaiseEmptyCharError();
+
 // A Char or String variable keeping its value as a native string, so that single
 // characters can be changed in place. Value is not used.
 class TfsStringVariable : public TfsVariable {
