@@ -266,17 +266,16 @@ void TfsILBuilder::BuildRoutineBody(TfsXMLItem* element, TfsScript* scope) {
 void TfsILBuilder::BuildUses(TfsXMLItem* element, TfsScript* scope) {
   const std::string savedUnit = unitName_;
   unitName_ = element->Attribute("unit");
-  if (script_->OnGetILUnit) {
-    std::string text;
-    script_->OnGetILUnit(script_, unitName_, text);
-    if (!text.empty()) {
-      TfsXMLDocument document;
-      document.LoadFromText(text);
-      ++ilUnitDepth_;
-      BuildBlock(document.Root(), scope);
-      --ilUnitDepth_;
-    }
+  std::string text;
+  if (script_->OnGetILUnit) script_->OnGetILUnit(script_, unitName_, text);
+  if (!text.empty()) {
+    TfsXMLDocument document;
+    document.LoadFromText(text);
+    ++ilUnitDepth_;
+    BuildBlock(document.Root(), scope);
+    --ilUnitDepth_;
   } else {
+    // No IL from the host: the unit's IL as the parser placed it here.
     for (int i = 0; i < element->ChildCount(); ++i) BuildBlock(element->Child(i), scope);
   }
   unitName_ = savedUnit;
