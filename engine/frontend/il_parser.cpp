@@ -495,8 +495,11 @@ void TfsILParser::AddUnit(const std::string& name, size_t& mark) {
     child.depth_ = depth_;
     child.LoadLanguage(LanguageName);
     child.UsedUnits = UsedUnits;
-    if (child.ParseToIL(NormalizeLineEnds(text))) {
-      UsedUnits = std::move(child.UsedUnits);
+    const bool parsed = child.ParseToIL(NormalizeLineEnds(text));
+    // What the unit spliced counts as spliced also when it failed, so that no unit is
+    // parsed twice in one compile.
+    UsedUnits = std::move(child.UsedUnits);
+    if (parsed) {
       il = child.ILDocument.SaveToText();
       il.erase(0, il.find("?>") + 2);
       unit_sources_.emplace_back(name, std::make_unique<TfsParser>(std::move(child.Tokenizer)));

@@ -429,7 +429,13 @@ void TfsXMLWriter::WriteStartTag(const TfsXMLItem* item, int level) {
     if (item->AttrText[0] != ' ') buffer_ += ' ';
     buffer_ += item->AttrText;
   }
-  buffer_ += item->ChildCount() > 0 ? ">" : "/>";
+  if (item->ChildCount() == 0) {
+    buffer_ += "/>";
+  } else {
+    // The reader drops one trailing blank of a tag: keep an attribute text's own.
+    if (!item->AttrText.empty() && IsBlank(item->AttrText.back())) buffer_ += ' ';
+    buffer_ += '>';
+  }
   EndLine();
 }
 

@@ -514,6 +514,16 @@ TEST(ParserUnits, FirstFailingUnitKeepsItsErrorAndName) {
   EXPECT_EQ(p.Error(), "2:1: ';' expected");
 }
 
+TEST(ParserUnits, UnitsSplicedByAFailingUnitAreNotReadAgain) {
+  Parse p;
+  Units units;
+  units.texts = {{"A", "begin end."}, {"B", "uses 'A'; begin x := end."}};
+  units.Attach(p.session);
+  EXPECT_FALSE(p.Run("PascalScript", "uses 'A', 'B'; begin end."));
+  EXPECT_EQ(units.asked, (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(p.session.ErrorUnit, "B");
+}
+
 TEST(ParserUnits, UnitTextsAreNormalisedLikeTheMainText) {
   Parse p;
   Units units;

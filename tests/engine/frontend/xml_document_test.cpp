@@ -227,6 +227,23 @@ TEST(XMLSave, RoundTripKeepsAttributesRaw) {
   EXPECT_EQ(stream.str(), doc.SaveToText());
 }
 
+TEST(XMLSave, AttributeTextsEndingInBlanksReadBackUnchanged) {
+  // <a x/> with a line end before > has children; written as it was read, a reader would
+  // take it for an empty element.
+  for (const std::string& text : {Header() + "<r><a x=\"1\" /\n ><b/></a></r>",
+                                  Header() + "<r><a x  ><b/></a><c y /></r>"}) {
+    TfsXMLDocument doc;
+    doc.LoadFromText(text);
+    ASSERT_EQ(doc.Root()->Child(0)->ChildCount(), 1) << text;
+    const std::string saved = doc.SaveToText();
+    TfsXMLDocument again;
+    again.LoadFromText(saved);
+    EXPECT_EQ(again.SaveToText(), saved) << text;
+    EXPECT_EQ(again.Root()->Child(0)->AttrText, doc.Root()->Child(0)->AttrText) << text;
+    EXPECT_EQ(again.Root()->Child(0)->ChildCount(), 1) << text;
+  }
+}
+
 TEST(XMLItem, TreeOperations) {
   TfsXMLItem root;
   TfsXMLItem* a = root.NewChild();
