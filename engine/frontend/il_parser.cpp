@@ -308,7 +308,7 @@ bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
     }
     if (Match(alternative)) return true;
   }
-  if (e.kind == GrammarKind::OptionalSwitch) return true;
+  if (e.kind == GrammarKind::OptionalSwitch || e.childCount == 0) return true;
   RecordError(e, start);
   return false;
 }

@@ -254,6 +254,25 @@ TEST(ParserErrors, FirstErrorWinsAndRecordingDoesNotStopTheParse) {
   EXPECT_EQ(q.Error(), "1:2: Identifier expected");
 }
 
+TEST(ParserGrammar, StructuresWithoutChildren) {
+  struct Case {
+    const char* rules;
+    bool parses;
+  } cases[] = {
+      {"<program><switch err=\"err3\"/><ident/></program>", true},
+      {"<program><optionalswitch/><ident/></program>", true},
+      {"<program><optional/><ident/></program>", true},
+      {"<program><loop/><ident/></program>", true},
+      {"<program><optionalloop/><ident/></program>", true},
+      {"<program><sequence/><ident/></program>", true},
+  };
+  for (const Case& c : cases) {
+    const std::string lang = Language(Grammar(kErrors, c.rules));
+    Parse p(lang, "x");
+    EXPECT_EQ(p.ok, c.parses) << c.rules << " " << p.Error();
+  }
+}
+
 TEST(ParserErrors, SwitchRecordsItsOwnError) {
   const std::string lang = Language(Grammar(
       kErrors, "<program><switch err=\"err3\"><char text=\"+\"/><char text=\"-\"/></switch>"
