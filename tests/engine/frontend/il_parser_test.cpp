@@ -73,6 +73,31 @@ TEST(ParserGrammar, EmptyParserSectionGivesTokenizerDefaultsAndNoKeywords) {
   EXPECT_TRUE(p.parser.VarsMustBeDeclared);
 }
 
+TEST(ParserGrammar, PreparedOncePerRegisteredText) {
+  const std::string lang = Language(Grammar("", "<program><ident add=\"first\"/></program>"));
+  Parse a(lang, "x");
+  Parse b(lang, "x");
+  EXPECT_EQ(a.parser.GrammarRoot(), b.parser.GrammarRoot());
+  // Registering the name again replaces the grammar for later loads.
+  RegisterLanguage(lang, Grammar("", "<program><ident add=\"second\"/></program>"));
+  Parse c(lang, "x");
+  EXPECT_NE(c.IL().find("<second "), std::string::npos) << c.IL();
+  EXPECT_NE(a.IL().find("<first "), std::string::npos);
+}
+
+TEST(ParserGrammar, UnreadableGrammarTextIsAnInvalidFileFormat) {
+  const std::string lang = Language("<language><program></language>");
+  Parse p;
+  try {
+    p.parser.LoadLanguage(lang);
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Invalid file format");
+  }
+  RegisterLanguage(lang, Grammar("", "<program><ident/></program>"));
+  EXPECT_TRUE(p.Run(lang, "x"));
+}
+
 TEST(ParserGrammar, ProgramReadingNothingHoldsTheTypesCopy) {
   const std::string lang =
       Language(Grammar("", "<program/>", "<int type=\"integer\"/><s type=\"string\"><x/></s>"));
