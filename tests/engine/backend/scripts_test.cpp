@@ -60,6 +60,8 @@ TEST(Scripts, PascalScript) {
        "case x of 1: y := 1; 3..5: y := 2; 4: y := 3; else y := 9 end;\n"
        "x := 1; case x of 1: ; 2: z := 1; else z := 2 end end.",
        {{"y", "2"}, {"z", "2"}}},
+      {kPascal, "var x, y: Integer; begin x := 1; case x of 1: ; 2: y := 1; else y := 2; end end.",
+       {{"y", "2"}}},
       {kPascal,
        "var i, n: Integer; begin n := 0; i := 0;\n"
        "while i < 10 do begin i := i + 1; if i mod 2 = 0 then continue; if i > 7 then break;"
@@ -124,6 +126,65 @@ TEST(Scripts, PascalScript) {
        {{"s", "\"MyProc\""}}},
       {kPascal, "var v: Variant; s: String; begin v := 'abc'; s := v[2]; v[2] := 'X' end.",
        {{"s", "\"b\""}, {"v", "\"aXc\""}}},
+      // A label list matches each listed value and each value of its ranges, nothing else.
+      {kPascal,
+       "var i: Integer; m: String; begin m := '';\n"
+       "for i := 0 to 7 do case i of 1, 3..5: m := m + IntToStr(i) else m := m + '-' end end.",
+       {{"m", "\"-1-345--\""}}},
+      // What a routine yields as a value: Empty without a result assigned, Null for a procedure.
+      {kPascal,
+       "var a, b: Integer;\n"
+       "function F: Integer; begin end; procedure P; begin end;\n"
+       "begin a := VarType(F); b := VarType(P) end.",
+       {{"a", "0"}, {"b", "1"}}},
+      // A value stored into a string variable becomes a string.
+      {kPascal, "var s, t: String; v: Variant; begin v := 5; s := v; t := s + 'x' end.",
+       {{"s", "\"5\""}, {"t", "\"5x\""}}},
+      // A local of a routine hides the program's variable of the same name.
+      {kPascal, "var x: Integer; procedure P; var x: Integer; begin x := 5 end; begin x := 1; P end.",
+       {{"x", "1"}}},
+      // An array without bounds has the single index 0.
+      {kPascal, "var a: array of Integer; x: Integer; begin a[0] := 3; x := a[0] end.",
+       {{"x", "3"}}},
+      // A var parameter bound to a constant or an expression leaves it alone.
+      {kPascal,
+       "const C = 3; var x: Integer;\n"
+       "procedure P(var a: Integer); begin a := 5 end;\n"
+       "begin x := 1; P(C); P(x + 1) end.",
+       {{"C", "3"}, {"x", "1"}}},
+      // A var parameter of a recursive routine: the outer activation gets its own value back.
+      {kPascal,
+       "var x, r: Integer;\n"
+       "function F(var n: Integer): Integer;\n"
+       "begin if n > 0 then begin n := n - 1; F(n) end; Result := n end;\n"
+       "begin x := 3; r := F(x) end.",
+       {{"x", "2"}, {"r", "2"}}},
+      // Integer operands of and / or are both evaluated; brackets compare first.
+      {kPascal,
+       "var n, x: Integer; b: Boolean;\n"
+       "function Count: Integer; begin n := n + 1; Result := 1 end;\n"
+       "begin n := 0; x := 0 and Count; x := 7 or Count; x := 1; b := (x = 1) and (n = 2) end.",
+       {{"n", "2"}, {"b", "1"}}},
+      // continue re-tests the condition of repeat; break leaves only the inner loop.
+      {kPascal,
+       "var i, j, n: Integer; begin i := 0; n := 0;\n"
+       "repeat i := i + 1; if i < 3 then continue; n := n + 1 until i >= 5;\n"
+       "for i := 1 to 3 do for j := 1 to 3 do begin if j = 2 then break; n := n + 10 end end.",
+       {{"n", "33"}, {"i", "3"}}},
+      // exit inside try/finally inside a routine: the finally part runs, the routine ends.
+      {kPascal,
+       "var x: Integer;\n"
+       "procedure P; begin try x := 1; exit; x := 2 finally x := x + 10 end; x := 100 end;\n"
+       "begin P end.",
+       {{"x", "11"}}},
+      // An error in a finally part replaces the one that was on its way out.
+      {kPascal,
+       "var x: Integer; m: String; begin\n"
+       "try try x := StrToInt('a') finally x := 1 div 0 end except m := ExceptionMessage end end.",
+       {{"m", "\"Division by zero\""}}},
+      // A string element of an array, changed in place through its character.
+      {kPascal, "var a: array[3] of String; s: String; begin a[0] := 'abc'; a[0][2] := 'X'; s := a[0] end.",
+       {{"s", "\"aXc\""}}},
   };
   for (const ScriptCase& c : cases) ExpectRuns(c);
 }
@@ -157,6 +218,32 @@ TEST(Scripts, CppScript) {
       {kCpp, "int x; { x = 1; try { x = x % 0; } except { x = -1; } }", {{"x", "-1"}}},
       {kCpp, "int i, n; { n = 0; i = 0; while (i < 10) { i++; if (i == 4) break; n += i; } }",
        {{"n", "6"}}},
+      // continue in a C-style for runs the step list; break leaves only the inner loop.
+      {kCpp,
+       "int i, j, n; { n = 0; for (i = 0; i < 5; i++) { if (i == 2) continue; n += i; }"
+       " for (j = 0; j < 3; j++) { while (1) { break; } n += 100; } }",
+       {{"n", "308"}, {"i", "5"}, {"j", "3"}}},
+      // The finally part runs on break, and the loop is still left.
+      {kCpp,
+       "int i, x; { for (i = 0; i < 10; i++) { try { if (i == 3) break; } finally { x++; } } }",
+       {{"i", "3"}, {"x", "4"}}},
+      {kCpp, "int x; void f() { try { return; } finally { x = 9; } x = 1; } { f(); }",
+       {{"x", "9"}}},
+      // Only the declarator with an initialiser is initialised; a declaration inside a loop
+      // is initialised on each pass.
+      {kCpp, "int a = 1, b; { }", {{"a", "1"}, {"b", "0"}}},
+      {kCpp, "int n, t; { for (n = 0; n < 3; n++) { int k = 10; k++; t = t + k; } }",
+       {{"t", "33"}}},
+      // A function that never sets its result yields Empty; a void function is a procedure.
+      {kCpp, "int r, t; int f() { } void g() { } { r = VarType(f()); t = VarType(g()); }",
+       {{"r", "0"}, {"t", "1"}}},
+      // Recursion keeps each activation's locals.
+      {kCpp,
+       "int r, last; int fact(int n) { int k; k = n * 10; if (n <= 1) r = 1;"
+       " else r = n * fact(n - 1); last = k; return r; } { r = fact(5); }",
+       {{"r", "120"}, {"last", "50"}}},
+      {kCpp, "int x; void f(int &a) { a = 2; } { f(x); }", {{"x", "2"}}},
+      {kCpp, "int y; { switch (\"a\") { case \"a\": y = 1; default: y = 2; } }", {{"y", "1"}}},
   };
   for (const ScriptCase& c : cases) ExpectRuns(c);
 }
@@ -181,6 +268,20 @@ TEST(Scripts, JScript) {
       {kJs, "function inc(&v) { v = v + 1; } k = 1; inc(k);", {{"k", "2"}}},
       {kJs, "s = \"ab\"; s = s + \"c\";", {{"s", "\"abc\""}}},
       {kJs, "x = 1 y = 2", {{"x", "1"}, {"y", "2"}}},
+      // return inside a loop inside a function ends the function; the caller goes on.
+      {kJs,
+       "function f() { for (i = 0; i < 10; i++) { if (i == 3) return i * 10; } return -1; }"
+       " r = f(); after = 1;",
+       {{"r", "30"}, {"i", "3"}, {"after", "1"}}},
+      {kJs,
+       "function fact(n) { var k; k = n * 10; if (n <= 1) r = 1; else r = n * fact(n - 1);"
+       " last = k; return r; } x = fact(5);",
+       {{"x", "120"}, {"last", "50"}}},
+      {kJs, "try { try { x = 1 / 0; } finally { y = 1; } } except { z = ExceptionClassName; }",
+       {{"y", "1"}, {"z", "\"EZeroDivide\""}}},
+      {kJs, "x = (1 == 1) && (2 == 2); y = 1 == 1 && 2;", {{"x", "1"}, {"y", "0"}}},
+      {kJs, "x = \"abc\"; y = x[2]; x[2] = \"Z\";", {{"x", "\"aZc\""}, {"y", "\"b\""}}},
+      {kJs, "var a = 5, b; b = a;", {{"a", "5"}, {"b", "5"}}},
   };
   for (const ScriptCase& c : cases) ExpectRuns(c);
 }
@@ -209,6 +310,20 @@ TEST(Scripts, BasicScript) {
       {kBasic, "s = \"ab\"\nn = 3\nr = s & n\n", {{"r", "\"ab3\""}}},
       {kBasic, "Dim a[3]\na[1] = 5\nr = a[1] + 1\n", {{"r", "6"}}},
       {kBasic, "x = 1 + _\n2\n", {{"x", "3"}}},
+      // If ... Then followed directly by Else: an empty then-branch.
+      {kBasic, "x = 1\nIf x = 1 Then\nElse\ny = 2\nEnd If\nIf x = 2 Then\nElse\nz = 3\nEnd If\n",
+       {{"y", "\"\""}, {"z", "3"}}},
+      {kBasic, "For i = 1 To 0\nx = 1\nNext\n", {{"x", "\"\""}, {"i", "\"\""}}},
+      {kBasic, "Sub P(ByRef a)\na = 5\nEnd Sub\nP(3)\nP(x)\n", {{"x", "5"}}},
+      {kBasic,
+       "Function Fact(n)\nDim k\nk = n * 10\nIf n <= 1 Then\nResult = 1\nElse\n"
+       "Result = n * Fact(n - 1)\nEnd If\nlast = k\nEnd Function\nr = Fact(5)\n",
+       {{"r", "120"}, {"last", "50"}}},
+      {kBasic,
+       "Try\nTry\nx = 1 / 0\nFinally\ny = 1 / 0\nEnd Try\nCatch\nz = ExceptionMessage\n"
+       "End Try\n",
+       {{"y", "\"\""}, {"z", "\"Floating point division by zero\""}}},
+      {kBasic, "x = 1 = 1 And 2\ny = (1 = 1) And (2 = 2)\n", {{"x", "0"}, {"y", "1"}}},
   };
   for (const ScriptCase& c : cases) ExpectRuns(c);
 }
