@@ -8,7 +8,7 @@
 # that locale's prefix).
 set -euo pipefail
 export WINEARCH=win32
-export WINEPREFIX=${QOR_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/qorscript-wine32}
+export WINEPREFIX=${QOR_WINEPREFIX:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/qorscript-wine32}
 # Wine keeps the user's locale settings in the prefix's registry and rewrites them whenever a
 # program of another locale starts, so each locale gets a prefix of its own.
 if [ -n "${QOR_WINE_LOCALE:-}" ]; then WINEPREFIX=$WINEPREFIX-${QOR_WINE_LOCALE%%.*}; fi
