@@ -1,8 +1,11 @@
 #include "engine/backend/il_builder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "engine/backend/expression.h"
 #include "engine/backend/ole_helper.h"
@@ -47,6 +50,21 @@ bool Named(const TfsXMLItem* element, std::string_view name) {
 std::string TextOf(const TfsXMLItem* element) { return element->Attribute("text"); }
 
 [[noreturn]] void Fail(std::string message) { throw Exception(std::move(message)); }
+
+// The element nesting of a tree (the root counts 1), walked without recursion; limit + 1
+// once it is deeper than limit.
+int ElementDepth(const TfsXMLItem* root, int limit) {
+  std::vector<std::pair<const TfsXMLItem*, int>> pending{{root, 1}};
+  int deepest = 0;
+  while (!pending.empty()) {
+    const auto [item, depth] = pending.back();
+    pending.pop_back();
+    if (depth > limit) return limit + 1;
+    deepest = std::max(deepest, depth);
+    for (int i = 0; i < item->ChildCount(); ++i) pending.emplace_back(item->Child(i), depth + 1);
+  }
+  return deepest;
+}
 
 // Default initial value of a declared type code.
 Variant DefaultValueOf(TfsTypeCode code) {
@@ -271,9 +289,13 @@ void TfsILBuilder::BuildUses(TfsXMLItem* element, TfsScript* scope) {
   if (!text.empty()) {
     TfsXMLDocument document;
     document.LoadFromText(text);
+    const int depth = ElementDepth(document.Root(), kMaxHostILDepth - hostILDepth_);
+    if (hostILDepth_ + depth > kMaxHostILDepth) Fail(kMsgExpressionTooComplex);
+    hostILDepth_ += depth;
     ++ilUnitDepth_;
     BuildBlock(document.Root(), scope);
     --ilUnitDepth_;
+    hostILDepth_ -= depth;
   } else {
     // No IL from the host: the unit's IL as the parser placed it here.
     for (int i = 0; i < element->ChildCount(); ++i) BuildBlock(element->Child(i), scope);
@@ -1014,6 +1036,8 @@ void TfsILBuilder::BuildAutomationTail(TfsDesignator& designator, TfsXMLItem* el
       step->Ref = scope->AddItem("", std::make_unique<TfsOLEHelper>(text));
     } else if (Named(child, "expr")) {
       TfsDesignatorItem* step = designator.LastStep();
+      // Arguments belong to a member; an index on the object itself names none.
+      if (!dynamic_cast<TfsOLEHelper*>(step->Ref)) Fail(std::string(SArrayRequired));
       step->AddExpr(BuildExpression(child, scope));
       step->Ref->AddParam(std::make_unique<TfsParamItem>("", false, false, "", tcVariant));
     }
