@@ -81,10 +81,15 @@ struct ClassRegistry {
     std::unordered_map<std::string, const TClassInfo*> byUpperName;
 };
 
-// Never destroyed: classes stay valid while objects are freed during program exit.
+// Made on first use, freed when the last file using the class library is done
+// (TClassLibraryUse): classes stay valid while the static objects of every such file,
+// freed during exit in any order, are destroyed.
+ClassRegistry* registryOfClasses = nullptr;
+int classLibraryUsers = 0;
+
 ClassRegistry& Registry() {
-    static ClassRegistry* registry = new ClassRegistry;
-    return *registry;
+    if (registryOfClasses == nullptr) registryOfClasses = new ClassRegistry;
+    return *registryOfClasses;
 }
 
 std::string UpperName(std::string_view name) {
@@ -178,10 +183,24 @@ const TClassInfo* RegisterClassInfo(std::unique_ptr<TClassInfo> info) {
 }
 
 const TClassInfo* FindClassInfo(std::string_view name) noexcept {
-    const ClassRegistry& registry = Registry();
+    if (registryOfClasses == nullptr) return nullptr;
+    const ClassRegistry& registry = *registryOfClasses;
     auto it = registry.byUpperName.find(UpperName(name));
     return it != registry.byUpperName.end() ? it->second : nullptr;
 }
+
+namespace class_info_detail {
+
+TClassLibraryUse::TClassLibraryUse() noexcept { ++classLibraryUsers; }
+
+TClassLibraryUse::~TClassLibraryUse() {
+    if (--classLibraryUsers != 0) return;
+    delete registryOfClasses;
+    registryOfClasses = nullptr;
+    object_registry_detail::EndOfUse();
+}
+
+}  // namespace class_info_detail
 
 // ---- property access by property information
 

@@ -3,7 +3,8 @@
 // (read and written by name) and published methods (looked up by name).
 //
 // A class describes itself once through TClassBuilder (platform/class_builder.h); the
-// description is immutable afterwards and lives until the process ends.
+// description is immutable afterwards and lives until the class library's use ends
+// (TClassLibraryUse below).
 
 #include <any>
 #include <cstdint>
@@ -171,11 +172,27 @@ private:
     std::vector<const TMethodEntry*> methodList_;  // sorted by name
 };
 
-// Enters a class into the registry of classes by name and keeps it for the process's life.
-// A later class of the same name hides the earlier one from FindClassInfo.
+// Enters a class into the registry of classes by name and keeps it while the class library
+// is in use (below). A later class of the same name hides the earlier one from FindClassInfo.
 const TClassInfo* RegisterClassInfo(std::unique_ptr<TClassInfo> info);
 // A registered class by name (no case); null when absent.
 const TClassInfo* FindClassInfo(std::string_view name) noexcept;
+
+namespace class_info_detail {
+// Counts the source files that use the class library: one instance per file, made before
+// that file's own static objects and destroyed after them. When the last one goes (program
+// exit, or the unloading of the library that holds the code), the registry of classes is
+// freed and so is the object handle table, at once when no object is left, else when the
+// last one is freed.
+class TClassLibraryUse {
+public:
+    TClassLibraryUse() noexcept;
+    ~TClassLibraryUse();
+    TClassLibraryUse(const TClassLibraryUse&) = delete;
+    TClassLibraryUse& operator=(const TClassLibraryUse&) = delete;
+};
+static const TClassLibraryUse classLibraryUse;
+}  // namespace class_info_detail
 
 // Property access by property information. Each raises EPropertyError when the property's
 // kind does not fit the call, or when writing a read-only property.

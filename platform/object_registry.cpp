@@ -95,11 +95,24 @@ private:
     int live_ = 0;
 };
 
-// Never destroyed: objects freed during program exit still unregister safely.
+// Made by the first object. Once the class library's use has ended it is freed as soon as
+// no object is left, so objects freed during exit, in any order, still unregister safely.
+HandleTable* handleTable = nullptr;
+bool useEnded = false;
+
 HandleTable& Table() {
-    static HandleTable* table = new HandleTable;
-    return *table;
+    if (handleTable == nullptr) handleTable = new HandleTable;
+    return *handleTable;
 }
+
+void FreeTableWhenEmpty() noexcept {
+    if (handleTable != nullptr && handleTable->Live() == 0) {
+        delete handleTable;
+        handleTable = nullptr;
+    }
+}
+
+TObject* Find(int64_t ref) noexcept { return handleTable != nullptr ? handleTable->Find(ref) : nullptr; }
 
 }  // namespace
 
@@ -107,22 +120,33 @@ int64_t ObjectToRef(const TObject* object) noexcept {
     return object == nullptr ? 0 : object->Ref();
 }
 
-TObject* TryRefToObject(int64_t ref) noexcept { return Table().Find(ref); }
+TObject* TryRefToObject(int64_t ref) noexcept { return Find(ref); }
 
 TObject* RefToObject(int64_t ref) {
     if (ref == 0) return nullptr;
-    TObject* object = Table().Find(ref);
+    TObject* object = Find(ref);
     if (object == nullptr) throw EAccessViolation("Invalid object reference");
     return object;
 }
 
-bool IsObjectRef(int64_t ref) noexcept { return Table().Find(ref) != nullptr; }
+bool IsObjectRef(int64_t ref) noexcept { return Find(ref) != nullptr; }
 
-int LiveObjectCount() noexcept { return Table().Live(); }
+int LiveObjectCount() noexcept { return handleTable != nullptr ? handleTable->Live() : 0; }
 
 namespace object_registry_detail {
+
 int32_t Register(TObject* object) { return Table().Add(object); }
-void Unregister(int32_t ref) noexcept { Table().Remove(ref); }
+
+void Unregister(int32_t ref) noexcept {
+    handleTable->Remove(ref);
+    if (useEnded) FreeTableWhenEmpty();
+}
+
+void EndOfUse() noexcept {
+    useEnded = true;
+    FreeTableWhenEmpty();
+}
+
 }  // namespace object_registry_detail
 
 }  // namespace qor

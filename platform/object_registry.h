@@ -33,6 +33,9 @@ namespace object_registry_detail {
 // Called by TObject's constructors and destructor only.
 int32_t Register(TObject* object);
 void Unregister(int32_t ref) noexcept;
+// Called when the class library's use ends (TClassLibraryUse): the table is freed then, or
+// when the last object left is freed.
+void EndOfUse() noexcept;
 }  // namespace object_registry_detail
 
 }  // namespace qor

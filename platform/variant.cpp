@@ -183,8 +183,10 @@ std::string VarTypeName(uint16_t vt) {
 namespace {
 
 StrRep* SharedEmptyString() noexcept {
-  // Never freed: it holds one reference of its own.
-  static StrRep* const rep = new StrRep();
+  // In static storage and never destroyed, so that Variants freed during exit may still
+  // release it; it holds one reference of its own, and an empty string holds no memory.
+  alignas(StrRep) static unsigned char storage[sizeof(StrRep)];
+  static StrRep* const rep = ::new (static_cast<void*>(storage)) StrRep();
   return rep;
 }
 
