@@ -28,6 +28,11 @@ class TfsProcVariable;
 // refused, and the message then.
 inline constexpr int kMaxExpressionNesting = 200;
 inline constexpr const char* kMsgExpressionTooComplex = "Expression too complex";
+// Element nesting of the IL documents the host supplies for units (OnGetILUnit), added up
+// over the units being built inside one another, beyond which the build is refused as too
+// complex: deeper than any IL the parser gives, and shallow enough for the builder's
+// recursion.
+inline constexpr int kMaxHostILDepth = 2048;
 
 class TfsILBuilder {
  public:
@@ -141,6 +146,7 @@ class TfsILBuilder {
   std::unique_ptr<TfsParser> mainText_;
   std::map<std::string, std::unique_ptr<TfsParser>> unitTexts_;  // by upper-case unit name
   int ilUnitDepth_ = 0;  // inside units whose IL came from OnGetILUnit: no source text
+  int hostILDepth_ = 0;  // element nesting of those units' documents, added up
   int expressionNesting_ = 0;
 };
 

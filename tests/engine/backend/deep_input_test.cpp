@@ -1,0 +1,173 @@
+// Very deep and very long inputs in each language, through the whole runner (parse, build,
+// run). Each either runs and gives its value, or is refused with "Expression too complex";
+// none may exhaust the stack or the time of a test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/engine/backend/script_cases.h"
+
+namespace qor::testing_scripts {
+namespace {
+
+std::string Repeat(std::string_view unit, int count) {
+  std::string text;
+  text.reserve(unit.size() * static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) text += unit;
+  return text;
+}
+
+constexpr int kDeep = 100000;
+constexpr int kIfs = 10000;
+const std::string kMegabyte(1000000, 'a');
+
+struct DeepCase {
+  const char* language;
+  const char* shape;
+  std::string code;
+  const char* x;  // ResultValueText of x when the text compiles; null: not checked
+};
+
+std::vector<DeepCase> DeepCases() {
+  const std::string parens = Repeat("(", kDeep) + "1" + Repeat(")", kDeep);
+  const std::string terms = "1" + Repeat(" + 1", kDeep - 1);
+  return {
+      {kPascal, "parentheses", "var x: Integer; begin x := " + parens + " end.", "1"},
+      {kCpp, "parentheses", "int x; { x = " + parens + "; }", "1"},
+      {kJs, "parentheses", "x = " + parens + ";", "1"},
+      {kBasic, "parentheses", "x = " + parens + "\n", "1"},
+      {kPascal, "open parentheses", "var x: Integer; begin x := " + Repeat("(", kDeep), nullptr},
+      {kCpp, "open parentheses", "int x; { x = " + Repeat("(", kDeep), nullptr},
+      {kJs, "open parentheses", "x = " + Repeat("(", kDeep), nullptr},
+      {kBasic, "open parentheses", "x = " + Repeat("(", kDeep), nullptr},
+
+      {kPascal, "blocks", "var x: Integer; " + Repeat("begin ", kDeep) + "x := 1" +
+                              Repeat(" end", kDeep - 1) + " end.", "1"},
+      {kCpp, "blocks", "int x; " + Repeat("{ ", kDeep) + "x = 1;" + Repeat(" }", kDeep), "1"},
+      {kJs, "blocks", Repeat("{ ", kDeep) + "x = 1;" + Repeat(" }", kDeep), "1"},
+      {kBasic, "blocks", "x = 1\n" + Repeat("While False\n", kDeep) + Repeat("Wend\n", kDeep),
+       "1"},
+
+      {kPascal, "string", "var x: String; begin x := '" + kMegabyte + "' end.", nullptr},
+      {kCpp, "string", "string x; { x = \"" + kMegabyte + "\"; }", nullptr},
+      {kJs, "string", "x = \"" + kMegabyte + "\";", nullptr},
+      {kBasic, "string", "x = \"" + kMegabyte + "\"\n", nullptr},
+
+      {kPascal, "terms", "var x: Integer; begin x := " + terms + " end.", "100000"},
+      {kCpp, "terms", "int x; { x = " + terms + "; }", "100000"},
+      {kJs, "terms", "x = " + terms + ";", "100000"},
+      {kBasic, "terms", "x = " + terms + "\n", "100000"},
+
+      {kPascal, "ifs", "var x: Integer; begin " + Repeat("if True then ", kIfs) + "x := 1 end.",
+       "1"},
+      {kCpp, "ifs", "int x; { " + Repeat("if (true) ", kIfs) + "x = 1; }", "1"},
+      {kJs, "ifs", Repeat("if (true) ", kIfs) + "x = 1;", "1"},
+      {kBasic, "ifs", Repeat("If True Then\n", kIfs) + "x = 1\n" + Repeat("End If\n", kIfs),
+       "1"},
+  };
+}
+
+TEST(DeepInput, RunsOrIsRefusedAsTooComplex) {
+  for (const DeepCase& c : DeepCases()) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.shape);
+    TfsScript session;
+    const TfsRunOutcome outcome = RunScript(session, c.language, c.code, "x");
+    if (!outcome.Compiled) {
+      EXPECT_EQ(outcome.ErrorMsg, "Expression too complex");
+      EXPECT_GE(outcome.ErrorLine, 1);
+      continue;
+    }
+    if (c.x != nullptr) EXPECT_EQ(ResultValueText(outcome.Result), c.x);
+  }
+}
+
+TEST(DeepInput, AMegabyteStringLiteralKeepsItsText) {
+  for (const DeepCase& c : DeepCases()) {
+    if (std::string_view(c.shape) != "string") continue;
+    SCOPED_TRACE(c.language);
+    TfsScript session;
+    const TfsRunOutcome outcome = RunScript(session, c.language, c.code, "x");
+    ASSERT_TRUE(outcome.Compiled) << outcome.ErrorMsg;
+    EXPECT_TRUE(outcome.Result.AsString() == kMegabyte);
+  }
+}
+
+// Nesting a little below the refusal still compiles and runs in every language.
+TEST(DeepInput, ModerateNestingRuns) {
+  const std::string parens = Repeat("(", 50) + "1" + Repeat(")", 50);
+  const DeepCase moderate[] = {
+      {kPascal, "parentheses", "var x: Integer; begin x := " + parens + " end.", "1"},
+      {kCpp, "parentheses", "int x; { x = " + parens + "; }", "1"},
+      {kJs, "parentheses", "x = " + parens + ";", "1"},
+      {kBasic, "parentheses", "x = " + parens + "\n", "1"},
+      {kPascal, "ifs", "var x: Integer; begin " + Repeat("if True then ", 50) + "x := 1 end.",
+       "1"},
+      {kCpp, "blocks", "int x; " + Repeat("{ ", 50) + "x = 1;" + Repeat(" }", 50), "1"},
+      {kJs, "ifs", Repeat("if (true) ", 50) + "x = 1;", "1"},
+      {kBasic, "ifs", Repeat("If True Then\n", 50) + "x = 1\n" + Repeat("End If\n", 50), "1"},
+      {kPascal, "terms", "var x: Integer; begin x := 1" + Repeat(" + 1", 99) + " end.", "100"},
+  };
+  for (const DeepCase& c : moderate) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.shape);
+    TfsScript session;
+    const TfsRunOutcome outcome = RunScript(session, c.language, c.code, "x");
+    ASSERT_TRUE(outcome.Compiled) << outcome.ErrorMsg << " at " << outcome.ErrorLine << ":"
+                                  << outcome.ErrorColumn;
+    EXPECT_EQ(ResultValueText(outcome.Result), c.x);
+  }
+}
+
+// Unit IL from the host is not bounded by the parser: a document nested deeper than any
+// parse gives, or units that use one another without end, are refused, not recursed into.
+TEST(DeepInput, HostILNestedTooDeeplyIsRefused) {
+  const std::string header = "<?xml version=\"1.0\"?><program>";
+  const std::string footer = "<types/></program>";
+  const std::string open = "<expr pos=\"1:1\" pos1=\"1:2\"><op text=\"(\" pos=\"1:1\"/>";
+  const std::string close = "<op text=\")\" pos=\"1:2\"/></expr>";
+  const std::string assignTo = "<assignstmt pos=\"1:1\"><dsgn pos=\"1:1\"><node text=\"k\" "
+                               "pos=\"1:2\"/></dsgn>";
+  const std::string declareK = "<var><ident text=\"k\" pos=\"1:1\"/></var>";
+  struct HostCase {
+    const char* shape;
+    std::string il;
+    bool builds;
+  } cases[] = {
+      {"statement lists",
+       header + Repeat("<compoundstmt pos=\"1:1\">", kDeep) + Repeat("</compoundstmt>", kDeep) +
+           footer,
+       false},
+      {"parentheses",
+       header + declareK + assignTo + Repeat(open, kDeep) + "<number text=\"1\" pos=\"1:1\"/>" +
+           Repeat(close, kDeep) + "</assignstmt>" + footer,
+       false},
+      {"a unit that uses itself", header + "<uses unit=\"u.pas\"/>" + footer, false},
+      {"statement lists a parse could give",
+       header + Repeat("<compoundstmt pos=\"1:1\">", 500) + Repeat("</compoundstmt>", 500) +
+           footer,
+       true},
+      {"parentheses a parse could give",
+       header + declareK + assignTo + Repeat(open, 100) + "<number text=\"7\" pos=\"1:1\"/>" +
+           Repeat(close, 100) + "</assignstmt>" + footer,
+       true},
+  };
+  for (const HostCase& c : cases) {
+    SCOPED_TRACE(c.shape);
+    TfsScript session;
+    session.OnGetUnit = [](TfsScript*, const std::string&, std::string& text) {
+      text = "begin end.";
+    };
+    session.OnGetILUnit = [&c](TfsScript*, const std::string&, std::string& text) { text = c.il; };
+    const TfsRunOutcome outcome = RunScript(session, kPascal, "uses 'u.pas'; begin end.", "");
+    if (c.builds) {
+      EXPECT_TRUE(outcome.Compiled) << outcome.ErrorMsg;
+    } else {
+      EXPECT_EQ(outcome.ErrorMsg, "Expression too complex");
+      EXPECT_EQ(outcome.ErrorUnit, "u.pas");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qor::testing_scripts
