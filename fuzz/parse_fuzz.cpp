@@ -1,8 +1,10 @@
 // The grammar-driven parser on any text in the language the first byte selects: an error
-// comes with a position, a successful parse with a readable IL document; only the language directive naming an
-// unknown language may raise. Used units come from the input's own text.
+// comes with a position, a successful parse with a readable IL document. Only the language
+// directive naming an unknown language and a character code that the integer conversion
+// refuses may raise. Used units come from the input's own text.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -25,8 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool parsed;
   try {
     parsed = parser.ParseToIL(input.Text);
+  } catch (const qor::EConvertError&) {
+    // a character code too large for the text-to-integer conversion
+    return 0;
   } catch (const qor::Exception& error) {
-    if (error.Message().find("not found") == std::string::npos) std::abort();
+    if (error.Message().find("not found") == std::string::npos) {
+      std::fprintf(stderr, "parse raised: %s\n", error.Message().c_str());
+      std::abort();
+    }
     return 0;
   }
   // A parse that fails without a message (nothing to build) is a success of the compile.

@@ -58,7 +58,7 @@ run() {
   [ -e "$dir/script.dict" ] && dict=(-dict="$dir/script.dict")
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
     "$build/fuzz/$name" "$dir/corpus" "${dict[@]}" -max_total_time="$seconds" \
-    -artifact_prefix="$dir/crashes/" -print_final_stats=1 "$@" > "$dir/log.txt" 2>&1
+    -artifact_prefix="$dir/crashes/" -timeout=20 -print_final_stats=1 "$@" > "$dir/log.txt" 2>&1
 }
 
 if [ "$target" = all ]; then
