@@ -278,7 +278,9 @@ void TfsILBuilder::BuildRoutineBody(TfsXMLItem* element, TfsScript* scope) {
   TfsCustomVariable* item = LookupOrDeclare(scope, name);
   auto* routine = dynamic_cast<TfsProcVariable*>(item);
   if (!routine) Fail(NameMessage(SIdRedeclared, name));
+  routine->Incomplete = true;
   BuildBlock(element, routine->LocalSession.get());
+  routine->Incomplete = false;
 }
 
 void TfsILBuilder::BuildUses(TfsXMLItem* element, TfsScript* scope) {
@@ -652,16 +654,17 @@ TfsCustomVariable* TfsILBuilder::LoopVariable(TfsXMLItem* identElement, TfsScrip
 
 void TfsILBuilder::BuildFor(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() < 3) return;
+  const bool down = Named(element->Child(2), "downto");
+  if (down && element->ChildCount() < 4) return;
   auto* statement = NewStatement<TfsForStmt>(element, scope, list);
   statement->Variable = LoopVariable(element->Child(0), scope);
   statement->BeginValue = BuildExpression(element->Child(1), scope);
   CheckAssignable(statement->Variable, statement->BeginValue.get());
   int endIndex = 2;
-  if (Named(element->Child(2), "downto")) {
+  if (down) {
     statement->Down = true;
     endIndex = 3;
   }
-  if (endIndex >= element->ChildCount()) return;
   statement->EndValue = BuildExpression(element->Child(endIndex), scope);
   CheckAssignable(statement->Variable, statement->EndValue.get());
   if (endIndex + 1 < element->ChildCount())
@@ -712,13 +715,11 @@ void TfsILBuilder::BuildWhile(TfsXMLItem* element, TfsScript* scope, TfsStatemen
 
 void TfsILBuilder::BuildRepeat(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   int conditionIndex = element->ChildCount() - 1;
+  const bool inverse = conditionIndex >= 0 && Named(element->Child(conditionIndex), "inverse");
+  if (inverse) --conditionIndex;
   if (conditionIndex < 0) return;
   auto* statement = NewStatement<TfsRepeatStmt>(element, scope, list);
-  if (Named(element->Child(conditionIndex), "inverse")) {
-    statement->InverseCondition = true;
-    --conditionIndex;
-  }
-  if (conditionIndex < 0) return;
+  statement->InverseCondition = inverse;
   for (int i = 0; i < conditionIndex; ++i) BuildStatement(element->Child(i), scope, statement);
   statement->Condition = BuildExpression(element->Child(conditionIndex), scope);
 }

@@ -194,6 +194,7 @@ class ActivationGuard {
 }  // namespace
 
 Variant TfsProcVariable::GetValue() {
+  if (Incomplete) throw Exception("Cannot call '" + Name + "' before its body is built");
   TfsCustomVariable* result = ResultVariable();
   {
     ActivationGuard guard(*this);

@@ -169,6 +169,9 @@ class TfsProcVariable : public TfsCustomVariable {
   static void RestoreLocals(const TfsSavedLocals& saved);
 
   bool Executing = false;  // an activation is running
+  // The body is being built, or its build failed: its statements may lack parts, so the
+  // routine cannot run (build-time evaluation, or reading it after a failed compile).
+  bool Incomplete = false;
   bool IsFunction;
   std::unique_ptr<TfsScript> LocalSession;  // body, locals, parameters by name, Result
 };

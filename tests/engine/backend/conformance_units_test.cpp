@@ -140,6 +140,23 @@ TEST_F(Units, FailuresOfTheHostsILEndTheBuild) {
   session.OnGetILUnit = nullptr;
 }
 
+// Statements of a host's IL that lack their condition or bound are left out, not run with a
+// part missing.
+TEST_F(Units, IncompleteLoopsOfHostILAreLeftOut) {
+  units = {{"u.pas", "begin end."}};
+  session.OnGetILUnit = [](TfsScript*, const std::string&, std::string& text) {
+    text =
+        "<?xml version=\"1.0\"?><program><var pos=\"1:1\"><ident text=\"k\" pos=\"1:1\"/><type text=\"Integer\" "
+        "pos=\"1:1\"/></var><compoundstmt pos=\"1:1\"><repeatstmt pos=\"1:1\"><inverse/>"
+        "</repeatstmt><forstmt pos=\"1:1\"><ident text=\"k\" pos=\"1:1\"/><expr pos=\"1:1\">"
+        "<number text=\"1\" pos=\"1:1\"/></expr><downto/></forstmt></compoundstmt></program>";
+  };
+  TfsRunOutcome outcome = RunScript(session, kPascal, "uses 'u.pas'; begin k := 2 end.", "k");
+  session.OnGetILUnit = nullptr;
+  ASSERT_TRUE(outcome.Compiled) << outcome.ErrorMsg;
+  EXPECT_EQ(ResultValueText(outcome.Result), "2");
+}
+
 // A failure whose message is empty still makes the compile fail: its class name stands in.
 TEST_F(Units, FailureWithoutMessageIsReportedByItsClass) {
   TfsRunOutcome outcome = RunScript(session, kPascal, "const C = Quiet; var x: Integer;\nbegin x := 1 end.", "x");

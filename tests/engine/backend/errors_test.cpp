@@ -81,12 +81,36 @@ TEST(CompileErrors, MessagesAndPositions) {
        "Incompatible types: 'Integer', 'String'", nullptr},
       {kJs, "function f(Result) { } x = 1;", "Identifier redeclared: 'Result'", nullptr},
       {kJs, "f = 1; function f() {}", "Left side cannot be assigned to", nullptr},
+      // A bound computed while a routine's own body is being built cannot run that body.
+      {kJs, "function F() { n++; do { var a[F()]; } while (false); return 1; } x = 1;",
+       "Cannot call 'F' before its body is built", "1:33"},
+      {kBasic, "Function F()\nDo\nDim a[F()]\nLoop Until True\nReturn 1\nEnd Function\n",
+       "Cannot call 'F' before its body is built", nullptr},
       {kCpp, "void f() { } { f(1); }", "Too many actual parameters", nullptr},
       {kJs, "delete x;", "Unknown type: 'TObject'", nullptr},
       // A syntax error comes with its position too.
       {kPascal, "var x: Integer;\nbegin\n  x := ;\nend.", "Expression expected", "3:8"},
   };
   for (const ErrorCase& c : cases) ExpectCompileError(c);
+}
+
+// The named variable is read after a failed compile too; a routine whose body did not build
+// is not run by that read.
+TEST(CompileErrors, ARoutineWhoseBodyFailedDoesNotRun) {
+  const char* codes[] = {
+      "var x: Integer; function F: Integer; begin repeat x := 1 until nope end; begin end.",
+      "var x: Integer; function F: Integer; begin for x := 1 to nope do ; end; begin end.",
+      "procedure F; begin Other(nope) end; begin end.",
+  };
+  for (const char* code : codes) {
+    TfsScript session;
+    try {
+      RunScript(session, kPascal, code, "F");
+      ADD_FAILURE() << "the read ran the routine: " << code;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "Cannot call 'F' before its body is built") << code;
+    }
+  }
 }
 
 TEST(CompileErrors, DeclaredItemsSurviveAFailedBuild) {
