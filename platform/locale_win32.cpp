@@ -3,21 +3,41 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace qor {
 namespace {
 
-// One locale text of the user's locale, or the empty text when the system has none.
-std::string LocaleText(LCTYPE type) {
+// One locale text of the user's locale; nothing when the system does not answer.
+// An answered empty text is a value of its own (24-hour locales have no AM/PM strings).
+std::optional<std::string> AnsweredText(LCTYPE type) {
     char buffer[256];
     int length = GetLocaleInfoA(LOCALE_USER_DEFAULT, type, buffer, sizeof buffer);
-    if (length <= 1) return {};
+    if (length <= 0) return std::nullopt;
     return std::string(buffer, static_cast<size_t>(length - 1));
 }
+
+// A locale text, or the empty text when the system has none or gives it empty.
+std::string LocaleText(LCTYPE type) { return AnsweredText(type).value_or(std::string()); }
 
 void ReadText(LCTYPE type, std::string& field) {
     std::string text = LocaleText(type);
     if (!text.empty()) field = std::move(text);
+}
+
+void ReadTextAllowEmpty(LCTYPE type, std::string& field) {
+    if (std::optional<std::string> text = AnsweredText(type)) field = std::move(*text);
+}
+
+// The long time format without its seconds: "HH:mm:ss" -> "HH:mm", "h:mm:ss tt" -> "h:mm tt".
+std::string WithoutSeconds(const std::string& format, char timeSeparator) {
+    size_t s = format.find_first_of("sS");
+    if (s == std::string::npos) return format;
+    size_t end = s;
+    while (end < format.size() && (format[end] == 's' || format[end] == 'S')) ++end;
+    size_t begin = s;
+    if (begin > 0 && (format[begin - 1] == ':' || format[begin - 1] == timeSeparator)) --begin;
+    return format.substr(0, begin) + format.substr(end);
 }
 
 void ReadChar(LCTYPE type, char& field) {
@@ -69,10 +89,14 @@ FormatSettings UserFormatSettings() {
     ReadChar(LOCALE_SLIST, s.ListSeparator);
     ReadText(LOCALE_SSHORTDATE, s.ShortDateFormat);
     ReadText(LOCALE_SLONGDATE, s.LongDateFormat);
-    ReadTimeFormat(LOCALE_SSHORTTIME, s.ShortTimeFormat);
     ReadTimeFormat(LOCALE_STIMEFORMAT, s.LongTimeFormat);
-    ReadText(LOCALE_S1159, s.TimeAMString);
-    ReadText(LOCALE_S2359, s.TimePMString);
+    // Older systems (and Wine) do not answer the short time format: derive it.
+    if (LocaleText(LOCALE_SSHORTTIME).empty() && !LocaleText(LOCALE_STIMEFORMAT).empty())
+        s.ShortTimeFormat = WithoutSeconds(s.LongTimeFormat, s.TimeSeparator);
+    else
+        ReadTimeFormat(LOCALE_SSHORTTIME, s.ShortTimeFormat);
+    ReadTextAllowEmpty(LOCALE_S1159, s.TimeAMString);
+    ReadTextAllowEmpty(LOCALE_S2359, s.TimePMString);
     ReadText(LOCALE_SCURRENCY, s.CurrencyString);
     ReadNumber(LOCALE_ICURRENCY, s.CurrencyFormat, 3);
     ReadNumber(LOCALE_INEGCURR, s.NegCurrFormat, 15);

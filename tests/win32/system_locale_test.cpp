@@ -24,6 +24,8 @@ struct KnownLocale {
     char dateSeparator;
     char listSeparator;
     const char* longTimeFormat;  // the system's "tt" written as "ampm"
+    const char* shortTimeFormat;
+    const char* amString;        // null: the systems differ (Windows answers "", Wine "AM")
     const char* currency;
     int currencyFormat;
     const char* march;
@@ -38,9 +40,9 @@ struct KnownLocale {
 };
 
 const KnownLocale kLocales[] = {
-    {"de-DE", ',', '.', '.', ';', "HH:mm:ss", "\x80", 3, "M\xE4rz", "Sonntag", "Montag",
+    {"de-DE", ',', '.', '.', ';', "HH:mm:ss", "HH:mm", nullptr, "\x80", 3, "M\xE4rz", "Sonntag", "Montag",
      "Dienstag, 5. M\xE4rz 2024", "5.3.2024 14:07:09", "1234,5", "1.234,50", "1.234,50 \x80"},
-    {"en-US", '.', ',', '/', ',', "h:mm:ss ampm", "$", 0, "March", "Sunday", "Monday",
+    {"en-US", '.', ',', '/', ',', "h:mm:ss ampm", "h:mm ampm", "AM", "$", 0, "March", "Sunday", "Monday",
      "Tuesday, March 5, 2024", "3/5/2024 2:07:09 PM", "1234.5", "1,234.50", "$1,234.50"},
 };
 
@@ -67,6 +69,8 @@ TEST(SystemLocale, SettingsAreTheUsersLocale) {
     EXPECT_EQ(s.TimeSeparator, ':');
     EXPECT_EQ(s.ListSeparator, expected->listSeparator);
     EXPECT_EQ(s.LongTimeFormat, expected->longTimeFormat);
+    EXPECT_EQ(s.ShortTimeFormat, expected->shortTimeFormat);
+    if (expected->amString) EXPECT_EQ(s.TimeAMString, expected->amString);
     EXPECT_EQ(s.CurrencyString, expected->currency);
     EXPECT_EQ(s.CurrencyFormat, expected->currencyFormat);
     EXPECT_EQ(s.LongMonthNames[2], expected->march);
