@@ -102,13 +102,15 @@ std::unique_ptr<TfsXMLItem> CopyOf(const TfsXMLItem* element) {
   return copy;
 }
 
-// "a.b[...]": the names of a path element, for messages.
+// "a.b[...]": the names of a path element, for messages. The hidden variable of a with
+// statement (a name starting with a digit) is not shown.
 std::string PathText(const TfsXMLItem& element) {
   std::string text;
   for (int i = 0; i < element.ChildCount(); ++i) {
     const TfsXMLItem* child = element.Child(i);
     if (!Named(child, "node")) continue;
     std::string name = TextOf(child);
+    if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) continue;
     if (name == "[") {
       text += "[]";
       continue;

@@ -145,6 +145,7 @@ TEST(RuntimeErrors, LeaveTheRunWithTheirMessage) {
       // A path through a Variant that is still unassigned when it runs.
       {kPascal, "var v: Variant; begin v.Foo := 1 end.", "Exception",
        "Object not assigned: 'v.Foo'"},
+      {kJs, "with (x) { y = 1; }", "Exception", "Object not assigned: 'y'"},
       {kPascal, "var v: Variant; begin if v then ; end.", "EVariantTypeCastError", nullptr},
   };
   for (const RuntimeCase& c : cases) {
