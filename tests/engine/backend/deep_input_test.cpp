@@ -79,7 +79,9 @@ TEST(DeepInput, RunsOrIsRefusedAsTooComplex) {
       EXPECT_GE(outcome.ErrorLine, 1);
       continue;
     }
-    if (c.x != nullptr) EXPECT_EQ(ResultValueText(outcome.Result), c.x);
+    if (c.x != nullptr) {
+      EXPECT_EQ(ResultValueText(outcome.Result), c.x);
+    }
   }
 }
 
