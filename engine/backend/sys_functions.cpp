@@ -215,33 +215,12 @@ struct NamedRoutine {
   Routine run;
 };
 
-// Empties the by-value parameters when a call ends, so that the function does not keep its
-// last arguments (automation objects among them) alive. By-reference parameters are read
-// back by the caller afterwards.
-class ReleaseArguments {
- public:
-  explicit ReleaseArguments(TfsMethodHelper* caller) : caller_(caller) {}
-  ReleaseArguments(const ReleaseArguments&) = delete;
-  ReleaseArguments& operator=(const ReleaseArguments&) = delete;
-  ~ReleaseArguments() {
-    if (!caller_) return;
-    for (int i = 0; i < caller_->ParamCount(); ++i) {
-      TfsParamItem* param = caller_->Param(i);
-      if (!param->IsVarParam) param->Value.Clear();
-    }
-  }
-
- private:
-  TfsMethodHelper* caller_;
-};
-
 // Runs the first routine of that name; nothing when none matches.
 template <size_t N>
 void Dispatch(const NamedRoutine (&routines)[N], std::string_view name, Variant& result,
               TfsMethodHelper* caller) {
   for (const NamedRoutine& routine : routines) {
     if (routine.name == name) {
-      ReleaseArguments release(caller);
       routine.run(result, Args(caller));
       return;
     }

@@ -19,6 +19,34 @@ TObject* ParentObject(const Variant& parentValue) {
   return RefToObject(parentValue.AsInt64());
 }
 
+// Empties a host function's by-value parameters, and the parameter array's elements, when
+// its call ends, however it ends: the function keeps no argument (an automation object
+// among them) alive until its next call. By-reference parameters keep their values, which
+// the caller reads back.
+class ArgumentRelease {
+ public:
+  explicit ArgumentRelease(TfsMethodHelper& helper) noexcept : helper_(helper) {}
+  ArgumentRelease(const ArgumentRelease&) = delete;
+  ArgumentRelease& operator=(const ArgumentRelease&) = delete;
+  ~ArgumentRelease() {
+    const int count = helper_.ParamCount();
+    for (int i = 0; i < count; ++i) {
+      TfsParamItem* param = helper_.Param(i);
+      if (!param->IsVarParam) param->Value.Clear();
+    }
+    if (count == 0) return;
+    // An array call event may have replaced the array: the next call finds its own again.
+    Variant& array = helper_.ParamArray;
+    if (array.ArrayDimCount() == 1 && array.ArrayLowBound(1) == 0 && array.ArrayHighBound(1) == count - 1)
+      for (int i = 0; i < count; ++i) array.ArrayPut({i}, Variant());
+    else
+      array = Variant::ArrayCreate({0, count - 1});
+  }
+
+ private:
+  TfsMethodHelper& helper_;
+};
+
 }  // namespace
 
 // --- TfsArrayHelper ------------------------------------------------------------------------
@@ -135,6 +163,7 @@ TfsMethodHelper::TfsMethodHelper(std::string_view declaration, TfsScript* sessio
 }
 
 Variant TfsMethodHelper::GetValue() {
+  ArgumentRelease release(*this);
   TObject* instance = ClassRef != nullptr ? ParentObject(ParentValue)
                       : ParentValue.IsEmptyOrNull() || !ParentValue.IsInteger()
                           ? nullptr

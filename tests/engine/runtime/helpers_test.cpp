@@ -354,7 +354,7 @@ TEST(MethodHelper, ArrayCallEventCopiesReferenceParametersBack) {
   h.Param(1)->SetValue(Int(2));
   EXPECT_EQ(h.GetValue(), Int(3));
   EXPECT_EQ(h.Param(0)->Value, Int(100));  // by reference: copied back
-  EXPECT_EQ(h.Param(1)->Value, Int(2));    // by value: untouched
+  EXPECT_TRUE(h.Param(1)->Value.IsEmpty());  // by value: emptied after the call
 }
 
 TEST(MethodHelper, ErrorOfTheEventPassesAndCopiesNothingBack) {
