@@ -182,6 +182,13 @@ TEST(Scripts, PascalScript) {
        "var x: Integer; m: String; begin\n"
        "try try x := StrToInt('a') finally x := 1 div 0 end except m := ExceptionMessage end end.",
        {{"m", "\"Division by zero\""}}},
+      // Characters of strings no string variable holds: a function's result, a parameter.
+      {kPascal,
+       "var c, r, t: String;\n"
+       "function F: String; begin Result := 'abc'; Result[2] := 'Q' end;\n"
+       "procedure P(s: String); begin s[1] := 'x'; r := s end;\n"
+       "begin c := F[2]; P('abc'); t := F end.",
+       {{"c", "\"Q\""}, {"r", "\"xbc\""}, {"t", "\"aQc\""}}},
       // A string element of an array, changed in place through its character.
       {kPascal, "var a: array[3] of String; s: String; begin a[0] := 'abc'; a[0][2] := 'X'; s := a[0] end.",
        {{"s", "\"aXc\""}}},
