@@ -340,8 +340,9 @@ FormatArg ToFormatArg(const Variant& value) {
 
 TfsFormatArgs MakeFormatArgs(const Variant& args) {
   TfsFormatArgs result;
+  const int32_t low = args.ArrayLowBound(1);
   const int32_t high = args.ArrayHighBound(1);
-  for (int32_t i = 0; i <= high; ++i) result.push_back(ToFormatArg(args.ArrayGet({i})));
+  for (int32_t i = low; i <= high; ++i) result.push_back(ToFormatArg(args.ArrayGet({i})));
   return result;
 }
 

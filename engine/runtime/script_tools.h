@@ -62,7 +62,8 @@ std::unique_ptr<TfsCustomVariable> ParseDeclaration(std::string_view text,
 
 using TfsFormatArgs = std::vector<FormatArg>;
 
-// One argument per element of a one-dimensional Variant array, index 0 to its upper bound.
+// One argument per element of a one-dimensional Variant array, from its low bound to its high
+// bound.
 TfsFormatArgs MakeFormatArgs(const Variant& args);
 void FreeFormatArgs(TfsFormatArgs& args);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/script_runner.h"
 #include "engine/runtime/helpers.h"
 #include "engine/runtime/script.h"
 #include "engine/runtime/script_tools.h"
@@ -332,6 +333,40 @@ TEST(FormatArgs, OneArgumentPerElementByKind) {
   EXPECT_EQ(Format("%d-%d", std::span<const FormatArg>(list.data(), 2)), "42-7");
   FreeFormatArgs(list);
   EXPECT_TRUE(list.empty());
+}
+
+TEST(FormatArgs, ElementsFromTheLowBoundToTheHighBound) {
+  struct Case {
+    int32_t low, high;
+  };
+  for (const Case& c : {Case{0, 2}, Case{1, 3}, Case{-2, 0}, Case{5, 5}}) {
+    SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));
+    Variant args = Variant::ArrayCreate({c.low, c.high});
+    for (int32_t i = c.low; i <= c.high; ++i) args.ArrayPut({i}, Variant(i * 10));
+    TfsFormatArgs list = MakeFormatArgs(args);
+    ASSERT_EQ(list.size(), static_cast<size_t>(c.high - c.low + 1));
+    for (size_t k = 0; k < list.size(); ++k) EXPECT_EQ(list[k].Integer(), (c.low + static_cast<int32_t>(k)) * 10);
+  }
+}
+
+TEST(FormatArgs, FormatTakesAnArrayOfAnyLowBound) {
+  struct Case {
+    const char* code;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"var a: Variant; begin a := VarArrayCreate([1, 3], varVariant); a[1] := 'x'; a[2] := 2; a[3] := 'z';\n"
+       "  r := Format('%s-%d-%s', a); end.",
+       "\"x-2-z\""},
+      {"begin r := Format('%s-%d-%s', ['x', 2, 'z']); end.", "\"x-2-z\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    TfsScript session;
+    const TfsRunOutcome outcome = RunScript(session, "PascalScript", std::string("var r: String;\n") + c.code, "r");
+    ASSERT_TRUE(outcome.Compiled) << outcome.ErrorMsg;
+    EXPECT_EQ(ResultValueText(outcome.Result), c.result);
+  }
 }
 
 // --- Error positions and messages -------------------------------------------------------
