@@ -32,6 +32,12 @@ class TPlain : public TObject {
 };
 QOR_IMPLEMENT_CLASS(TPlain, );
 
+// A class no session registers.
+class TLoose : public TObject {
+  QOR_CLASS(TLoose, TObject)
+};
+QOR_IMPLEMENT_CLASS(TLoose, );
+
 namespace testing_scripts {
 namespace {
 
@@ -67,6 +73,14 @@ class HostPaths : public ::testing::Test {
     session.RegisterObject("a", &first);
     session.RegisterObject("b", &second);
     session.RegisterObject("owner", &owner);
+    session.RegisterObject("loose", &loose);
+    // An indexed property: its brackets are its arguments.
+    auto cells = std::make_unique<TfsMethodHelper>("function Cells(Index: Integer): Integer",
+                                                   &session);
+    cells->IndexMethod = true;
+    cells->OnCall = [](TObject*, const TClassInfo*, Variant& result, TfsMethodHelper* caller,
+                       const std::string&) { result = Variant(caller->GetParam(0).AsInteger() * 10); };
+    robot->AddMember(std::move(cells));
     session.HostMode = 0;
   }
 
@@ -85,6 +99,7 @@ class HostPaths : public ::testing::Test {
   TRobot second;
   TRobot owner;
   TRobot arm{&owner};
+  TLoose loose;
   TfsScript session;
   int frees = 0;
   int alive = 0;
@@ -123,6 +138,24 @@ TEST_F(HostPaths, ConstructingOrFreeingWhatCannotBe) {
   TfsScript bare;
   EXPECT_EQ(RunScript(bare, kJs, "delete v.Arm;", "").ErrorMsg, "Unknown type: 'TObject'");
   EXPECT_EQ(RunScript(bare, kJs, "v = 1; delete v;", "").ErrorMsg, "Unknown type: 'TObject'");
+}
+
+TEST_F(HostPaths, IndexedPropertyAndTheBuildErrorsOfObjectPaths) {
+  Run(kPascal, "var x: Integer; begin x := a.Cells[4] end.");
+  EXPECT_EQ(Text("x"), "40");
+  struct Case {
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"var x: Integer; begin x := a.Cells.Width end.", "Index required"},
+      {"var x: Integer; begin x := a[1] end.", "Class TRobot does not have a default property"},
+      {"var x: Integer; begin with loose do x := 1 end.", "Unknown type: 'TLoose'"},
+      {"var x: Integer; begin x := loose.Tag end.", "Unknown type: 'TLoose'"},
+      {"var x: Integer; begin x := a.Nope end.", "Undeclared identifier: 'Nope'"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RunScript(session, kPascal, c.code, "").ErrorMsg, c.message) << c.code;
 }
 
 // A path resolved when it first runs still frees what it reaches.

@@ -42,6 +42,10 @@ TEST(CompileErrors, MessagesAndPositions) {
       {kPascal, "var s: String; begin s := 'ab' + 3 end.", "Incompatible types", "1:33"},
       {kPascal, "var x, y: Integer; b: Boolean; begin b := x = 1 and y = 2 end.",
        "Incompatible types", nullptr},
+      {kPascal, "var i: Integer; begin for i := 1.5 to 3 do ; end.",
+       "Incompatible types: 'Integer', 'Extended'", nullptr},
+      {kBasic, "Dim i As Integer\nFor i = 1 To 2 Step 0.5\nNext\n",
+       "Incompatible types: 'Integer', 'Extended'", nullptr},
       {kPascal, "var i: String; begin for i := 1 to 3 do ; end.",
        "For loop variable must be numeric variable", "1:27"},
       {kPascal, "procedure P(i: Integer); begin for i := 1 to 3 do ; end; begin end.",
@@ -146,6 +150,9 @@ TEST(RuntimeErrors, LeaveTheRunWithTheirMessage) {
       {kPascal, "var v: Variant; begin v.Foo := 1 end.", "Exception",
        "Object not assigned: 'v.Foo'"},
       {kJs, "with (x) { y = 1; }", "Exception", "Object not assigned: 'y'"},
+      // Resolved when it runs: a Variant array takes an index only.
+      {kPascal, "var v: Variant; begin v := VarArrayCreate([0, 1], 12); v.Foo := 1 end.",
+       "Exception", "Index required"},
       {kPascal, "var v: Variant; begin if v then ; end.", "EVariantTypeCastError", nullptr},
   };
   for (const RuntimeCase& c : cases) {
