@@ -1,6 +1,7 @@
 #include "engine/runtime/statements.h"
 
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "engine/backend/expression.h"
@@ -241,6 +242,10 @@ void TfsTryStmt::Execute() {
       caught = true;
       className = error.ClassName();
       message = error.Message();
+    } catch (const std::bad_alloc&) {
+      caught = true;
+      className = "EOutOfMemory";
+      message = "Out of memory";
     } catch (const std::exception& error) {
       caught = true;
       className = "Exception";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -313,6 +315,8 @@ TEST_F(StmtFixture, ExceptPartRecordsTheErrorAndExecutionContinues) {
       {[] { throw EDivByZero(kMsgDivByZero); }, "EDivByZero", "Division by zero"},
       {[] { Variant::Null().AsInteger(); }, "EVariantTypeCastError",
        "Could not convert variant of type (Null) into type (Integer)"},
+      {[] { throw std::bad_alloc(); }, "EOutOfMemory", "Out of memory"},
+      {[] { throw std::runtime_error("plain"); }, "Exception", "plain"},
   };
   for (const Case& c : cases) {
     TfsScript instance;
