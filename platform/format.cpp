@@ -77,6 +77,13 @@ std::string ExponentText(double value, int precision, const FormatSettings& fs) 
     return result + digits;
 }
 
+// g++ 12 at -O3 reports -Wrestrict inside std::string's inlined copy for assigning a literal
+// here and for "-" + text in IntegerText (GCC bug 105329): a false positive, the source is a
+// literal that cannot overlap the string.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 // Unsigned fixed text of |value|, with thousand separators when separator is not 0.
 std::string AmountText(const DecimalDigits& d, int decimals, char separator, const FormatSettings& fs) {
     std::string integer = IntegerDigits(d);
@@ -88,6 +95,9 @@ std::string AmountText(const DecimalDigits& d, int decimals, char separator, con
     }
     return result;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 std::string FixedText(double value, int decimals, char separator, const FormatSettings& fs) {
     if (!std::isfinite(value)) return SpecialFloatText(value);
@@ -296,6 +306,10 @@ private:
         return arg.Float();
     }
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     std::string IntegerText(const FormatArg& arg, const Spec& spec, bool asUnsigned) const {
         if (!arg.IsInteger()) Invalid();
         int64_t value = arg.Integer();
@@ -306,6 +320,9 @@ private:
         if (value < 0) return "-" + MinimumDigits(std::to_string(0 - static_cast<uint64_t>(value)), spec.precision);
         return MinimumDigits(std::to_string(value), spec.precision);
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
     std::string HexText(const FormatArg& arg, int64_t precision) const {
         if (!arg.IsInteger()) Invalid();
