@@ -183,6 +183,27 @@ int Run() {
   if (!CompileAndRun(session)) return 1;
   Expect("caught", session.GetVariable("why").AsString(), "Floating point division by zero");
 
+  // 5. The host stops a run from OnRunLine. A script's try catches the engine's exceptions
+  // (and std::exception), so the host throws something else.
+  struct StopRun {};
+  session.Clear();
+  session.SyntaxType = "PascalScript";
+  session.Lines.SetText(
+      "var n: Integer;\nbegin\n  try\n    while True do n := n + 1\n  except\n  end\nend.\n");
+  statements = 0;
+  session.OnRunLine = [&](TfsScript*, const std::string&, const std::string&) {
+    if (++statements > 1000) throw StopRun();
+  };
+  if (!session.Compile()) return 1;
+  bool stopped = false;
+  try {
+    session.Execute();
+  } catch (const StopRun&) {
+    stopped = true;
+  }
+  Expect("stopped by the host", stopped ? "yes" : "no", "yes");
+  Expect("n", session.GetVariable("n").AsString(), "998");  // after try, while and 998 passes
+
   return failures == 0 ? 0 : 1;
 }
 
