@@ -135,6 +135,8 @@ bool TfsILParser::ParseToIL(std::string_view text) {
   error_ = ErrorSlot();
   unit_sources_.clear();
   Tokenizer.SetText(text);
+  steps_ = 0;
+  stepLimit_ = std::max(kMinSteps, kMaxStepsPerCharacter * static_cast<int64_t>(text.size()));
   int start = 1;
   LanguageDirective(text, start);
   Tokenizer.SetPosition(start);
@@ -198,7 +200,7 @@ class NestingScope {
 }  // namespace
 
 bool TfsILParser::Match(const GrammarElement& e) {
-  if (depth_ >= kMaxNesting) throw NestingTooDeep();
+  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
   NestingScope nesting(depth_);
   const int start = Tokenizer.Position();
   const size_t mark = lines_.Count();

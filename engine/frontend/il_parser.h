@@ -4,6 +4,7 @@
 // recording the first syntax error. Units named in uses clauses are parsed by child parsers
 // and spliced into the IL document.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ class TfsILParser {
   // refused as too complex: about 150 bytes of stack each, so a parse stays well inside a
   // 1 MB thread stack on any input. Ordinary code needs some 10 to 20 per nesting level.
   static constexpr int kMaxNesting = 2500;
+  // Matching steps one parse may take, per character of the text and at least, before the
+  // text is refused as too complex: some erroneous texts make the alternatives retry one
+  // another at every nesting level, which would otherwise take exponential time. Ordinary
+  // texts take fewer than 20 steps per character.
+  static constexpr int64_t kMaxStepsPerCharacter = 1000;
+  static constexpr int64_t kMinSteps = 2000000;
 
   explicit TfsILParser(TfsScript* script);
   TfsILParser(const TfsILParser&) = delete;
@@ -148,6 +155,8 @@ class TfsILParser {
   ErrorSlot error_;
   std::string token_;  // storage of the token being matched
   int depth_ = 0;
+  int64_t steps_ = 0;      // matching steps of this parse
+  int64_t stepLimit_ = 0;  // set by ParseToIL
   std::vector<std::pair<std::string, std::unique_ptr<TfsParser>>> unit_sources_;
 };
 

@@ -399,6 +399,23 @@ TEST(ParserErrors, DeepNestingIsACompileErrorNotAStackOverflow) {
   EXPECT_TRUE(p.ok) << p.Error();
 }
 
+// Unclosed blocks around if statements made the alternatives retry one another at every
+// level: twice the work per level. The parse now ends, as too complex, after a bounded number
+// of steps; closed, the same nesting parses.
+TEST(ParserErrors, RetriesThatDoubleAtEachLevelEndAsTooComplex) {
+  std::string open;
+  for (int i = 0; i < 60; ++i) open += "{ if (a){ ";
+  Parse p("C++Script", open);
+  EXPECT_FALSE(p.ok);
+  EXPECT_EQ(p.session.ErrorMsg, "Expression too complex");
+  std::string closed;
+  for (int i = 0; i < 60; ++i) closed += "{ if (a) ";
+  closed += "x = 1;";
+  for (int i = 0; i < 60; ++i) closed += " }";
+  Parse q("C++Script", closed);
+  EXPECT_TRUE(q.ok) << q.Error();
+}
+
 TEST(ParserErrors, MalformedTextsGiveMessagesNotCrashes) {
   const char* texts[] = {"'",          "#",         "\"\\",     "<",        "begin x := <a",
                          "{",          "(*",        "/*",       "#language", "#language \r\n",
