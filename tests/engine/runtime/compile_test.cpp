@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/runtime/script.h"
+#include "engine/runtime/script_tools.h"
 #include "engine/runtime/statements.h"
 #include "platform/exceptions.h"
 
@@ -50,6 +51,26 @@ TEST(SessionCompile, UnknownLanguageRaisesOutOfCompile) {
     FAIL() << "no exception";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Language 'Klingon' not found");
+  }
+}
+
+// Failures that are not syntax or build errors leave Compile as exceptions.
+TEST(SessionCompile, OtherFailuresOfACompileRaise) {
+  RegisterLanguage("BrokenGrammar", "<language><unclosed");
+  struct Case {
+    const char* language;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"PascalScript", "uses 'no such unit file.pas'; begin end."},
+      {"BrokenGrammar", "begin end."},
+  };
+  for (const Case& c : cases) {
+    TfsScript s;
+    s.Parent = GlobalSession();
+    SetText(s, c.language, c.text);
+    EXPECT_THROW(s.Compile(), Exception) << c.text;
+    EXPECT_EQ(s.ErrorMsg, "") << c.text;
   }
 }
 
