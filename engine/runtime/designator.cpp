@@ -132,6 +132,26 @@ class ArgumentBuffer {
   Variant* data_;
 };
 
+// Empties a host function's by-reference parameters once the caller has read them back, or
+// when the call fails: the function keeps no argument (an object among them) alive until its
+// next call.
+class ByReferenceRelease {
+ public:
+  explicit ByReferenceRelease(TfsCustomVariable* function) noexcept : function_(function) {}
+  ~ByReferenceRelease() {
+    if (!function_) return;
+    for (int j = 0; j < function_->ParamCount(); ++j) {
+      TfsParamItem* param = function_->Param(j);
+      if (param->IsVarParam) param->Value.Clear();
+    }
+  }
+  ByReferenceRelease(const ByReferenceRelease&) = delete;
+  ByReferenceRelease& operator=(const ByReferenceRelease&) = delete;
+
+ private:
+  TfsCustomVariable* function_;
+};
+
 bool IsIndexHelper(const TfsCustomVariable* item) {
   return dynamic_cast<const TfsArrayHelper*>(item) || dynamic_cast<const TfsStringHelper*>(item);
 }
@@ -331,6 +351,9 @@ Variant TfsDesignator::Walk(const Variant* toStore) {
       helper->Session = Session;
     }
     prev = item;
+    const bool hostByReference =
+        step->HasVarParams && step->Kind == TfsDesignatorItem::RefKind::Helper;
+    ByReferenceRelease release(hostByReference ? item : nullptr);
 
     if (toStore && isLast) {
       item->SetValue(*toStore);

@@ -49,6 +49,14 @@ class HostFunctionArguments : public ::testing::Test {
                                    [](TObject*, const TClassInfo*, Variant&, Variant& params, const std::string&) {
                                      params.ArrayPut({0}, params.ArrayGet({1}));
                                    });
+    session_.RegisterFunction("procedure FailRef(var target: Variant)", "", "",
+                              [](TObject*, const TClassInfo*, Variant&, TfsMethodHelper*, const std::string&) {
+                                throw EConvertError("refused");
+                              });
+    session_.RegisterArrayFunction("procedure FailRefArray(var target: Variant)", "", "",
+                                   [](TObject*, const TClassInfo*, Variant&, Variant&, const std::string&) {
+                                     throw EConvertError("refused");
+                                   });
     session_.RegisterFunction("function Alive: Integer", "", "",
                               [this](TObject*, const TClassInfo*, Variant& result, TfsMethodHelper*,
                                      const std::string&) { result = Variant(int32_t{log_->alive}); });
@@ -88,6 +96,22 @@ TEST_F(HostFunctionArguments, AnObjectPassedByValueIsReleasedWhenTheCallReturns)
     if (std::string(call).rfind("Take", 0) == 0) {
       EXPECT_TRUE(seen_) << "the function saw the object";
     }
+  }
+}
+
+TEST_F(HostFunctionArguments, AnObjectPassedByReferenceIsReleasedAfterItComesBack) {
+  const char* const calls[] = {"Give(o, o)", "GiveArray(o, o)", "try FailRef(o) except end",
+                               "try FailRefArray(o) except end"};
+  for (const char* call : calls) {
+    SCOPED_TRACE(call);
+    const std::string code = std::string("var o: Variant; before, kept, after: Integer;\n"
+                                         "begin o := CreateOleObject('QorTest.Recorder');\n"
+                                         "  before := Alive; ") +
+                             call + ";\n  kept := Alive; o := Null; after := Alive; end.";
+    ASSERT_TRUE(Run(code));
+    EXPECT_EQ(Var("before"), "1");
+    EXPECT_EQ(Var("kept"), "1") << "the script's variable still holds the object";
+    EXPECT_EQ(Var("after"), "0");
   }
 }
 
