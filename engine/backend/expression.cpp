@@ -520,6 +520,8 @@ char TfsExpression::FoldCompoundAssignment(const TfsDesignator& target) {
   if (!dynamic_cast<const TfsVariableDesignator*>(&target) || !root_ || root_->IsOperand())
     return ' ';
   auto* op = static_cast<TfsOperatorNode*>(root_.get());
+  // "&" shares the code of "+" but joins texts with numbers; "+=" would add them.
+  if (dynamic_cast<TStrCatNode*>(op)) return ' ';
   const TfsOperatorCode code = op->OpCode;
   char modificator;
   switch (code) {

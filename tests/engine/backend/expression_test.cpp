@@ -258,7 +258,7 @@ TEST_F(ExpressionTest, CompoundAssignmentFold) {
       {tcFloat, true, "/", '/'},    {tcInteger, true, "div", ' '}, {tcInteger, false, "+", '+'},
       {tcInteger, false, "*", '*'}, {tcInteger, false, "-", ' '}, {tcString, false, "+", ' '},
       {tcVariant, false, "*", ' '}, {tcChar, false, "+", ' '},    {tcString, true, "+", '+'},
-      {tcVariant, true, "strcat", '+'},
+      {tcVariant, true, "strcat", ' '},
   };
   for (const Case& c : cases) {
     TfsVariable x("x", "", c.varType);

@@ -315,6 +315,7 @@ TEST(Scripts, BasicScript) {
       {kBasic, "y = 3\nSet x = y\n", {{"x", "3"}}},
       {kBasic, "Dim s As String = \"ab\"\ns = s & \"cd\"\n", {{"s", "\"abcd\""}}},
       {kBasic, "s = \"ab\"\nn = 3\nr = s & n\n", {{"r", "\"ab3\""}}},
+      {kBasic, "s = \"ab\"\nn = 3\ns = s & n\n", {{"s", "\"ab3\""}}},
       {kBasic, "Dim a[3]\na[1] = 5\nr = a[1] + 1\n", {{"r", "6"}}},
       {kBasic, "x = 1 + _\n2\n", {{"x", "3"}}},
       // If ... Then followed directly by Else: an empty then-branch.
