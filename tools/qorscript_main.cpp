@@ -1,6 +1,6 @@
 // qorscript: the script engine on the command line.
 //
-//   qorscript --il [--lang NAME] FILE
+//   qorscript --il [--lang NAME] FILE      (FILE "-": standard input, --lang required)
 //   qorscript [--lang NAME] [--print VAR]... FILE     (runs the script: qorscript_run.h)
 //
 // prints the IL document the parser builds for FILE. The language is NAME, or else follows
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,7 +112,10 @@ std::string UnitPath(const std::filesystem::path& scriptFolder, const std::strin
 int PrintIL(const Options& options, const std::string& language) {
   std::string source;
   try {
-    source = LoadTextFile(options.file);
+    if (options.file == "-")
+      source.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    else
+      source = LoadTextFile(options.file);
   } catch (const Exception& e) {
     std::cerr << "qorscript: " << e.Message() << "\n";
     return kExitNoInput;

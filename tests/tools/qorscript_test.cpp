@@ -33,13 +33,15 @@ std::string Fixture(const std::string& name) {
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
-// Runs qorscript with the arguments (each quoted), capturing both output streams.
-Result RunQorscript(const std::vector<std::string>& args) {
+// Runs qorscript with the arguments (each quoted), capturing both output streams; standard
+// input comes from inputFile when one is given.
+Result RunQorscript(const std::vector<std::string>& args, const std::string& inputFile = "") {
   const std::filesystem::path errFile =
       std::filesystem::temp_directory_path() /
       ("qorscript_test_stderr_" + std::to_string(getpid()) + ".txt");
   std::string command = Quote(QORSCRIPT_PATH);
   for (const std::string& arg : args) command += " " + Quote(arg);
+  if (!inputFile.empty()) command += " <" + Quote(inputFile);
   command += " 2>" + Quote(errFile.string());
 #if defined(_WIN32)
   command = Quote(command);  // cmd.exe takes off the first and the last quote
@@ -133,6 +135,15 @@ TEST(QorscriptIL, UsageErrorsExitWith64) {
     EXPECT_EQ(r.out, "") << joined;
     EXPECT_NE(r.err.find("usage: qorscript --il [--lang NAME] FILE"), std::string::npos) << joined;
   }
+}
+
+TEST(QorscriptIL, DashReadsStandardInputInTheGivenLanguage) {
+  const Result fromFile = RunQorscript({"--il", Fixture("hello.pas")});
+  const Result fromInput = RunQorscript({"--il", "--lang", "PascalScript", "-"}, Fixture("hello.pas"));
+  EXPECT_EQ(fromInput.status, 0) << fromInput.err;
+  EXPECT_EQ(fromInput.out, fromFile.out);
+  const Result noLanguage = RunQorscript({"--il", "-"}, Fixture("hello.pas"));
+  EXPECT_EQ(noLanguage.status, 64);
 }
 
 TEST(QorscriptIL, UnreadableFileExitsWith66) {
