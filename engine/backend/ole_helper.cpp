@@ -35,9 +35,26 @@ namespace {
                   std::to_string(kMaxAutomationArgs) + ")");
 }
 
+// Empties the helper's arguments and parent value when a call ends, however it ends: the
+// member keeps no object (an argument or the object called) alive until its next call.
+class CallRelease {
+ public:
+  explicit CallRelease(TfsOLEHelper& helper) noexcept : helper_(helper) {}
+  ~CallRelease() {
+    for (int i = 0; i < helper_.ParamCount(); ++i) helper_.Param(i)->Value.Clear();
+    helper_.ParentValue.Clear();
+  }
+  CallRelease(const CallRelease&) = delete;
+  CallRelease& operator=(const CallRelease&) = delete;
+
+ private:
+  TfsOLEHelper& helper_;
+};
+
 }  // namespace
 
 Variant TfsOLEHelper::GetValue() {
+  CallRelease release(*this);
   const int count = ParamCount();
   if (count > kMaxAutomationArgs) RaiseTooManyArguments();
   std::array<Variant, kMaxAutomationArgs> args;
@@ -48,6 +65,7 @@ Variant TfsOLEHelper::GetValue() {
 }
 
 void TfsOLEHelper::SetValue(const Variant& value) {
+  CallRelease release(*this);
   const int count = ParamCount();
   if (count + 1 > kMaxAutomationArgs) RaiseTooManyArguments();
   std::array<Variant, kMaxAutomationArgs> args;

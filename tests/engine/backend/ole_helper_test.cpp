@@ -85,7 +85,7 @@ TEST_F(OleHelperTest, AssignmentIsPropertyPutWithOneNamedArgument) {
   EXPECT_EQ(LastCall().named[0], DISPID_PROPERTYPUT);
   ASSERT_EQ(LastCall().args.size(), 1u);
   EXPECT_EQ(LastCall().args[0], Variant("x"));
-  EXPECT_EQ(value->GetValue(), Variant("x"));
+  EXPECT_EQ(Member("Value")->GetValue(), Variant("x"));
 
   // An indexed property: the new value comes first in the block, then the index.
   auto item = Member("Item", {Variant("k")});
@@ -93,7 +93,34 @@ TEST_F(OleHelperTest, AssignmentIsPropertyPutWithOneNamedArgument) {
   ASSERT_EQ(LastCall().args.size(), 2u);
   EXPECT_EQ(LastCall().args[0], Variant(int32_t{5}));
   EXPECT_EQ(LastCall().args[1], Variant("k"));
-  EXPECT_EQ(item->GetValue(), Variant(int32_t{5}));
+  EXPECT_EQ(Member("Item", {Variant("k")})->GetValue(), Variant(int32_t{5}));
+}
+
+TEST_F(OleHelperTest, ACallKeepsNoArgumentNorTheObject) {
+  TTestAutomation* argument = TTestAutomation::Create(log_, "arg");
+  const Variant passed = Variant::FromDispatch(argument);
+  argument->Release();
+  struct Case {
+    const char* member;
+    bool put;
+    bool fails;
+  };
+  const Case cases[] = {{"Echo", false, false}, {"Echo", true, false}, {"Fail", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    auto helper = Member(c.member, {passed, Variant(int32_t{2})});
+    try {
+      if (c.put)
+        helper->SetValue(passed);
+      else
+        helper->GetValue();
+      EXPECT_FALSE(c.fails);
+    } catch (const Exception&) {
+      EXPECT_TRUE(c.fails);
+    }
+    for (int i = 0; i < helper->ParamCount(); ++i) EXPECT_TRUE(helper->Param(i)->Value.IsEmpty()) << i;
+    EXPECT_TRUE(helper->ParentValue.IsEmpty());
+  }
 }
 
 TEST_F(OleHelperTest, FailuresBecomeOleErrorMessages) {

@@ -107,6 +107,24 @@ TEST_F(OleScriptTest, ObjectsTravelAsArguments) {
   EXPECT_EQ(log_->created, 2);
 }
 
+// Once the script lets go of its objects they are freed, while the compiled program lives on:
+// the members called keep neither their arguments nor the object they were called on.
+TEST_F(OleScriptTest, MembersCalledKeepNoObjectAlive) {
+  const char* const calls[] = {"n := o.Echo(p)", "o.Echo(p)", "o.Echo(p) := 1", "o.Value := p",
+                               "try o.Fail(p) except end"};
+  for (const char* call : calls) {
+    SCOPED_TRACE(call);
+    TfsScript session;
+    const std::string code = std::string("var o, p: Variant; n: Integer; begin "
+                                         "o := CreateOleObject('QorTest.Recorder'); "
+                                         "p := CreateOleObject('QorTest.Recorder'); ") +
+                             call + "; o := Null; p := Null end.";
+    const TfsRunOutcome outcome = RunScript(session, "PascalScript", code, "n");
+    ASSERT_TRUE(outcome.Compiled) << outcome.ErrorMsg;
+    EXPECT_EQ(log_->alive, 0);
+  }
+}
+
 TEST_F(OleScriptTest, UnknownMemberFailsAtRunTimeWithItsName) {
   TfsScript session;
   session.Parent = GlobalSession();
