@@ -50,12 +50,18 @@ class RecursionGuard {
     }
   }
   ~RecursionGuard() {
-    if (!saved_) return;
     try {
-      TfsProcVariable::RestoreLocals(*saved_);
+      Restore();
     } catch (...) {
       // A restore cannot fail for the plain items saved; nothing escapes a destructor.
     }
+  }
+  // Puts the saved values back now (once).
+  void Restore() {
+    if (!saved_) return;
+    TfsSavedLocals* saved = saved_;
+    saved_ = nullptr;
+    TfsProcVariable::RestoreLocals(*saved);
     Pool().Release();
   }
   RecursionGuard(const RecursionGuard&) = delete;
@@ -363,10 +369,17 @@ Variant TfsDesignator::Walk(const Variant* toStore) {
     }
 
     if (step->HasVarParams) {
+      // The by-reference results are read before a recursive caller's locals are restored
+      // and written after: they belong to the caller's activation, whose locals (and
+      // parameters) the restore puts back.
+      ArgumentBuffer results(argCount);
       for (int j = 0; j < argCount; ++j) {
         TfsParamItem* param = item->Param(j);
-        if (param->IsVarParam) step->Expr(j)->SetValue(param->GetValue());
+        if (param->IsVarParam) results[j] = param->GetValue();
       }
+      guard.Restore();
+      for (int j = 0; j < argCount; ++j)
+        if (item->Param(j)->IsVarParam) step->Expr(j)->SetValue(results[j]);
     }
   }
   return running;

@@ -152,13 +152,20 @@ TEST(Scripts, PascalScript) {
        "procedure P(var a: Integer); begin a := 5 end;\n"
        "begin x := 1; P(C); P(x + 1) end.",
        {{"C", "3"}, {"x", "1"}}},
-      // A var parameter of a recursive routine: the outer activation gets its own value back.
+      // A var parameter of a recursive call reaches the caller's activation: its locals and
+      // parameters are restored first, then the argument is written.
       {kPascal,
        "var x, r: Integer;\n"
        "function F(var n: Integer): Integer;\n"
        "begin if n > 0 then begin n := n - 1; F(n) end; Result := n end;\n"
        "begin x := 3; r := F(x) end.",
-       {{"x", "2"}, {"r", "2"}}},
+       {{"x", "0"}, {"r", "0"}}},
+      {kPascal,
+       "var x: Integer;\n"
+       "procedure P(n: Integer; var r: Integer); var k: Integer;\n"
+       "begin if n = 0 then r := 100 else begin k := 0; P(n - 1, k); r := k + 1 end end;\n"
+       "begin P(2, x) end.",
+       {{"x", "102"}}},
       // Integer operands of and / or are both evaluated; brackets compare first.
       {kPascal,
        "var n, x: Integer; b: Boolean;\n"
@@ -250,6 +257,10 @@ TEST(Scripts, CppScript) {
        " else r = n * fact(n - 1); last = k; return r; } { r = fact(5); }",
        {{"r", "120"}, {"last", "50"}}},
       {kCpp, "int x; void f(int &a) { a = 2; } { f(x); }", {{"x", "2"}}},
+      {kCpp,
+       "int x; void depth(int n, int &r) { int k; if (n == 0) r = 0; else { depth(n - 1, k);"
+       " r = k + 1; } } { depth(5, x); }",
+       {{"x", "5"}}},
       {kCpp, "int y; { switch (\"a\") { case \"a\": y = 1; default: y = 2; } }", {{"y", "1"}}},
   };
   for (const ScriptCase& c : cases) ExpectRuns(c);
