@@ -506,7 +506,7 @@ int64_t Variant::AsCurrencyScaled() const {
   }
 }
 
-bool Variant::AsBoolean() const {
+bool Variant::ConvertToBoolean() const {
   switch (vt_) {
     case varBoolean:
       return u_.b;

@@ -211,7 +211,10 @@ class Variant {
   // Ten-thousandths.
   int64_t AsCurrencyScaled() const;
   double AsCurrency() const { return static_cast<double>(AsCurrencyScaled()) / kCurrencyScale; }
-  bool AsBoolean() const;
+  bool AsBoolean() const {
+    if (vt_ == varBoolean) return u_.b;
+    return ConvertToBoolean();
+  }
   std::string AsString() const;
   // As AsString, but Null gives ''.
   std::string ToStr() const;
@@ -296,6 +299,7 @@ class Variant {
       u_.unk->AddRef();
   }
   void ReleasePayload() noexcept;
+  bool ConvertToBoolean() const;
   variant_detail::StrRep* Str() const noexcept {
     return static_cast<variant_detail::StrRep*>(u_.shared);
   }
@@ -348,14 +352,38 @@ Variant VarNeg(const Variant& a);
 // a := a + b, appending in place when a holds an unshared string.
 void VarAddInPlace(Variant& a, const Variant& b);
 
+namespace variant_detail {
+// Integer and Int64 operands: their value; false for every other kind.
+inline bool WholeOperand(const Variant& v, int64_t& value) noexcept {
+  if (v.VType() == varInteger) {
+    value = v.IntRef();
+    return true;
+  }
+  if (v.VType() == varInt64) {
+    value = v.Int64Ref();
+    return true;
+  }
+  return false;
+}
+}  // namespace variant_detail
+
 inline Variant operator+(const Variant& a, const Variant& b) {
   if (a.VType() == varInteger && b.VType() == varInteger)
     return Variant::FromInt64Fit(static_cast<int64_t>(a.IntRef()) + b.IntRef());
+  // An Int64 operand gives an Int64 sum unless it overflows (VarAdd widens that).
+  int64_t x = 0, y = 0, sum = 0;
+  if (variant_detail::WholeOperand(a, x) && variant_detail::WholeOperand(b, y) &&
+      !__builtin_add_overflow(x, y, &sum))
+    return Variant(sum);
   return VarAdd(a, b);
 }
 inline Variant operator-(const Variant& a, const Variant& b) {
   if (a.VType() == varInteger && b.VType() == varInteger)
     return Variant::FromInt64Fit(static_cast<int64_t>(a.IntRef()) - b.IntRef());
+  int64_t x = 0, y = 0, difference = 0;
+  if (variant_detail::WholeOperand(a, x) && variant_detail::WholeOperand(b, y) &&
+      !__builtin_sub_overflow(x, y, &difference))
+    return Variant(difference);
   return VarSub(a, b);
 }
 inline Variant operator*(const Variant& a, const Variant& b) {
