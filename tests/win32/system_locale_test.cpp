@@ -70,7 +70,9 @@ TEST(SystemLocale, SettingsAreTheUsersLocale) {
     EXPECT_EQ(s.ListSeparator, expected->listSeparator);
     EXPECT_EQ(s.LongTimeFormat, expected->longTimeFormat);
     EXPECT_EQ(s.ShortTimeFormat, expected->shortTimeFormat);
-    if (expected->amString) EXPECT_EQ(s.TimeAMString, expected->amString);
+    if (expected->amString) {
+        EXPECT_EQ(s.TimeAMString, expected->amString);
+    }
     EXPECT_EQ(s.CurrencyString, expected->currency);
     EXPECT_EQ(s.CurrencyFormat, expected->currencyFormat);
     EXPECT_EQ(s.LongMonthNames[2], expected->march);
