@@ -94,9 +94,12 @@ std::string UnitPath(const std::filesystem::path& folder, const std::string& uni
   return unit;
 }
 
+// A line is written only once its value has been read, so a failing read leaves no half line.
 void PrintVariables(TfsScript& session, const std::vector<std::string>& names) {
-  for (const std::string& name : names)
-    std::cout << name << " = " << ResultValueText(session.GetVariable(name)) << "\n";
+  for (const std::string& name : names) {
+    const std::string text = ResultValueText(session.GetVariable(name));
+    std::cout << name << " = " << text << "\n";
+  }
 }
 
 }  // namespace
@@ -155,21 +158,23 @@ int RunCommand(const std::vector<std::string_view>& args) {
     return kExitRuntimeError;
   }
 
+  int status = 0;
   try {
     PrintVariables(session, options.prints);
   } catch (const Exception& e) {
     std::cout.flush();
     std::cerr << options.file << ": runtime error: " << e.Message() << "\n";
-    return kExitRuntimeError;
+    status = kExitRuntimeError;
   }
   std::cout.flush();
+  // A compile error decides the status even when reading a variable failed after it.
   if (!outcome.Compiled) {
     const std::string& where = outcome.ErrorUnit.empty() ? options.file : outcome.ErrorUnit;
     std::cerr << where << ":" << outcome.ErrorLine << ":" << outcome.ErrorColumn << ": "
               << outcome.ErrorMsg << "\n";
     return kExitCompileError;
   }
-  return 0;
+  return status;
 }
 
 }  // namespace qor::tools

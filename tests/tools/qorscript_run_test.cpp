@@ -120,6 +120,24 @@ TEST_F(RunCommand, RuntimeErrorPrintsNoVariables) {
   EXPECT_EQ(outcome.err, file + ": runtime error: Division by zero\n");
 }
 
+TEST_F(RunCommand, FailingReadAfterTheRunLeavesNoHalfLine) {
+  // A 64-bit value has no Lingo form; the lines before it stay, its own is not begun.
+  Outcome big = Run({"--print", "a", "--print", "b", "--print", "c",
+                     Write("b.pas", "var a, b, c: Variant;\n"
+                                    "begin a := 1; b := StrToInt64('9999999999'); c := 3 end.")});
+  EXPECT_EQ(big.status, 2);
+  EXPECT_EQ(big.out, "a = 1\n");
+  EXPECT_NE(big.err.find("runtime error: "), std::string::npos) << big.err;
+  // After a compile error the status stays that of the compile error.
+  // F's body failed to build, so reading F cannot run it.
+  Outcome compile = Run({"--print", "F",
+                         Write("c.pas", "function F: Integer; begin Result := y end; begin end.")});
+  EXPECT_EQ(compile.status, 1) << compile.err;
+  EXPECT_EQ(compile.out, "");
+  EXPECT_NE(compile.err.find("runtime error: "), std::string::npos) << compile.err;
+  EXPECT_NE(compile.err.find("Undeclared identifier: 'y'"), std::string::npos) << compile.err;
+}
+
 TEST_F(RunCommand, StandardInputNeedsALanguage) {
   Outcome ok = Run({"--lang", "BasicScript", "--print", "x", "-"}, "x = 6 * 7\n");
   EXPECT_EQ(ok.status, 0) << ok.err;
