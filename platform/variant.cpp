@@ -20,6 +20,7 @@ struct ArrayRep : Shared {
   int32_t low[3] = {0, 0, 0};
   int32_t count[3] = {0, 0, 0};
   std::vector<Variant> items;
+  ArrayRep* nextToFree = nullptr;  // the list of arrays being freed (ReleasePayload)
 };
 
 namespace {
@@ -332,15 +333,33 @@ Variant Variant::FromError(int32_t code) noexcept {
 }
 
 void Variant::ReleasePayload() noexcept {
-  if (owns_ == kOwnsShared) {
-    if (--u_.shared->refs == 0) {
-      if ((vt_ & varArray) != 0)
-        delete static_cast<ArrayRep*>(u_.shared);
-      else
-        delete static_cast<StrRep*>(u_.shared);
-    }
-  } else {
+  if (owns_ != kOwnsShared) {
     u_.unk->Release();
+    return;
+  }
+  if (--u_.shared->refs != 0) return;
+  if ((vt_ & varArray) == 0) {
+    delete static_cast<StrRep*>(u_.shared);
+    return;
+  }
+  // Arrays may hold arrays nested to any depth: an element array whose last reference this
+  // is joins a list instead of being freed from inside its holder, so no recursion.
+  ArrayRep* pending = static_cast<ArrayRep*>(u_.shared);
+  pending->nextToFree = nullptr;
+  while (pending != nullptr) {
+    ArrayRep* array = pending;
+    pending = array->nextToFree;
+    for (Variant& item : array->items) {
+      if (item.owns_ != kOwnsShared || (item.vt_ & varArray) == 0 || item.u_.shared->refs != 1)
+        continue;
+      auto* inner = static_cast<ArrayRep*>(item.u_.shared);
+      item.vt_ = varEmpty;
+      item.owns_ = kOwnsNothing;
+      inner->refs = 0;
+      inner->nextToFree = pending;
+      pending = inner;
+    }
+    delete array;
   }
 }
 

@@ -144,6 +144,27 @@ TEST(VariantArrays, AssigningAnElementToItsArray) {
   EXPECT_TRUE(b.IsArray());
 }
 
+// Arrays nested a million deep (each the only element of the next) are freed without
+// recursion; an inner array that something else still holds survives its holder.
+TEST(VariantArrays, DeeplyNestedArraysAreFreedWithoutRecursion) {
+  Variant kept = Variant::ArrayCreate({0, 1});
+  kept.ArrayAt({1}) = Variant("inner");
+  Variant nested = kept;
+  for (int i = 0; i < 1000000; ++i) {
+    Variant holder = Variant::ArrayCreate({0, 0});
+    holder.ArrayAt({0}) = std::move(nested);
+    nested = std::move(holder);
+  }
+  nested.Clear();
+  EXPECT_TRUE(nested.IsEmpty());
+  EXPECT_EQ(kept.ArrayGet({1}).AsString(), "inner");
+  // A chain that ends in an array shared with another holder, freed from the top.
+  Variant top = Variant::ArrayCreate({0, 0});
+  top.ArrayAt({0}) = kept;
+  top = Variant();
+  EXPECT_EQ(kept.ArrayGet({1}).AsString(), "inner");
+}
+
 TEST(VariantArrays, TypedElements) {
   Variant a = Variant::ArrayCreate({0, 1}, varInteger);
   EXPECT_EQ(a.VType(), varArray | varInteger);

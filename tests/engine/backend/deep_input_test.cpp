@@ -121,6 +121,21 @@ TEST(DeepInput, ModerateNestingRuns) {
   }
 }
 
+// A script that nests arrays in one another as deep as it likes: the session frees them at
+// the end without recursion.
+TEST(DeepInput, ArraysNestedByAScriptAreFreed) {
+  TfsScript session;
+  const TfsRunOutcome outcome = RunScript(
+      session, kPascal,
+      "var a, b: Variant; i: Integer;\n"
+      "begin a := 0; for i := 1 to 100000 do begin b := VarArrayCreate([0, 0], 12); "
+      "b[0] := a; a := b end end.",
+      "i");
+  ASSERT_TRUE(outcome.Compiled) << outcome.ErrorMsg;
+  EXPECT_EQ(ResultValueText(outcome.Result), "100000");
+  session.Clear();
+}
+
 // Unit IL from the host is not bounded by the parser: a document nested deeper than any
 // parse gives, or units that use one another without end, are refused, not recursed into.
 TEST(DeepInput, HostILNestedTooDeeplyIsRefused) {
