@@ -2,44 +2,21 @@
 // checks after each test that nothing the Xtra was given is still held.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "tests/framework/module/test_xtra_ids.h"
-#include "tools/xtrahost/xtra_host.h"
+#include "tests/support/xtra_host_fixture.h"
 
 namespace qor::test {
 
-// A fresh copy of the test Xtra library for each load, so that process-wide
-// state (first instance, once-per-class initialisation) starts anew.
-std::string FreshModuleCopy();
+inline constexpr const char* kTestXtraCopyPrefix = "qor_test_xtra_";
 
-class XtraFixture : public ::testing::Test {
+// A fresh copy of the test Xtra library.
+inline std::string FreshModuleCopy() { return FreshLibraryCopy(QOR_TEST_XTRA_MODULE, kTestXtraCopyPrefix); }
+
+class XtraFixture : public XtraHostFixture {
 protected:
-  void SetUp() override { Load("Director"); }
-  void TearDown() override;
-
-  void Load(const std::string& product);
-  // Uses the framework linked into this program, with its classes.
-  void AttachLinked();
-  // Unloads the library and expects every host value, block of host memory
-  // and interface reference to be returned, and no fault seen.
-  void ExpectClean();
-
-  HostValues& V() { return host->Values(); }
-  // A new instance of the test script class.
-  IMoaMmXScript* NewScript();
-  void Free(IMoaMmXScript* script) { host->ReleaseInstance(script); }
-  // Calls a method with me and the given arguments (released afterwards);
-  // the result as Lingo shows it.
-  std::string Call(IMoaMmXScript* script, MoaLong method, std::vector<MoaMmValue> args = {},
-                   MoaMmValue preset = MoaMmValue{});
-
-  std::unique_ptr<XtraHost> host;
-  std::string modulePath;
+  XtraFixture() : XtraHostFixture(QOR_TEST_XTRA_MODULE, kTestXtraCopyPrefix, test_xtra::kScriptClassID) {}
 };
 
 } // namespace qor::test

@@ -104,7 +104,7 @@ TEST(DataModule1, HoldsTheSessionAndTheFourLanguages) {
 class QorScriptInProcess : public QorScriptHost {
 protected:
   void SetUp() override {
-    AttachInProcess();
+    AttachLinked();
     previousSink_ = SetMessageBoxSink([this](const std::string& text, const std::string& title) {
       events.push_back("box " + text + " | " + title);
     });

@@ -2,41 +2,21 @@
 // points. After each test nothing the Xtra was given may still be held.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "tools/xtrahost/xtra_host.h"
+#include "tests/support/xtra_host_fixture.h"
+#include "xtra/xtra_ids.h"
 
 namespace qor::test {
 
 // Method indexes of the msgTable: new and forget come ahead of the declared methods.
 enum QorScriptMethod : MoaLong { kNew = 0, kForget, kRunPas, kRunJS, kRunCPP, kRunVB, kMethodCount };
 
-class QorScriptHost : public ::testing::Test {
+class QorScriptHost : public XtraHostFixture {
 protected:
-  // Loads a fresh copy of the built library, so that process-wide state starts anew.
-  void SetUp() override { LoadXtra("Director"); }
-  void TearDown() override;
+  QorScriptHost() : XtraHostFixture(QOR_XTRA_LIBRARY, "qorScript_test_", kMyScriptClassID) {}
 
-  void LoadXtra(const std::string& product);
-  // Runs the Xtra from this test program's own entry points.
-  void AttachInProcess();
-  // Unloads the Xtra and expects every host value, block of host memory and interface
-  // reference returned, and no fault seen.
-  void ExpectClean();
-
-  HostValues& V() { return host->Values(); }
-  IMoaMmXScript* NewScript();
-  void Free(IMoaMmXScript* script) { host->ReleaseInstance(script); }
-
-  // Calls a method with me followed by args (all released afterwards); the result as Lingo
-  // shows it. The result starts as preset (void when not given); the host releases a preset
-  // that the Xtra replaced.
-  std::string Call(IMoaMmXScript* script, MoaLong method, std::vector<MoaMmValue> args,
-                   MoaMmValue preset = MoaMmValue{});
   // A method call with code and returnVar as strings.
   std::string Run(IMoaMmXScript* script, MoaLong method, const std::string& code, const std::string& returnVar);
   // The same on a new instance, freed afterwards.
@@ -44,11 +24,6 @@ protected:
 
   // The handler calls the host received, as "name(arg, arg)"; cleared by taking them.
   std::vector<std::string> TakeHandlerCalls();
-
-  std::unique_ptr<XtraHost> host;
-
-private:
-  std::string libraryCopy_;
 };
 
 } // namespace qor::test
