@@ -363,8 +363,15 @@ void Variant::ReleasePayload() noexcept {
   }
 }
 
-bool Variant::IsInteger() const noexcept {
-  switch (vt_) {
+VarClass VarClassOf(uint16_t vt) noexcept {
+  switch (vt) {
+    case varEmpty:
+    case varNull:
+      return VarClass::EmptyOrNull;
+    case varString:
+    case varOleStr:
+    case varStrArg:
+      return VarClass::String;
     case varSmallint:
     case varInteger:
     case varShortInt:
@@ -372,10 +379,22 @@ bool Variant::IsInteger() const noexcept {
     case varWord:
     case varLongWord:
     case varInt64:
-      return true;
+      return VarClass::Integer;
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+      return VarClass::Float;
+    case varDate:
+      return VarClass::Date;
+    case varBoolean:
+      return VarClass::Boolean;
     default:
-      return false;
+      return VarClass::Other;
   }
+}
+
+bool Variant::IsInteger() const noexcept {
+  return VarClassOf(vt_) == VarClass::Integer;
 }
 
 std::string& Variant::MutableStr() {

@@ -52,6 +52,18 @@ inline constexpr int64_t kCurrencyScale = 10000;
 // "Integer", "String", "Array Variant", ...
 std::string VarTypeName(uint16_t vt);
 
+// The classes of kind codes whose values are handled alike.
+enum class VarClass : uint8_t {
+  EmptyOrNull,  // Empty, Null
+  String,       // String, OleStr, StrArg
+  Integer,      // Smallint, Integer, ShortInt, Byte, Word, LongWord, Int64
+  Float,        // Single, Double, Currency
+  Date,
+  Boolean,
+  Other,        // Dispatch, Unknown, Error, Variant, arrays, unknown codes
+};
+VarClass VarClassOf(uint16_t vt) noexcept;
+
 namespace variant_detail {
 // Header of every shared payload.
 struct Shared {

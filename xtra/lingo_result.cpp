@@ -5,37 +5,26 @@
 namespace qor {
 
 void StoreLingoResult(const Variant& value, IVQValue& result) {
-  switch (value.VType()) {
-    case varEmpty:
-    case varNull:
+  switch (VarClassOf(value.VType())) {
+    case VarClass::EmptyOrNull:
       result.SetString(std::string());
       break;
-    case varString:
-    case varOleStr:
-    case varStrArg:
+    case VarClass::String:
       result.SetString(value.StrRef());
       break;
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
+    case VarClass::Integer:
       result.SetInteger(value.AsInteger());
       break;
-    case varSingle:
-    case varDouble:
-    case varCurrency:
+    case VarClass::Float:
       result.SetFloat(value.AsDouble());
       break;
-    case varDate:
+    case VarClass::Date:
       result.SetString(DateTimeToStr(value.DateRef()));
       break;
-    case varBoolean:
+    case VarClass::Boolean:
       result.SetBoolean(value.BoolRef());
       break;
-    default:
+    case VarClass::Other:
       break;
   }
 }

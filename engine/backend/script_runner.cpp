@@ -32,7 +32,6 @@ TfsRunOutcome RunScript(TfsScript& session, const std::string& language, std::st
 }
 
 std::string ResultValueText(const Variant& value) {
-  const uint16_t vt = value.VType();
   auto quoted = [](std::string_view text) {
     std::string result;
     result.reserve(text.size() + 2);
@@ -41,27 +40,16 @@ std::string ResultValueText(const Variant& value) {
     result.push_back('"');
     return result;
   };
-  switch (vt) {
-    case varEmpty:
-    case varNull:
+  switch (VarClassOf(value.VType())) {
+    case VarClass::EmptyOrNull:
       return "\"\"";
-    case varString:
-    case varOleStr:
-    case varStrArg:
+    case VarClass::String:
       return quoted(value.StrRef());
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
+    case VarClass::Integer:
       return std::to_string(value.AsInteger());
-    case varBoolean:
+    case VarClass::Boolean:
       return value.AsBoolean() ? "1" : "0";
-    case varSingle:
-    case varDouble:
-    case varCurrency: {
+    case VarClass::Float: {
       char buffer[64];
       const double d = value.AsDouble();
       auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
@@ -69,11 +57,12 @@ std::string ResultValueText(const Variant& value) {
       if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
       return text;
     }
-    case varDate:
+    case VarClass::Date:
       return quoted(DateTimeToStr(value.AsDouble()));
-    default:
-      return "<void>";
+    case VarClass::Other:
+      break;
   }
+  return "<void>";
 }
 
 }  // namespace qor

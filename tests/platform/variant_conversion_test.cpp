@@ -58,6 +58,31 @@ TEST(VariantKinds, CodesSizeAndQueries) {
   }
 }
 
+TEST(VariantKinds, ClassOfEachCode) {
+  struct Case {
+    uint16_t vt;
+    VarClass expected;
+  };
+  const Case cases[] = {
+      {varEmpty, VarClass::EmptyOrNull},   {varNull, VarClass::EmptyOrNull},
+      {varString, VarClass::String},       {varOleStr, VarClass::String},
+      {varStrArg, VarClass::String},       {varSmallint, VarClass::Integer},
+      {varInteger, VarClass::Integer},     {varShortInt, VarClass::Integer},
+      {varByte, VarClass::Integer},        {varWord, VarClass::Integer},
+      {varLongWord, VarClass::Integer},    {varInt64, VarClass::Integer},
+      {varSingle, VarClass::Float},        {varDouble, VarClass::Float},
+      {varCurrency, VarClass::Float},      {varDate, VarClass::Date},
+      {varBoolean, VarClass::Boolean},     {varDispatch, VarClass::Other},
+      {varUnknown, VarClass::Other},       {varError, VarClass::Other},
+      {varVariant, VarClass::Other},       {14, VarClass::Other},
+      {varArray | varInteger, VarClass::Other}, {varArray | varString, VarClass::Other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(VarTypeName(c.vt));
+    EXPECT_EQ(VarClassOf(c.vt), c.expected);
+  }
+}
+
 TEST(VariantKinds, OtherIntegerTypesPickIntegerOrInt64) {
   EXPECT_EQ(Variant(static_cast<short>(3)).VType(), varInteger);
   EXPECT_EQ(Variant(3u).VType(), varInteger);
