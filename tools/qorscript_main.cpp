@@ -9,10 +9,7 @@
 // prints FILE:LINE:COL: MESSAGE on standard error (FILE being the unit when the error lies
 // in one) and exits with 1; a usage error exits with 64, an unreadable FILE with 66.
 
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +17,9 @@
 #include "engine/frontend/builtin_languages.h"
 #include "engine/frontend/il_parser.h"
 #include "engine/runtime/script.h"
-#include "engine/runtime/script_tools.h"
+#include "tools/qorscript_input.h"
 #include "tools/qorscript_run.h"
 #include "platform/exceptions.h"
-#include "platform/text_compare.h"
-#include "platform/text_file.h"
 
 namespace {
 
@@ -81,51 +76,12 @@ bool ParseArguments(const std::vector<std::string_view>& args, Options& options,
   return true;
 }
 
-std::string LanguageOfExtension(const std::string& file) {
-  const std::string extension = std::filesystem::path(file).extension().string();
-  static constexpr std::pair<std::string_view, std::string_view> kExtensions[] = {
-      {".pas", "PascalScript"}, {".cpp", "C++Script"}, {".js", "JScript"}, {".vb", "BasicScript"}};
-  for (const auto& [ext, language] : kExtensions) {
-    if (AnsiSameText(extension, ext)) return std::string(language);
-  }
-  return {};
-}
-
-bool IsRegistered(const std::string& language) {
-  for (const std::string& name : RegisteredLanguages()) {
-    if (AnsiSameText(name, language)) return true;
-  }
-  return false;
-}
-
-// A relative unit name is looked for next to the script first.
-std::string UnitPath(const std::filesystem::path& scriptFolder, const std::string& unit) {
-  const std::filesystem::path path(unit);
-  if (path.is_relative()) {
-    const std::filesystem::path beside = scriptFolder / path;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(beside, error)) return beside.string();
-  }
-  return unit;
-}
-
 int PrintIL(const Options& options, const std::string& language) {
   std::string source;
-  try {
-    if (options.file == "-")
-      source.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    else
-      source = LoadTextFile(options.file);
-  } catch (const Exception& e) {
-    std::cerr << "qorscript: " << e.Message() << "\n";
-    return kExitNoInput;
-  }
+  if (!tools::ReadScript(options.file, source)) return kExitNoInput;
   TfsScript session;
   session.Lines.SetText(source);
-  const std::filesystem::path folder = std::filesystem::path(options.file).parent_path();
-  session.OnGetUnit = [&folder](TfsScript*, const std::string& unit, std::string& text) {
-    text = LoadTextFile(UnitPath(folder, unit));
-  };
+  tools::ReadUnitsBeside(session, options.file);
   TfsILParser parser(&session);
   try {
     parser.LoadLanguage(language);
@@ -158,12 +114,7 @@ int main(int argc, char** argv) {
   std::string problem;
   if (!ParseArguments(args, options, problem)) return UsageError(problem);
   RegisterBuiltinLanguages();
-  std::string language = options.language;
-  if (language.empty()) {
-    language = LanguageOfExtension(options.file);
-    if (language.empty()) return UsageError("no --lang given and no known extension: " + options.file);
-  } else if (!IsRegistered(language)) {
-    return UsageError("unknown language " + language);
-  }
+  std::string language;
+  if (!tools::ChooseLanguage(options.language, options.file, language, problem)) return UsageError(problem);
   return PrintIL(options, language);
 }

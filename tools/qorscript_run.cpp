@@ -1,18 +1,14 @@
 #include "tools/qorscript_run.h"
 
-#include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "engine/backend/script_runner.h"
 #include "engine/frontend/builtin_languages.h"
 #include "engine/runtime/script.h"
-#include "engine/runtime/script_tools.h"
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
-#include "platform/text_compare.h"
-#include "platform/text_file.h"
+#include "tools/qorscript_input.h"
 
 namespace qor::tools {
 
@@ -68,32 +64,6 @@ bool ParseArguments(const std::vector<std::string_view>& args, RunOptions& optio
   return true;
 }
 
-std::string LanguageOfExtension(const std::string& file) {
-  const std::string extension = std::filesystem::path(file).extension().string();
-  static constexpr std::pair<std::string_view, std::string_view> kExtensions[] = {
-      {".pas", "PascalScript"}, {".cpp", "C++Script"}, {".js", "JScript"}, {".vb", "BasicScript"}};
-  for (const auto& [ext, language] : kExtensions)
-    if (AnsiSameText(extension, ext)) return std::string(language);
-  return {};
-}
-
-bool IsRegistered(const std::string& language) {
-  for (const std::string& name : RegisteredLanguages())
-    if (AnsiSameText(name, language)) return true;
-  return false;
-}
-
-// A relative unit name is looked for next to the script first.
-std::string UnitPath(const std::filesystem::path& folder, const std::string& unit) {
-  const std::filesystem::path path(unit);
-  if (path.is_relative() && !folder.empty()) {
-    std::error_code error;
-    const std::filesystem::path beside = folder / path;
-    if (std::filesystem::is_regular_file(beside, error)) return beside.string();
-  }
-  return unit;
-}
-
 // A line is written only once its value has been read, so a failing read leaves no half line.
 void PrintVariables(TfsScript& session, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
@@ -111,27 +81,13 @@ int RunCommand(const std::vector<std::string_view>& args) {
   RegisterBuiltinLanguages();
 
   const bool fromInput = options.file == "-";
-  std::string language = options.language;
-  if (language.empty()) {
-    if (fromInput) return UsageError("--lang is required when the script comes from standard input");
-    language = LanguageOfExtension(options.file);
-    if (language.empty())
-      return UsageError("no --lang given and no known extension: " + options.file);
-  } else if (!IsRegistered(language)) {
-    return UsageError("unknown language " + language);
-  }
+  if (fromInput && options.language.empty())
+    return UsageError("--lang is required when the script comes from standard input");
+  std::string language;
+  if (!ChooseLanguage(options.language, options.file, language, problem)) return UsageError(problem);
 
   std::string source;
-  if (fromInput) {
-    source.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    try {
-      source = LoadTextFile(options.file);
-    } catch (const Exception& e) {
-      std::cerr << "qorscript: " << e.Message() << "\n";
-      return kExitNoInput;
-    }
-  }
+  if (!ReadScript(options.file, source)) return kExitNoInput;
 
   SetMessageBoxSink([](const std::string& text, const std::string&) {
     std::cout << text << "\n";
@@ -139,11 +95,7 @@ int RunCommand(const std::vector<std::string_view>& args) {
   });
 
   TfsScript session;
-  const std::filesystem::path folder =
-      fromInput ? std::filesystem::path() : std::filesystem::path(options.file).parent_path();
-  session.OnGetUnit = [&folder](TfsScript*, const std::string& unit, std::string& text) {
-    text = LoadTextFile(UnitPath(folder, unit));
-  };
+  ReadUnitsBeside(session, options.file);
 
   TfsRunOutcome outcome;
   try {
