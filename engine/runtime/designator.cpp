@@ -2,7 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/backend/expression.h"
@@ -21,31 +22,26 @@ namespace {
 class SavedLocalsPool {
  public:
   TfsSavedLocals& Acquire() {
-    if (depth_ == slots_.size()) slots_.emplace_back();
-    TfsSavedLocals& slot = slots_[depth_++];
+    if (depth_ == slots_.size()) slots_.push_back(std::make_unique<TfsSavedLocals>());
+    TfsSavedLocals& slot = *slots_[depth_++];
     slot.clear();
     return slot;
   }
-  void Release() noexcept {
-    slots_[--depth_].clear();
-  }
+  void Release() noexcept { slots_[--depth_]->clear(); }
 
  private:
-  std::deque<TfsSavedLocals> slots_;  // stable references as it grows
+  std::vector<std::unique_ptr<TfsSavedLocals>> slots_;  // stable slots as it grows
   size_t depth_ = 0;
 };
 
-SavedLocalsPool& Pool() {
-  static SavedLocalsPool pool;
-  return pool;
-}
+SavedLocalsPool gSavedLocals;
 
 // Saves a running procedure's locals and restores them however the step ends.
 class RecursionGuard {
  public:
   explicit RecursionGuard(TfsProcVariable* proc) {
     if (proc && proc->Executing) {
-      saved_ = &Pool().Acquire();
+      saved_ = &gSavedLocals.Acquire();
       proc->SaveLocals(*saved_);
     }
   }
@@ -62,7 +58,7 @@ class RecursionGuard {
     TfsSavedLocals* saved = saved_;
     saved_ = nullptr;
     TfsProcVariable::RestoreLocals(*saved);
-    Pool().Release();
+    gSavedLocals.Release();
   }
   RecursionGuard(const RecursionGuard&) = delete;
   RecursionGuard& operator=(const RecursionGuard&) = delete;
@@ -123,19 +119,34 @@ class CallDepthGuard {
   bool active_;
 };
 
-// Arguments of one call, on the stack for the usual small counts.
+// Arguments of one call, on the stack for the usual small counts. Only the values added are
+// constructed.
 class ArgumentBuffer {
  public:
   explicit ArgumentBuffer(int count) {
-    if (count > static_cast<int>(inline_.size())) heap_.resize(static_cast<size_t>(count));
-    data_ = heap_.empty() ? inline_.data() : heap_.data();
+    if (count > kInlineCount) {
+      heap_ = std::make_unique<Storage[]>(static_cast<size_t>(count));
+      data_ = reinterpret_cast<Variant*>(heap_.get());
+    }
   }
+  ~ArgumentBuffer() { std::destroy_n(data_, added_); }
+  ArgumentBuffer(const ArgumentBuffer&) = delete;
+  ArgumentBuffer& operator=(const ArgumentBuffer&) = delete;
+
+  // Appends the next argument.
+  void Add(Variant&& value) noexcept { new (data_ + added_++) Variant(std::move(value)); }
   Variant& operator[](int index) noexcept { return data_[index]; }
 
  private:
-  std::array<Variant, 6> inline_;
-  std::vector<Variant> heap_;
-  Variant* data_;
+  struct Storage {
+    alignas(Variant) unsigned char bytes[sizeof(Variant)];
+  };
+  static constexpr int kInlineCount = 6;
+
+  Storage inline_[kInlineCount];
+  std::unique_ptr<Storage[]> heap_;
+  Variant* data_ = reinterpret_cast<Variant*>(inline_);
+  int added_ = 0;
 };
 
 // Empties a host function's by-reference parameters once the caller has read them back, or
@@ -343,9 +354,9 @@ Variant TfsDesignator::Walk(const Variant* toStore) {
     if (argCount > 0) {
       ArgumentBuffer args(argCount);
       if (item->IsMacro) {
-        for (int j = 0; j < argCount; ++j) args[j] = Variant(step->Expr(j)->SourceText);
+        for (int j = 0; j < argCount; ++j) args.Add(Variant(step->Expr(j)->SourceText));
       } else {
-        for (int j = 0; j < argCount; ++j) args[j] = step->Expr(j)->GetValue();
+        for (int j = 0; j < argCount; ++j) args.Add(step->Expr(j)->GetValue());
       }
       for (int j = 0; j < argCount; ++j) item->Param(j)->SetValue(args[j]);
     }
@@ -375,7 +386,7 @@ Variant TfsDesignator::Walk(const Variant* toStore) {
       ArgumentBuffer results(argCount);
       for (int j = 0; j < argCount; ++j) {
         TfsParamItem* param = item->Param(j);
-        if (param->IsVarParam) results[j] = param->GetValue();
+        results.Add(param->IsVarParam ? param->GetValue() : Variant());
       }
       guard.Restore();
       for (int j = 0; j < argCount; ++j)
