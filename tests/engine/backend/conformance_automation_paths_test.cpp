@@ -14,21 +14,7 @@
 namespace qor {
 namespace {
 
-using test::TTestAutomation;
-
-constexpr const char* kProgId = "QorTest.Recorder";
-
-class AutomationPaths : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegisterAutomationFactory(kProgId, [log = log_] { return TTestAutomation::Create(log); });
-  }
-  void TearDown() override {
-    UnregisterAutomationFactory(kProgId);
-    EXPECT_EQ(log_->alive, 0) << "an automation object was not released";
-  }
-  std::shared_ptr<TTestAutomation::Log> log_ = std::make_shared<TTestAutomation::Log>();
-};
+class AutomationPaths : public test::RecorderTest {};
 
 // An index straight after the object names no member: it is refused when the path is
 // resolved, and the variable holding the object is left as it was.

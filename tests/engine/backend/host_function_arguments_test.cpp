@@ -16,14 +16,10 @@
 namespace qor {
 namespace {
 
-using test::TTestAutomation;
-
-constexpr const char* kProgId = "QorTest.Recorder";
-
-class HostFunctionArguments : public ::testing::Test {
+class HostFunctionArguments : public test::RecorderTest {
  protected:
   void SetUp() override {
-    RegisterAutomationFactory(kProgId, [log = log_] { return TTestAutomation::Create(log); });
+    RecorderTest::SetUp();
     session_.Parent = GlobalSession();  // its types, for the declarations
     session_.HostMode = 1;
     // Each function in both forms of call event: through the helper, through the array.
@@ -62,10 +58,6 @@ class HostFunctionArguments : public ::testing::Test {
                                      const std::string&) { result = Variant(int32_t{log_->alive}); });
     session_.HostMode = 0;
   }
-  void TearDown() override {
-    UnregisterAutomationFactory(kProgId);
-    EXPECT_EQ(log_->alive, 0) << "an automation object was not released";
-  }
 
   // Runs a PascalScript program; false when it does not compile.
   bool Run(const std::string& code) {
@@ -75,7 +67,6 @@ class HostFunctionArguments : public ::testing::Test {
   }
   std::string Var(const std::string& name) { return ResultValueText(session_.GetVariable(name)); }
 
-  std::shared_ptr<TTestAutomation::Log> log_ = std::make_shared<TTestAutomation::Log>();
   TfsScript session_;
   bool seen_ = false;
 };

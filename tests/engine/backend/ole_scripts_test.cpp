@@ -17,18 +17,8 @@ namespace {
 
 using test::TTestAutomation;
 
-constexpr const char* kProgId = "QorTest.Recorder";
-
-class OleScriptTest : public ::testing::Test {
+class OleScriptTest : public test::RecorderTest {
  protected:
-  void SetUp() override {
-    RegisterAutomationFactory(kProgId, [log = log_] { return TTestAutomation::Create(log); });
-  }
-  void TearDown() override {
-    UnregisterAutomationFactory(kProgId);
-    EXPECT_EQ(log_->alive, 0) << "an automation object was not released";
-  }
-
   // Runs a program in a fresh session and returns the named variable.
   Variant Run(const std::string& language, const std::string& code,
               const std::string& variable = "r") {
@@ -55,8 +45,6 @@ class OleScriptTest : public ::testing::Test {
     }
     return text;
   }
-
-  std::shared_ptr<TTestAutomation::Log> log_ = std::make_shared<TTestAutomation::Log>();
 };
 
 TEST_F(OleScriptTest, CallKindsArgumentOrderAndPropertyPutInEveryLanguage) {

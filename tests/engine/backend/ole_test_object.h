@@ -7,12 +7,16 @@
 //   Echo(a, ...)     the number of arguments
 //   Fail             fails with exception information
 // Unknown names get DISPID_UNKNOWN, which Invoke refuses with DISP_E_MEMBERNOTFOUND.
+// RecorderTest makes it the object that "QorTest.Recorder" creates during a test.
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/automation.h"
 #include "platform/dispatch.h"
 #include "platform/text_routines.h"
 #include "platform/variant.h"
@@ -151,6 +155,23 @@ class TTestAutomation final : public IDispatch {
   Variant visible_ = Variant(false);
   Variant value_;
   std::map<std::string, Variant> items_;
+};
+
+// Registers the recorder under kRecorderProgId for each test, all sharing log_; after the test
+// every recorder must have been released.
+inline constexpr const char* kRecorderProgId = "QorTest.Recorder";
+
+class RecorderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterAutomationFactory(kRecorderProgId, [log = log_] { return TTestAutomation::Create(log); });
+  }
+  void TearDown() override {
+    UnregisterAutomationFactory(kRecorderProgId);
+    EXPECT_EQ(log_->alive, 0) << "an automation object was not released";
+  }
+
+  std::shared_ptr<TTestAutomation::Log> log_ = std::make_shared<TTestAutomation::Log>();
 };
 
 }  // namespace qor::test
