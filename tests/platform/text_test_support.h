@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the text and date service tests.
+// Helpers of the text, date and Variant tests.
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
-#include "platform/exceptions.h"
 #include "platform/locale.h"
 #include "platform/variant.h"
+#include "tests/platform/text_test_support.h"
 
 namespace qor {
 
@@ -23,18 +23,12 @@ inline void PrintTo(const Variant& v, std::ostream* os) {
 
 namespace variant_testing {
 
-// Runs a test under the fixed default locale and restores the current one.
-class DefaultLocaleScope {
- public:
-  DefaultLocaleScope() : saved_(CurrentFormatSettings()) {
-    CurrentFormatSettings() = DefaultFormatSettings();
-  }
-  ~DefaultLocaleScope() { CurrentFormatSettings() = saved_; }
-  DefaultLocaleScope(const DefaultLocaleScope&) = delete;
-  DefaultLocaleScope& operator=(const DefaultLocaleScope&) = delete;
+using qor::testing::ExpectRaises;
 
- private:
-  FormatSettings saved_;
+// Runs a test under the fixed default locale and restores the current one.
+class DefaultLocaleScope : public qor::testing::LocaleGuard {
+ public:
+  DefaultLocaleScope() { CurrentFormatSettings() = DefaultFormatSettings(); }
 };
 
 // Same kind and same value (NaN matches NaN; Null matches Null).
@@ -49,18 +43,6 @@ inline ::testing::AssertionResult SameVariant(const Variant& actual, const Varia
     return ::testing::AssertionFailure()
            << "value " << actual.ToStr() << ", expected " << expected.ToStr();
   return ::testing::AssertionSuccess();
-}
-
-// Runs call and expects it to raise className with exactly message.
-template <typename Call>
-void ExpectRaises(Call call, const char* className, const std::string& message) {
-  try {
-    call();
-    ADD_FAILURE() << "expected " << className << " \"" << message << "\"";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.ClassName(), className);
-    EXPECT_EQ(e.Message(), message);
-  }
 }
 
 inline std::string CastMessage(const char* from, const char* to) {
