@@ -72,8 +72,10 @@ bool ReadScript(const std::string& file, std::string& source) {
 }
 
 void ReadUnitsBeside(TfsScript& session, const std::string& file) {
-  std::filesystem::path folder = file == "-" ? std::filesystem::path() : std::filesystem::path(file).parent_path();
-  session.OnGetUnit = [folder = std::move(folder)](TfsScript*, const std::string& unit, std::string& text) {
+  std::filesystem::path folder =
+      file == "-" ? std::filesystem::path() : std::filesystem::path(file).parent_path();
+  session.OnGetUnit = [folder = std::move(folder)](TfsScript*, const std::string& unit,
+                                                   std::string& text) {
     text = LoadTextFile(UnitPath(folder, unit));
   };
 }

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
   if (!ParseArguments(args, options, problem)) return UsageError(problem);
   RegisterBuiltinLanguages();
   std::string language;
-  if (!tools::ChooseLanguage(options.language, options.file, language, problem)) return UsageError(problem);
+  if (!tools::ChooseLanguage(options.language, options.file, language, problem))
+    return UsageError(problem);
   return PrintIL(options, language);
 }

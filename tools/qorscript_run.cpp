@@ -84,7 +84,8 @@ int RunCommand(const std::vector<std::string_view>& args) {
   if (fromInput && options.language.empty())
     return UsageError("--lang is required when the script comes from standard input");
   std::string language;
-  if (!ChooseLanguage(options.language, options.file, language, problem)) return UsageError(problem);
+  if (!ChooseLanguage(options.language, options.file, language, problem))
+    return UsageError(problem);
 
   std::string source;
   if (!ReadScript(options.file, source)) return kExitNoInput;
