@@ -2,29 +2,22 @@
 // lines, in the four languages.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #if !defined(_WIN32)
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
+
+#include "tests/tools/qorscript_process.h"
 
 namespace {
 
 #if !defined(_WIN32)
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+using Outcome = qor::test::QorscriptOutcome;
 
 class RunCommand : public ::testing::Test {
  protected:
@@ -42,26 +35,10 @@ class RunCommand : public ::testing::Test {
     return path.string();
   }
 
-  // Runs qorscript with the arguments, optionally feeding a file to standard input.
+  // Runs qorscript with the arguments, optionally feeding a text to standard input.
   Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
-    const std::string errFile = (dir_ / "stderr.txt").string();
-    std::string command = Quote(QORSCRIPT_PATH);
-    for (const std::string& arg : args) command += " " + Quote(arg);
-    if (!input.empty()) command += " < " + Quote(Write("stdin.txt", input));
-    command += " 2>" + Quote(errFile);
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.out.append(buffer, n);
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errFile, std::ios::binary);
-    std::ostringstream text;
-    text << err.rdbuf();
-    outcome.err = text.str();
-    return outcome;
+    const std::string inputFile = input.empty() ? "" : Write("stdin.txt", input);
+    return qor::test::RunQorscript(args, inputFile, dir_ / "stderr.txt");
   }
 
   std::filesystem::path dir_;

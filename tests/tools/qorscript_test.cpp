@@ -2,69 +2,33 @@
 // streams and exit status.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #if defined(_WIN32)
 #include <process.h>
-#define popen _popen
-#define pclose _pclose
 #define getpid _getpid
 #else
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include "tests/tools/qorscript_process.h"
+
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Result = qor::test::QorscriptOutcome;
 
 std::string Fixture(const std::string& name) {
   return std::string(QOR_TEST_DATA) + "/qorscript/" + name;
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
-
-// Runs qorscript with the arguments (each quoted), capturing both output streams; standard
-// input comes from inputFile when one is given.
+// Runs qorscript with the arguments; standard input comes from inputFile when one is given.
 Result RunQorscript(const std::vector<std::string>& args, const std::string& inputFile = "") {
   const std::filesystem::path errFile =
       std::filesystem::temp_directory_path() /
       ("qorscript_test_stderr_" + std::to_string(getpid()) + ".txt");
-  std::string command = Quote(QORSCRIPT_PATH);
-  for (const std::string& arg : args) command += " " + Quote(arg);
-  if (!inputFile.empty()) command += " <" + Quote(inputFile);
-  command += " 2>" + Quote(errFile.string());
-#if defined(_WIN32)
-  command = Quote(command);  // cmd.exe takes off the first and the last quote
-#endif
-  Result result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-  const int status = pclose(pipe);
-#if defined(_WIN32)
-  result.status = status;
-#else
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-  std::ifstream err(errFile);  // text mode: Windows' CR LF line ends read as LF
-  std::ostringstream text;
-  text << err.rdbuf();
-  result.err = text.str();
-  err.close();
-  std::filesystem::remove(errFile);
-  return result;
+  return qor::test::RunQorscript(args, inputFile, errFile);
 }
 
 constexpr const char* kILStart = "<?xml version=\"1.0\"?><program>";
