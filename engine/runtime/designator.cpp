@@ -237,6 +237,7 @@ void TfsDesignator::Finish() {
   RefItem = nullptr;
   IndexExpr = nullptr;
   IndexList = nullptr;
+  plainStep_ = nullptr;
   TfsCustomVariable* last = n > 0 ? Step(n - 1)->Ref : nullptr;
   if (!last) return;
 
@@ -264,6 +265,9 @@ void TfsDesignator::Finish() {
     RefItem = first;
     IndexExpr = first->RefItem;
     IndexList = Step(1);
+  } else if (n == 1 && Step(0)->Kind == TfsDesignatorItem::RefKind::Other &&
+             first->ParamCount() == 0) {
+    plainStep_ = first;
   }
 }
 
@@ -273,6 +277,7 @@ void TfsDesignator::TakeOver(TfsDesignator& other) {
   while (other.Count() > 0) Add(other.Remove(other.Item(0)));
   for (auto& step : mine) other.Add(std::move(step));
   std::swap(kind_, other.kind_);
+  std::swap(plainStep_, other.plainStep_);
   IndexExpr = other.IndexExpr;
   IndexList = other.IndexList;
   TypeCode = other.TypeCode;
@@ -286,6 +291,7 @@ void TfsDesignator::TakeOver(TfsDesignator& other) {
 void TfsDesignator::MarkLate(std::unique_ptr<TfsXMLItem> copy) {
   LateCopy = std::move(copy);
   kind_ = TfsDesignatorKind::General;
+  plainStep_ = nullptr;
   RefItem = nullptr;
   IndexExpr = nullptr;
   IndexList = nullptr;
@@ -309,6 +315,10 @@ Variant TfsDesignator::GetValue() {
     case TfsDesignatorKind::General:
       break;
   }
+  if (plainStep_) {
+    plainStep_->NeedResult = NeedResult;
+    return plainStep_->GetValue();
+  }
   return Walk(nullptr);
 }
 
@@ -327,7 +337,10 @@ void TfsDesignator::SetValue(const Variant& value) {
     case TfsDesignatorKind::General:
       break;
   }
-  Walk(&value);
+  if (plainStep_)
+    plainStep_->SetValue(value);
+  else
+    Walk(&value);
 }
 
 Variant TfsDesignator::Walk(const Variant* toStore) {

@@ -89,6 +89,9 @@ class TfsDesignator : public TfsCustomVariable {
 
  protected:
   TfsDesignatorKind kind_ = TfsDesignatorKind::General;
+  // A general path of one step whose item is read and written as it stands (no call, no
+  // helper, no arguments): the walk comes down to that item's own read or write.
+  TfsCustomVariable* plainStep_ = nullptr;
 
   // The specialised accesses; the subclasses call them without the kind switch.
   Variant ReadChar();
