@@ -12,11 +12,14 @@ namespace qor::test {
 inline constexpr const char* kTestXtraCopyPrefix = "qor_test_xtra_";
 
 // A fresh copy of the test Xtra library.
-inline std::string FreshModuleCopy() { return FreshLibraryCopy(QOR_TEST_XTRA_MODULE, kTestXtraCopyPrefix); }
+inline std::string FreshModuleCopy() {
+  return FreshLibraryCopy(QOR_TEST_XTRA_MODULE, kTestXtraCopyPrefix);
+}
 
 class XtraFixture : public XtraHostFixture {
 protected:
-  XtraFixture() : XtraHostFixture(QOR_TEST_XTRA_MODULE, kTestXtraCopyPrefix, test_xtra::kScriptClassID) {}
+  XtraFixture()
+      : XtraHostFixture(QOR_TEST_XTRA_MODULE, kTestXtraCopyPrefix, test_xtra::kScriptClassID) {}
 };
 
 } // namespace qor::test

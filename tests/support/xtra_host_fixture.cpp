@@ -11,8 +11,8 @@ std::string FreshLibraryCopy(const std::string& library, const std::string& copy
   static std::atomic<int> serial{0};
   namespace fs = std::filesystem;
   const fs::path source = library;
-  const fs::path copy =
-      fs::temp_directory_path() / (copyPrefix + std::to_string(serial++) + "_" + source.filename().string());
+  const fs::path copy = fs::temp_directory_path() /
+                        (copyPrefix + std::to_string(serial++) + "_" + source.filename().string());
   fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
   return copy.string();
 }
@@ -28,7 +28,8 @@ void XtraHostFixture::Load(const std::string& product) {
 void XtraHostFixture::AttachLinked() {
   if (host) ExpectClean();
   host = std::make_unique<XtraHost>("Director");
-  host->Attach({&DllGetClassForm, &DllGetClassObject, &DllGetInterface, &DllGetClassInfo, &DllCanUnloadNow});
+  host->Attach(
+      {&DllGetClassForm, &DllGetClassObject, &DllGetInterface, &DllGetClassInfo, &DllCanUnloadNow});
 }
 
 void XtraHostFixture::ExpectClean() {
@@ -53,8 +54,8 @@ IMoaMmXScript* XtraHostFixture::NewScript() {
   return static_cast<IMoaMmXScript*>(iface);
 }
 
-std::string XtraHostFixture::Call(IMoaMmXScript* script, MoaLong method, std::vector<MoaMmValue> args,
-                                  MoaMmValue preset) {
+std::string XtraHostFixture::Call(IMoaMmXScript* script, MoaLong method,
+                                  std::vector<MoaMmValue> args, MoaMmValue preset) {
   args.insert(args.begin(), V().NewObject(script));
   MoaMmValue result = preset;
   EXPECT_EQ(host->CallMethod(script, method, args, result), kMoaErrNone);
@@ -64,4 +65,4 @@ std::string XtraHostFixture::Call(IMoaMmXScript* script, MoaLong method, std::ve
   return text;
 }
 
-} // namespace qor::test
+}  // namespace qor::test

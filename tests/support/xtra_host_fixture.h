@@ -19,10 +19,12 @@ namespace qor::test {
 std::string FreshLibraryCopy(const std::string& library, const std::string& copyPrefix);
 
 class XtraHostFixture : public ::testing::Test {
-protected:
+ protected:
   // library: the file each load copies; scriptClass: the class NewScript creates.
   XtraHostFixture(std::string library, std::string copyPrefix, const MoaID& scriptClass)
-      : library_(std::move(library)), copyPrefix_(std::move(copyPrefix)), scriptClass_(scriptClass) {}
+      : library_(std::move(library)),
+        copyPrefix_(std::move(copyPrefix)),
+        scriptClass_(scriptClass) {}
 
   void SetUp() override { Load("Director"); }
   void TearDown() override;
@@ -47,11 +49,11 @@ protected:
 
   std::unique_ptr<XtraHost> host;
 
-private:
+ private:
   std::string library_;
   std::string copyPrefix_;
   MoaID scriptClass_;
   std::string libraryCopy_;
 };
 
-} // namespace qor::test
+}  // namespace qor::test
