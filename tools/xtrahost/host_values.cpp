@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace qor {
 
@@ -46,6 +48,23 @@ std::string FormatFloat(double x) {
   std::string s = text;
   if (s.find_first_of(".e") == std::string::npos) s += ".0";
   return s;
+}
+
+// An entry of the type holding value in field.
+template <typename E, typename T>
+E EntryOf(MoaLong type, T E::*field, std::type_identity_t<T> value) {
+  E e;
+  e.type = type;
+  e.*field = std::move(value);
+  return e;
+}
+
+// Copies field of a live entry of the type into out; false for no entry or another type.
+template <typename E, typename T>
+bool ReadField(const E* e, MoaLong type, T E::*field, T& out) {
+  if (!e || e->type != type) return false;
+  out = e->*field;
+  return true;
 }
 
 } // namespace
@@ -150,68 +169,43 @@ MoaMmValue HostValues::NewVoid() {
 }
 
 MoaMmValue HostValues::NewInteger(MoaLong i) {
-  Entry e;
-  e.type = kMoaMmValueType_Integer;
-  e.integer = i;
-  return NewEntry(std::move(e));
+  return NewEntry(EntryOf(kMoaMmValueType_Integer, &Entry::integer, i));
 }
 
 MoaMmValue HostValues::NewFloat(double x) {
-  Entry e;
-  e.type = kMoaMmValueType_Float;
-  e.number = x;
-  return NewEntry(std::move(e));
+  return NewEntry(EntryOf(kMoaMmValueType_Float, &Entry::number, x));
 }
 
 MoaMmValue HostValues::NewString(const std::string& text) {
-  Entry e;
-  e.type = kMoaMmValueType_String;
-  e.text = text.substr(0, std::min(text.size(), std::strlen(text.c_str())));
-  return NewEntry(std::move(e));
+  // The text up to its first NUL, as a C string is.
+  return NewEntry(EntryOf(kMoaMmValueType_String, &Entry::text,
+                          text.substr(0, std::min(text.size(), std::strlen(text.c_str())))));
 }
 
 MoaMmValue HostValues::NewSymbolValue(MoaMmSymbol symbol) {
-  Entry e;
-  e.type = kMoaMmValueType_Symbol;
-  e.symbol = symbol;
-  return NewEntry(std::move(e));
+  return NewEntry(EntryOf(kMoaMmValueType_Symbol, &Entry::symbol, symbol));
 }
 
 MoaMmValue HostValues::NewSymbol(const std::string& name) { return NewSymbolValue(Symbol(name)); }
 
 MoaMmValue HostValues::NewPoint(const MoaPoint& p) {
-  Entry e;
-  e.type = kMoaMmValueType_Point;
-  e.point = p;
-  return NewEntry(std::move(e));
+  return NewEntry(EntryOf(kMoaMmValueType_Point, &Entry::point, p));
 }
 
 MoaMmValue HostValues::NewRect(const MoaRect& r) {
-  Entry e;
-  e.type = kMoaMmValueType_Rect;
-  e.rect = r;
-  return NewEntry(std::move(e));
+  return NewEntry(EntryOf(kMoaMmValueType_Rect, &Entry::rect, r));
 }
 
 MoaMmValue HostValues::NewColor(uint32_t colorWord) {
-  Entry e;
-  e.type = kMoaMmValueType_Color;
-  e.color = colorWord;
-  return NewEntry(std::move(e));
+  return NewEntry(EntryOf(kMoaMmValueType_Color, &Entry::color, colorWord));
 }
 
 MoaMmValue HostValues::NewOpaque(const MoaOpaque& d) {
-  Entry e;
-  e.type = kMoaMmValueType_Opaque;
-  e.opaque = d;
-  return NewEntry(std::move(e));
+  return NewEntry(EntryOf(kMoaMmValueType_Opaque, &Entry::opaque, d));
 }
 
 MoaMmValue HostValues::NewObject(const void* object) {
-  Entry e;
-  e.type = kHostValueType_Object;
-  e.object = object;
-  return NewEntry(std::move(e));
+  return NewEntry(EntryOf(kHostValueType_Object, &Entry::object, object));
 }
 
 MoaMmValue HostValues::NewList(const std::vector<MoaMmValue>& items) {
@@ -270,59 +264,35 @@ int HostValues::RefCount(const MoaMmValue& v) const {
 }
 
 bool HostValues::GetInteger(const MoaMmValue& v, MoaLong& out) const {
-  const Entry* e = Peek(v);
-  if (!e || e->type != kMoaMmValueType_Integer) return false;
-  out = e->integer;
-  return true;
+  return ReadField(Peek(v), kMoaMmValueType_Integer, &Entry::integer, out);
 }
 
 bool HostValues::GetFloat(const MoaMmValue& v, double& out) const {
-  const Entry* e = Peek(v);
-  if (!e || e->type != kMoaMmValueType_Float) return false;
-  out = e->number;
-  return true;
+  return ReadField(Peek(v), kMoaMmValueType_Float, &Entry::number, out);
 }
 
 bool HostValues::GetString(const MoaMmValue& v, std::string& out) const {
-  const Entry* e = Peek(v);
-  if (!e || e->type != kMoaMmValueType_String) return false;
-  out = e->text;
-  return true;
+  return ReadField(Peek(v), kMoaMmValueType_String, &Entry::text, out);
 }
 
 bool HostValues::GetSymbol(const MoaMmValue& v, MoaMmSymbol& out) const {
-  const Entry* e = Peek(v);
-  if (!e || e->type != kMoaMmValueType_Symbol) return false;
-  out = e->symbol;
-  return true;
+  return ReadField(Peek(v), kMoaMmValueType_Symbol, &Entry::symbol, out);
 }
 
 bool HostValues::GetPoint(const MoaMmValue& v, MoaPoint& out) const {
-  const Entry* e = Peek(v);
-  if (!e || e->type != kMoaMmValueType_Point) return false;
-  out = e->point;
-  return true;
+  return ReadField(Peek(v), kMoaMmValueType_Point, &Entry::point, out);
 }
 
 bool HostValues::GetRect(const MoaMmValue& v, MoaRect& out) const {
-  const Entry* e = Peek(v);
-  if (!e || e->type != kMoaMmValueType_Rect) return false;
-  out = e->rect;
-  return true;
+  return ReadField(Peek(v), kMoaMmValueType_Rect, &Entry::rect, out);
 }
 
 bool HostValues::GetColor(const MoaMmValue& v, uint32_t& out) const {
-  const Entry* e = Peek(v);
-  if (!e || e->type != kMoaMmValueType_Color) return false;
-  out = e->color;
-  return true;
+  return ReadField(Peek(v), kMoaMmValueType_Color, &Entry::color, out);
 }
 
 bool HostValues::GetOpaque(const MoaMmValue& v, MoaOpaque& out) const {
-  const Entry* e = Peek(v);
-  if (!e || e->type != kMoaMmValueType_Opaque) return false;
-  out = e->opaque;
-  return true;
+  return ReadField(Peek(v), kMoaMmValueType_Opaque, &Entry::opaque, out);
 }
 
 std::vector<MoaMmValue> HostValues::ListItems(const MoaMmValue& v) const {
