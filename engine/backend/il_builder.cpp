@@ -51,6 +51,20 @@ std::string TextOf(const TfsXMLItem* element) { return element->Attribute("text"
 
 [[noreturn]] void Fail(std::string message) { throw Exception(std::move(message)); }
 
+// Sets a variable for a scope and gives it back its value when the scope ends.
+template <class T>
+class ScopedValue {
+ public:
+  ScopedValue(T& variable, T value) : variable_(variable), saved_(variable) { variable = value; }
+  ~ScopedValue() { variable_ = saved_; }
+  ScopedValue(const ScopedValue&) = delete;
+  ScopedValue& operator=(const ScopedValue&) = delete;
+
+ private:
+  T& variable_;
+  T saved_;
+};
+
 // The element nesting of a tree (the root counts 1), walked without recursion; limit + 1
 // once it is deeper than limit.
 int ElementDepth(const TfsXMLItem* root, int limit) {
@@ -250,6 +264,9 @@ void TfsILBuilder::BuildParameterGroup(TfsXMLItem* group, TfsProcVariable* routi
                                        bool groupByReference) {
   TfsScript* local = routine->LocalSession.get();
   bool mark = false;
+  DeclarationScan scan;
+  ScanDeclaration(group, scan);
+  const ScopedValue<const DeclarationScan*> scanned(declarationScan_, &scan);
   for (int i = 0; i < group->ChildCount(); ++i) {
     TfsXMLItem* child = group->Child(i);
     NoteErrorPosition(child);
@@ -308,6 +325,9 @@ void TfsILBuilder::BuildUses(TfsXMLItem* element, TfsScript* scope) {
 }
 
 void TfsILBuilder::BuildVarSection(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  DeclarationScan scan;
+  ScanDeclaration(element, scan);
+  const ScopedValue<const DeclarationScan*> scanned(declarationScan_, &scan);
   for (int i = 0; i < element->ChildCount(); ++i) {
     TfsXMLItem* child = element->Child(i);
     NoteErrorPosition(child);
@@ -320,37 +340,54 @@ void TfsILBuilder::BuildVarSection(TfsXMLItem* element, TfsScript* scope, TfsSta
   }
 }
 
+void TfsILBuilder::ScanDeclaration(const TfsXMLItem* element, DeclarationScan& scan) {
+  scan.Element = element;
+  for (int i = 0; i < element->ChildCount(); ++i) {
+    const TfsXMLItem* child = element->Child(i);
+    if (scan.TypeIndex < 0 && Named(child, "type")) scan.TypeIndex = i;
+    if (Named(child, "ident")) scan.Idents.push_back(i);
+    if (Named(child, "array") || Named(child, "init")) scan.Shapes.push_back(i);
+    scan.FirstByText.emplace(Lower(TextOf(child)), i);
+  }
+}
+
 std::unique_ptr<TfsCustomVariable> TfsILBuilder::MakeDeclaredItem(
     TfsXMLItem* element, TfsScript* scope, bool byReference, bool asParameter,
     TfsStatement* list, const std::string& name) {
+  DeclarationScan ownScan;
+  const DeclarationScan* scan = declarationScan_;
+  if (scan == nullptr || scan->Element != element) {
+    ScanDeclaration(element, ownScan);
+    scan = &ownScan;
+  }
   const std::string sourcePos = currentPos_;
   std::string typeName = "Variant";
   bool typeAfterNames = false;
-  for (int i = 0; i < element->ChildCount(); ++i) {
-    TfsXMLItem* child = element->Child(i);
-    if (!Named(child, "type")) continue;
+  if (scan->TypeIndex >= 0) {
+    TfsXMLItem* child = element->Child(scan->TypeIndex);
     typeName = TextOf(child);
-    typeAfterNames = i > 0;
+    typeAfterNames = scan->TypeIndex > 0;
     NoteErrorPosition(child);
-    break;
   }
   TfsTypeCode typeCode = ResolveTypeName(typeName);
   Variant initialValue = DefaultValueOf(typeCode);
 
-  // The array and init children that belong to this identifier.
+  // The array and init children that belong to this identifier: those after its first
+  // mention, up to the next identifier unless the type follows the names.
   TfsCustomVariable* arrayHelper = nullptr;
   TfsXMLItem* initElement = nullptr;
-  int start = -1;
-  for (int i = 0; i < element->ChildCount(); ++i) {
-    if (SameText(TextOf(element->Child(i)), name)) {
-      start = i;
-      break;
+  const auto found = scan->FirstByText.find(Lower(name));
+  if (found != scan->FirstByText.end()) {
+    const int start = found->second;
+    int stop = element->ChildCount();
+    if (!typeAfterNames) {
+      const auto next = std::upper_bound(scan->Idents.begin(), scan->Idents.end(), start);
+      if (next != scan->Idents.end()) stop = *next;
     }
-  }
-  if (start >= 0) {
-    for (int i = start + 1; i < element->ChildCount(); ++i) {
+    for (int i : scan->Shapes) {
+      if (i <= start) continue;
+      if (i >= stop) break;
       TfsXMLItem* child = element->Child(i);
-      if (!typeAfterNames && Named(child, "ident")) break;
       if (Named(child, "array")) {
         arrayHelper = BuildArrayShape(child, scope, typeName, typeCode, initialValue);
       } else if (Named(child, "init")) {

@@ -87,6 +87,16 @@ class TfsILBuilder {
                                                       bool byReference, bool asParameter,
                                                       TfsStatement* list,
                                                       const std::string& name);
+  // The children of one declaration element that MakeDeclaredItem looks for, found once for
+  // all the names the element declares (a long list of names stays linear).
+  struct DeclarationScan {
+    const TfsXMLItem* Element = nullptr;
+    int TypeIndex = -1;                      // the first type child
+    std::vector<int> Idents;                 // the ident children
+    std::vector<int> Shapes;                 // the array and init children
+    std::map<std::string, int> FirstByText;  // lower-cased text -> first child with it
+  };
+  static void ScanDeclaration(const TfsXMLItem* element, DeclarationScan& scan);
   TfsCustomVariable* BuildArrayShape(TfsXMLItem* arrayElement, TfsScript* scope,
                                      const std::string& typeName, TfsTypeCode typeCode,
                                      Variant& initialValue);
@@ -147,6 +157,7 @@ class TfsILBuilder {
   std::map<std::string, std::unique_ptr<TfsParser>> unitTexts_;  // by upper-case unit name
   int ilUnitDepth_ = 0;  // inside units whose IL came from OnGetILUnit: no source text
   int hostILDepth_ = 0;  // element nesting of those units' documents, added up
+  const DeclarationScan* declarationScan_ = nullptr;  // of the element being declared
   int expressionNesting_ = 0;
 };
 

@@ -48,6 +48,9 @@ inline uint32_t KeyHash(std::string_view key) noexcept {
 
 // Below this size a binary search is as fast as the hash index.
 constexpr size_t kHashedSize = 12;
+// A stale index is rebuilt once the lookups since the change reach this fraction (1/8) of
+// the entries, which spreads the rebuild over them.
+constexpr size_t kLookupsPerRebuild = 8;
 
 // A name folded to upper case, on the stack for the usual lengths: lookups allocate nothing.
 class FoldedName {
@@ -132,11 +135,15 @@ void TfsScript::RebuildIndex() const {
     index_[slot] = static_cast<int32_t>(i);
   }
   indexStale_ = false;
+  staleLookups_ = 0;
 }
 
 int TfsScript::IndexOfKey(std::string_view key, uint32_t hash) const noexcept {
   if (key.empty()) return -1;
-  if (items_.size() < kHashedSize) {
+  // Between changes that come close together (a compile declaring one name after another),
+  // the sorted table is searched instead of rebuilding the index for every lookup.
+  if (items_.size() < kHashedSize ||
+      (indexStale_ && ++staleLookups_ < items_.size() / kLookupsPerRebuild)) {
     const size_t at = LowerBound(key);
     if (at < items_.size() && items_[at].Key == key) return static_cast<int>(at);
     return -1;

@@ -187,6 +187,8 @@ class TfsScript : public TComponent {
   // Open-addressing index: the first entry of each key, rebuilt after changes.
   mutable std::vector<int32_t> index_;
   mutable bool indexStale_ = true;
+  // Lookups since the index went stale; it is rebuilt once they would pay for it.
+  mutable size_t staleLookups_ = 0;
 };
 
 // The RTTI module classes, in order; every session's LoadRTTIModules creates one instance
