@@ -1,47 +1,21 @@
 // The xtrahost command, run as a separate process on the test Xtra.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "tests/framework/xtra_fixture.h"
-
-#ifdef _WIN32
-#define popen _popen
-#define pclose _pclose
-#else
-#include <sys/wait.h>
-#endif
+#include "tests/support/shell_command.h"
 
 namespace qor::test {
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
+using Result = ShellOutcome;
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
-
+// Runs xtrahost with the arguments (a command-line text), standard error merged into the
+// output.
 Result Xtrahost(const std::string& arguments) {
-  Result run;
-  std::string command = Quote(QOR_XTRAHOST) + " " + arguments + " 2>&1";
-#ifdef _WIN32
-  command = "\"" + command + "\"";  // the command interpreter drops one outer pair of quotes
-#endif
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int status = pclose(pipe);
-#ifdef _WIN32
-  run.status = status;
-#else
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-  return run;
+  return RunShellCommand(ShellQuote(QOR_XTRAHOST) + " " + arguments + " 2>&1");
 }
 
 class Command : public ::testing::Test {
@@ -59,7 +33,8 @@ protected:
     return path;
   }
   Result Call(const std::string& method, const std::string& text) {
-    return Xtrahost("--library " + Quote(library) + " call " + method + " " + Quote(File(text)) + " result");
+    return Xtrahost("--library " + ShellQuote(library) + " call " + method + " " +
+                    ShellQuote(File(text)) + " result");
   }
 
   std::string library;
@@ -67,7 +42,7 @@ protected:
 };
 
 TEST_F(Command, RegisterPrintsEveryEntryWithItsKeys) {
-  Result run = Xtrahost("--library " + Quote(library) + " register");
+  Result run = Xtrahost("--library " + ShellQuote(library) + " register");
   EXPECT_EQ(run.status, 0) << run.out;
   std::string expectedStart =
       "entry class {6A1C0F10-3B2D-4E5F-9A01-0C0FFEE00003} interface {AC3E7803-0002-8FE5-0000-080007160DC3}\n"
@@ -85,7 +60,7 @@ TEST_F(Command, RegisterPrintsEveryEntryWithItsKeys) {
 }
 
 TEST_F(Command, RegisterUnderAuthorware) {
-  Result run = Xtrahost("--library " + Quote(library) + " --product Authorware register");
+  Result run = Xtrahost("--library " + ShellQuote(library) + " --product Authorware register");
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("propName object me, any plist, integer index"), std::string::npos) << run.out;
 }
@@ -122,12 +97,13 @@ TEST_F(Command, UsageAndLoadingErrors) {
   EXPECT_EQ(Xtrahost("").status, 1);
   EXPECT_EQ(Xtrahost("call echo").status, 1);
   EXPECT_EQ(Xtrahost("--colour red register").status, 1);
-  Result missing = Xtrahost("--library " + Quote(library + ".absent") + " register");
+  Result missing = Xtrahost("--library " + ShellQuote(library + ".absent") + " register");
   EXPECT_EQ(missing.status, 2);
   Result noMethod = Call("noSuchMethod", "");
   EXPECT_EQ(noMethod.status, 2);
   EXPECT_NE(noMethod.out.find("no method noSuchMethod"), std::string::npos) << noMethod.out;
-  Result noFile = Xtrahost("--library " + Quote(library) + " call echo " + Quote(library + ".none") + " r");
+  Result noFile = Xtrahost("--library " + ShellQuote(library) + " call echo " +
+                           ShellQuote(library + ".none") + " r");
   EXPECT_EQ(noFile.status, 2);
 }
 
