@@ -7,7 +7,7 @@
 # Corpora and crash files go to BUILD_DIR/fuzz-work/TARGET/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:?usage: fuzz/run.sh BUILD_DIR [TARGET|all] [SECONDS]}
+build=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR [TARGET|all] [SECONDS]}" && pwd)
 target=${2:-all}
 seconds=${3:-300}
 shift $(($# < 3 ? $# : 3))
@@ -56,9 +56,10 @@ run() {
   local name=$1 dir="$work/$1" dict=()
   shift
   [ -e "$dir/script.dict" ] && dict=(-dict="$dir/script.dict")
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+  # From the target's folder, where -jobs leaves its fuzz-N.log files.
+  (cd "$dir" && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
     "$build/fuzz/$name" "$dir/corpus" "${dict[@]}" -max_total_time="$seconds" \
-    -artifact_prefix="$dir/crashes/" -timeout=20 -print_final_stats=1 "$@" > "$dir/log.txt" 2>&1
+    -artifact_prefix="$dir/crashes/" -timeout=20 -print_final_stats=1 "$@" > "$dir/log.txt" 2>&1)
 }
 
 if [ "$target" = all ]; then
