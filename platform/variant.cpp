@@ -737,6 +737,16 @@ bool IsValidElementType(uint16_t vt) {
   }
 }
 
+// The array to write to: rep itself when no other value shares it, else a copy of it held
+// alone (rep giving up one reference).
+ArrayRep* UnsharedArray(ArrayRep* rep) {
+  if (rep->refs <= 1) return rep;
+  auto copy = std::make_unique<ArrayRep>(*rep);
+  copy->refs = 1;
+  --rep->refs;
+  return copy.release();
+}
+
 // The value a new element of kind vt starts with.
 Variant ZeroElement(uint16_t vt) {
   switch (vt) {
@@ -836,14 +846,8 @@ const Variant& Variant::ArrayGet(std::span<const int32_t> index) const {
 
 Variant& Variant::ArrayAt(std::span<const int32_t> index) {
   size_t offset = ElementOffset(index);
-  ArrayRep* rep = Arr();
-  if (rep->refs > 1) {
-    auto copy = std::make_unique<ArrayRep>(*rep);
-    copy->refs = 1;
-    --rep->refs;
-    rep = copy.release();
-    u_.shared = rep;
-  }
+  ArrayRep* rep = UnsharedArray(Arr());
+  u_.shared = rep;
   return rep->items[offset];
 }
 
@@ -862,13 +866,8 @@ void Variant::ArrayRedim(int32_t newHigh) {
   int64_t stride = 1;
   for (int d = 0; d < last; ++d) stride *= shared.count[d];
   if (count > kMaxArrayElements || stride * count > kMaxArrayElements) ThrowArrayCreate();
-  if (shared.refs > 1) {
-    auto copy = std::make_unique<ArrayRep>(shared);
-    copy->refs = 1;
-    --shared.refs;
-    u_.shared = copy.release();
-  }
-  ArrayRep& rep = *Arr();
+  ArrayRep& rep = *UnsharedArray(&shared);
+  u_.shared = &rep;
   rep.items.resize(static_cast<size_t>(stride * count), ZeroElement(rep.elemType));
   rep.count[last] = static_cast<int32_t>(count);
 }
