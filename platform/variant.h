@@ -243,6 +243,10 @@ class Variant {
   }
   // The text for writing; unshares it first.
   std::string& MutableStr();
+  // Both hold the same shared string or array (one of them a copy of the other).
+  bool SharesPayload(const Variant& other) const noexcept {
+    return owns_ == kOwnsShared && other.owns_ == kOwnsShared && u_.shared == other.u_.shared;
+  }
   int32_t IntRef() const noexcept { return u_.i32; }
   int64_t Int64Ref() const noexcept { return u_.i64; }
   double DoubleRef() const noexcept { return u_.d; }

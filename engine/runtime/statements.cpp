@@ -56,11 +56,41 @@ void TfsAssignmentStmt::Execute() {
   VarCache->SetValue(ExprCache->GetValue());
 }
 
+namespace {
+
+// The Variant holding the item's value, for an update in place; null when it has none.
+Variant* StoredValue(TfsCustomVariable& item) {
+  switch (item.ValueForm()) {
+    case TfsValueForm::Plain:
+      return &item.Value;
+    case TfsValueForm::Text:
+      return &static_cast<TfsStringVariable&>(item).StoredText();
+    case TfsValueForm::Computed:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool TfsAssignmentStmt::AppendInPlace(Variant& target, const Variant& source) {
+  if (VarCache->ReadOnly) return false;
+  Variant* stored = StoredValue(*VarCache);
+  if (stored == nullptr || !stored->SharesPayload(target)) return false;
+  target.Clear();  // the stored text is then its only holder, unless the script shares it
+  VarAddInPlace(*stored, source);
+  return true;
+}
+
 void TfsAssignPlusStmt::Execute() {
   EnsurePrepared();
   RunLine();
-  const Variant target = VarCache->GetValue();
-  VarCache->SetValue(target + ExprCache->GetValue());
+  Variant target = VarCache->GetValue();
+  const Variant source = ExprCache->GetValue();
+  if (target.VType() == varString && source.VType() == varString &&
+      AppendInPlace(target, source))
+    return;
+  VarCache->SetValue(target + source);
 }
 
 void TfsAssignMinusStmt::Execute() {
@@ -91,11 +121,13 @@ void TfsCallStmt::Execute() {
   if (Modificator.empty()) {
     Designator->NeedResult = false;
     Designator->GetValue();
-  } else if (Modificator == "+") {
-    Designator->SetValue(Designator->GetValue() + Variant(int32_t{1}));
-  } else if (Modificator == "-") {
-    Designator->SetValue(Designator->GetValue() - Variant(int32_t{1}));
+    return;
   }
+  if (Modificator.size() != 1) return;
+  if (Modificator[0] == '+')
+    Designator->SetValue(Designator->GetValue() + Variant(int32_t{1}));
+  else if (Modificator[0] == '-')
+    Designator->SetValue(Designator->GetValue() - Variant(int32_t{1}));
 }
 
 // --- If and case ---------------------------------------------------------------------------

@@ -67,6 +67,10 @@ class TfsAssignmentStmt : public TfsStatement {
   void EnsurePrepared() {
     if (VarCache == nullptr || ExprCache == nullptr) Prepare();
   }
+  // target + source for two texts, when the source left the target's stored text as it was
+  // read: appended there in place instead of building a new text. False when it does not
+  // apply.
+  bool AppendInPlace(Variant& target, const Variant& source);
 };
 
 // target += source, -=, *=, /= (floating-point division).

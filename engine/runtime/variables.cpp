@@ -1,6 +1,7 @@
 #include "engine/runtime/variables.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/runtime/script.h"
 #include "engine/runtime/statements.h"
@@ -81,6 +82,15 @@ void TfsCustomVariable::SetValue(const Variant& value) {
 }
 
 Variant TfsCustomVariable::GetValue() { return Value; }
+
+TfsValueForm TfsCustomVariable::FindValueForm() const noexcept {
+  const std::type_info& type = typeid(*this);
+  if (type == typeid(TfsCustomVariable) || type == typeid(TfsVariable) ||
+      type == typeid(TfsTypeVariable) || type == typeid(TfsParamItem))
+    return TfsValueForm::Plain;
+  if (type == typeid(TfsStringVariable)) return TfsValueForm::Text;
+  return TfsValueForm::Computed;
+}
 
 TfsParamItem* TfsCustomVariable::AddParam(std::unique_ptr<TfsParamItem> param) {
   TfsParamItem* result = param.get();

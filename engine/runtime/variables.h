@@ -62,6 +62,13 @@ class TfsItemList : public TObject {
   std::vector<std::unique_ptr<TObject>> items_;
 };
 
+// How an item keeps its value, for statements that update it in place.
+enum class TfsValueForm : uint8_t {
+  Computed,  // GetValue and SetValue do work of their own
+  Plain,     // the common GetValue and SetValue over Value
+  Text,      // a string variable: its text is a String Variant (TfsStringVariable::StoredText)
+};
+
 // Every named thing a script refers to. Its own item list holds its parameters
 // (TfsParamItem, in declaration order); subclasses may hold other objects there instead.
 class TfsCustomVariable : public TfsItemList {
@@ -81,6 +88,16 @@ class TfsCustomVariable : public TfsItemList {
   // The type text of this item (TypeText of TypeCode and TypeName).
   std::string TypeText() const { return qor::TypeText(TypeCode, TypeName); }
 
+  // How the item keeps its value, decided by its exact class on the first request: a class
+  // derived from a plain kind may override the operations.
+  TfsValueForm ValueForm() const noexcept {
+    if (!formKnown_) {
+      form_ = FindValueForm();
+      formKnown_ = true;
+    }
+    return form_;
+  }
+
   int HostMark = 0;                     // 1: added while the session's HostMode was set
   bool IsMacro = false;                 // host function taking its arguments as source text
   bool ReadOnly = false;                // SetValue leaves the value unchanged
@@ -93,6 +110,12 @@ class TfsCustomVariable : public TfsItemList {
   std::string TypeName;
   std::string UpperName;  // Name in upper case
   Variant Value;          // Null after creation
+
+ private:
+  TfsValueForm FindValueForm() const noexcept;
+
+  mutable bool formKnown_ = false;
+  mutable TfsValueForm form_ = TfsValueForm::Computed;
 };
 
 // A variable, or a constant (ReadOnly).
@@ -129,6 +152,8 @@ class TfsStringVariable : public TfsVariable {
   char CharAt(int index) const;
   // Replaces the character at a 1-based index in place; ERangeError outside 1..Length.
   void SetCharAt(int index, char c);
+  // The text for an update in place; it must stay a String.
+  Variant& StoredText() noexcept { return str_; }
 
  private:
   Variant str_{std::string()};  // always a String; shared with the values read from it
