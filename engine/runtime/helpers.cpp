@@ -78,11 +78,14 @@ TfsStringHelper::TfsStringHelper() : TfsCustomHelper("__StringHelper", "Char", t
 }
 
 Variant TfsStringHelper::GetValue() {
-  const std::string text = ParentValue.AsString();
+  // A text is read where it is; other values are converted first.
+  std::string converted;
+  if (!ParentValue.IsString()) converted = ParentValue.AsString();
+  const std::string& text = ParentValue.IsString() ? ParentValue.StrRef() : converted;
   const int32_t index = Param(0)->Value.AsInteger();
   if (index < 1 || index > static_cast<int32_t>(text.size()))
     RaiseCharIndexError(index, static_cast<int>(text.size()));
-  return Variant(std::string(1, text[static_cast<size_t>(index - 1)]));
+  return Variant(std::string_view(&text[static_cast<size_t>(index - 1)], 1));
 }
 
 void TfsStringHelper::SetValue(const Variant& value) {
