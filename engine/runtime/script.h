@@ -109,6 +109,13 @@ class TfsScript : public TComponent {
   // Calls the first OnRunLine handler of the chain from this session up, with this session
   // as Sender.
   void NotifyRunLine(const std::string& unitName, const std::string& sourcePos);
+  // True when the chain from this session up has an OnRunLine handler.
+  bool HasRunLineHandler() const noexcept {
+    for (const TfsScript* session = this; session != nullptr; session = session->Parent) {
+      if (session->OnRunLine) return true;
+    }
+    return false;
+  }
 
   // --- RTTI modules ----------------------------------------------------------------------
   void LoadRTTIModules();

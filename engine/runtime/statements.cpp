@@ -27,8 +27,6 @@ void TfsStatement::ExecuteList() {
   }
 }
 
-void TfsStatement::RunLine() { Program->NotifyRunLine(UnitName, SourcePos); }
-
 bool TfsStatement::LoopShouldStop() const noexcept {
   if (Program->BreakFlag || Program->ExitFlag) return true;
   Program->ContinueFlag = false;

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/runtime/script.h"
 #include "engine/runtime/variables.h"
 #include "platform/variant.h"
 
 namespace qor {
 
-class TfsScript;
 class TfsDesignator;  // access paths (designator.h)
 class TfsSetExpression;
 
@@ -36,8 +36,10 @@ class TfsStatement : public TfsItemList {
   std::string UnitName;   // empty for the main text
 
  protected:
-  // Raises the session's OnRunLine notice for this statement.
-  void RunLine();
+  // Raises the session's OnRunLine notice for this statement; most runs have no handler.
+  void RunLine() {
+    if (Program->HasRunLineHandler()) Program->NotifyRunLine(UnitName, SourcePos);
+  }
   // Runs the contained statements (the statement list part).
   void ExecuteList();
   // After a run of a loop body: true when the loop is to be left (break or exit);
