@@ -75,6 +75,12 @@ bool Admits(TfsTypeCode left, TfsOperatorCode code) noexcept {
 
 Variant BoolValue(bool b) noexcept { return Variant(b); }
 
+// An item read by the common GetValue, which does not look at the need-result flag that a
+// path would set first.
+bool PlainItem(const TfsCustomVariable* item) noexcept {
+  return item != nullptr && item->ValueForm() == TfsValueForm::Plain;
+}
+
 }  // namespace
 
 // --- Operator node classes ---------------------------------------------------------------
@@ -324,6 +330,8 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
   TypeName = designator_->TypeName;
   if (dynamic_cast<TfsVariableDesignator*>(designator_.get()) && designator_->RefItem)
     target_ = designator_->RefItem;
+  else if (PlainItem(designator_->PlainStep()))
+    target_ = designator_->PlainStep();  // a parameter, say: its read needs no path
   else
     target_ = designator_.get();
 }

@@ -102,7 +102,8 @@ class TfsDesignatorNode : public TfsOperandNode {
 
   Variant GetValue() override;
   TfsDesignator* Designator() const noexcept { return designator_.get(); }
-  // The variable of a plain-variable path, else the designator.
+  // The variable of a plain-variable path, the item of a path of one plain step over a plain
+  // item (a parameter), else the designator.
   TfsCustomVariable* ReadTarget() const noexcept { return target_; }
 
  private:

@@ -76,6 +76,9 @@ class TfsDesignator : public TfsCustomVariable {
   void TakeOver(TfsDesignator& other);
 
   TfsDesignatorKind Kind() const noexcept { return kind_; }
+  // The item of a general path of one plain step (no call, helper or argument), which reading
+  // and writing the path come down to; null for other paths.
+  TfsCustomVariable* PlainStep() const noexcept { return plainStep_; }
   bool HasLateCopy() const noexcept { return LateCopy != nullptr; }
   // Gives the path a late IL copy: it is rebuilt from it at its first use, and until then
   // counts as a general path.

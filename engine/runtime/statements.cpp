@@ -39,9 +39,12 @@ void TfsStatement::EndLoop() const noexcept { Program->BreakFlag = false; }
 
 void TfsAssignmentStmt::Prepare() {
   VarCache = Designator.get();
-  if (auto* plain = dynamic_cast<TfsVariableDesignator*>(Designator.get());
-      plain != nullptr && plain->RefItem != nullptr)
-    VarCache = plain->RefItem;
+  if (auto* path = dynamic_cast<TfsDesignator*>(Designator.get())) {
+    if (dynamic_cast<TfsVariableDesignator*>(path) != nullptr && path->RefItem != nullptr)
+      VarCache = path->RefItem;
+    else if (path->PlainStep() != nullptr)
+      VarCache = path->PlainStep();  // writing the path is writing its one item
+  }
   ExprCache = Expression.get();
   if (auto* expression = dynamic_cast<TfsExpression*>(Expression.get())) {
     if (TfsCustomVariable* direct = expression->DirectSource()) ExprCache = direct;

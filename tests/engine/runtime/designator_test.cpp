@@ -82,5 +82,22 @@ TEST(OneStepPath, ReadsWithThePathsNeedResultAndWritesThroughTheItem) {
   }
 }
 
+TEST(OneStepPath, AnExpressionReadsAPlainItemDirectlyAndOtherItemsThroughThePath) {
+  TfsScript session;
+  TfsParamItem param("p", false, false, "Integer", tcInteger);
+  param.Value = Variant(int32_t{5});
+  Recorder computed(false);
+
+  TfsDesignatorNode overParam(OneStep(&session, &param, nullptr));
+  EXPECT_EQ(overParam.ReadTarget(), &param);
+  EXPECT_EQ(overParam.GetValue(), Variant(int32_t{5}));
+
+  TfsDesignatorNode overComputed(OneStep(&session, &computed, nullptr));
+  EXPECT_EQ(overComputed.ReadTarget(), overComputed.Designator());
+  overComputed.Designator()->NeedResult = false;
+  EXPECT_EQ(overComputed.GetValue(), Variant(int32_t{7}));
+  EXPECT_EQ(computed.needResults, (std::vector<bool>{false}));
+}
+
 }  // namespace
 }  // namespace qor
