@@ -214,18 +214,30 @@ Variant TfsProcVariable::GetValue() {
   return result != nullptr ? result->GetValue() : Variant::Null();
 }
 
+// Plain items (TfsValueForm::Plain) are read and written here as their GetValue and SetValue
+// would, without the calls.
+
 void TfsProcVariable::SaveLocals(TfsSavedLocals& saved) const {
   saved.clear();
   const TfsScript& session = *LocalSession;
-  for (int i = 0; i < session.ItemCount(); ++i) {
+  const int count = session.ItemCount();
+  for (int i = 0; i < count; ++i) {
     if (!session.ItemHoldsValue(i)) continue;
     TfsCustomVariable* item = session.ItemVariable(i);
-    saved.emplace_back(item, item->GetValue());
+    if (item->ValueForm() == TfsValueForm::Plain)
+      saved.emplace_back(item, item->Value);
+    else
+      saved.emplace_back(item, item->GetValue());
   }
 }
 
 void TfsProcVariable::RestoreLocals(const TfsSavedLocals& saved) {
-  for (const auto& [item, value] : saved) item->SetValue(value);
+  for (const auto& [item, value] : saved) {
+    if (item->ValueForm() != TfsValueForm::Plain)
+      item->SetValue(value);
+    else if (!item->ReadOnly)
+      item->Value = value;
+  }
 }
 
 }  // namespace qor
