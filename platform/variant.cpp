@@ -709,6 +709,9 @@ constexpr int64_t kMaxArrayElements = int64_t{1} << 26;
 [[noreturn]] void ThrowBadIndex() {
   throw EVariantBadIndexError(kMsgVarBadIndex);
 }
+[[noreturn]] void ThrowNotAnArray() {
+  throw EVariantNotAnArrayError(kMsgVarNotArray);
+}
 
 bool IsValidElementType(uint16_t vt) {
   switch (vt) {
@@ -778,7 +781,7 @@ ArrayRep* Variant::Arr() const noexcept {
 }
 
 ArrayRep& Variant::CheckedArray() const {
-  if (!IsArray()) throw EVariantNotAnArrayError(kMsgVarNotArray);
+  if (!IsArray()) ThrowNotAnArray();
   return *Arr();
 }
 
@@ -827,8 +830,11 @@ uint16_t Variant::ArrayElemType() const {
   return CheckedArray().elemType;
 }
 
-size_t Variant::ElementOffset(std::span<const int32_t> index) const {
-  const ArrayRep& rep = CheckedArray();
+namespace {
+
+// Offset of an element, the first index varying fastest; EVariantBadIndexError outside the
+// bounds or for the wrong number of indexes.
+inline size_t OffsetIn(const ArrayRep& rep, std::span<const int32_t> index) {
   if (static_cast<int>(index.size()) != rep.dims) ThrowBadIndex();
   size_t offset = 0;
   for (int d = rep.dims - 1; d >= 0; --d) {
@@ -839,23 +845,35 @@ size_t Variant::ElementOffset(std::span<const int32_t> index) const {
   return offset;
 }
 
+}  // namespace
+
+size_t Variant::ElementOffset(std::span<const int32_t> index) const {
+  return OffsetIn(CheckedArray(), index);
+}
+
 const Variant& Variant::ArrayGet(std::span<const int32_t> index) const {
-  const size_t offset = ElementOffset(index);
-  return Arr()->items[offset];
+  const ArrayRep& rep = CheckedArray();
+  return rep.items[OffsetIn(rep, index)];
 }
 
 Variant& Variant::ArrayAt(std::span<const int32_t> index) {
-  size_t offset = ElementOffset(index);
-  ArrayRep* rep = UnsharedArray(Arr());
+  ArrayRep& shared = CheckedArray();
+  const size_t offset = OffsetIn(shared, index);
+  ArrayRep* rep = UnsharedArray(&shared);
   u_.shared = rep;
   return rep->items[offset];
 }
 
 void Variant::ArrayPut(std::span<const int32_t> index, const Variant& value) {
-  const uint16_t elemType = CheckedArray().elemType;
+  ArrayRep& shared = CheckedArray();
+  const uint16_t elemType = shared.elemType;
   // Converted (and so copied) before the array is touched: value may be this array.
-  Variant element = elemType == varVariant ? value : value.ChangeType(elemType);
-  ArrayAt(index) = std::move(element);
+  Variant element =
+      elemType == varVariant || elemType == value.VType() ? value : value.ChangeType(elemType);
+  const size_t offset = OffsetIn(shared, index);
+  ArrayRep* rep = UnsharedArray(&shared);
+  u_.shared = rep;
+  rep->items[offset] = std::move(element);
 }
 
 void Variant::ArrayRedim(int32_t newHigh) {
