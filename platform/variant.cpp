@@ -494,18 +494,15 @@ double ToDoubleAs(const Variant& v, uint16_t target) {
 
 }  // namespace variant_detail
 
-int32_t Variant::AsInteger() const {
-  if (vt_ == varInteger) return u_.i32;
+int32_t Variant::ConvertToInteger() const {
   return static_cast<int32_t>(ToInt64In(*this, varInteger, INT32_MIN, INT32_MAX));
 }
 
-int64_t Variant::AsInt64() const {
-  if (vt_ == varInt64) return u_.i64;
+int64_t Variant::ConvertToInt64() const {
   return ToInt64In(*this, varInt64, INT64_MIN, INT64_MAX);
 }
 
-double Variant::AsDouble() const {
-  if (vt_ == varDouble) return u_.d;
+double Variant::ConvertToDouble() const {
   return ToDoubleAs(*this, varDouble);
 }
 

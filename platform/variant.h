@@ -216,9 +216,18 @@ class Variant {
 
   // Conversions; a conversion that cannot succeed raises EVariantTypeCastError,
   // one out of the target's range EVariantOverflowError. Null converts to nothing.
-  int32_t AsInteger() const;
-  int64_t AsInt64() const;
-  double AsDouble() const;
+  int32_t AsInteger() const {
+    if (vt_ == varInteger) return u_.i32;
+    return ConvertToInteger();
+  }
+  int64_t AsInt64() const {
+    if (vt_ == varInt64) return u_.i64;
+    return ConvertToInt64();
+  }
+  double AsDouble() const {
+    if (vt_ == varDouble) return u_.d;
+    return ConvertToDouble();
+  }
   float AsSingle() const;
   // Ten-thousandths.
   int64_t AsCurrencyScaled() const;
@@ -316,6 +325,9 @@ class Variant {
   }
   void ReleasePayload() noexcept;
   bool ConvertToBoolean() const;
+  int32_t ConvertToInteger() const;
+  int64_t ConvertToInt64() const;
+  double ConvertToDouble() const;
   variant_detail::StrRep* Str() const noexcept {
     return static_cast<variant_detail::StrRep*>(u_.shared);
   }
