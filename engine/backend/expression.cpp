@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,18 @@ bool Admits(TfsTypeCode left, TfsOperatorCode code) noexcept {
 
 Variant BoolValue(bool b) noexcept { return Variant(b); }
 
+// The Variant an operand node's value can be read from in place: a constant's own, or the
+// Value of the plain item a path reads; null when the value is computed.
+const Variant* ValueSlot(TfsExpressionNode* node) {
+  if (node == nullptr || !node->IsOperand()) return nullptr;
+  if (auto* path = dynamic_cast<TfsDesignatorNode*>(node)) {
+    TfsCustomVariable* target = path->ReadTarget();
+    return target->ValueForm() == TfsValueForm::Plain ? &target->Value : nullptr;
+  }
+  if (typeid(*node) == typeid(TfsOperandNode)) return &node->Value;
+  return nullptr;
+}
+
 // An item read by the common GetValue, which does not look at the need-result flag that a
 // path would set first.
 bool PlainItem(const TfsCustomVariable* item) noexcept {
@@ -85,15 +98,13 @@ bool PlainItem(const TfsCustomVariable* item) noexcept {
 
 // --- Operator node classes ---------------------------------------------------------------
 
-#define QOR_BINARY_NODE(Class, Code, Expr)                              \
-  class Class : public TfsOperatorNode {                                \
-   public:                                                              \
-    Class() : TfsOperatorNode(Code) {}                                  \
-    Variant GetValue() override {                                       \
-      Variant a = Left->GetValue();                                     \
-      Variant b = Right->GetValue();                                    \
-      return Expr;                                                      \
-    }                                                                   \
+#define QOR_BINARY_NODE(Class, Code, Expr)                                              \
+  class Class : public TfsOperatorNode {                                                \
+   public:                                                                              \
+    Class() : TfsOperatorNode(Code) {}                                                  \
+    Variant GetValue() override {                                                       \
+      return Combine([](const Variant& a, const Variant& b) { return Expr; });          \
+    }                                                                                   \
   }
 
 // The placeholder root until Complete.
@@ -478,6 +489,8 @@ TfsTypeDescriptor TfsExpression::Infer(TfsExpressionNode* node, std::string& err
   TfsTypeDescriptor left = Infer(op->Left.get(), errorPos);
   TfsTypeDescriptor right = Infer(op->Right.get(), errorPos);
   op->BothBoolean = left.Code == tcBoolean && right.Code == tcBoolean;
+  op->RightSlot = ValueSlot(op->Right.get());
+  op->LeftSlot = op->RightSlot != nullptr ? ValueSlot(op->Left.get()) : nullptr;
 
   const TfsOperatorCode code = op->OpCode;
   TfsTypeDescriptor result = left;

@@ -133,6 +133,21 @@ class TfsOperatorNode : public TfsExpressionNode {
 
   TfsOperatorCode OpCode;
   bool BothBoolean = false;  // both operands are Boolean: and / or short-circuit
+  // Set by Complete: where an operand's value is read in place, when it is a constant or the
+  // value of a plain item (a variable, a parameter); null when it is computed. The left one
+  // only when the right one is too, so that nothing runs between the two reads.
+  const Variant* LeftSlot = nullptr;
+  const Variant* RightSlot = nullptr;
+
+ protected:
+  // Left, then right, combined by op; operands with a slot are not copied.
+  template <class Op>
+  Variant Combine(Op op) {
+    Variant leftScratch, rightScratch;
+    const Variant& a = LeftSlot ? *LeftSlot : (leftScratch = Left->GetValue());
+    const Variant& b = RightSlot ? *RightSlot : (rightScratch = Right->GetValue());
+    return op(a, b);
+  }
 };
 
 // The compiled expression.
