@@ -169,6 +169,14 @@ class ByReferenceRelease {
   TfsCustomVariable* function_;
 };
 
+// Stores an argument into its parameter as SetValue does; a plain parameter takes it over.
+void BindArgument(TfsParamItem& param, Variant& argument) {
+  if (param.ValueForm() != TfsValueForm::Plain)
+    param.SetValue(argument);
+  else if (!param.ReadOnly)
+    param.Value = std::move(argument);
+}
+
 bool IsIndexHelper(const TfsCustomVariable* item) {
   return dynamic_cast<const TfsArrayHelper*>(item) || dynamic_cast<const TfsStringHelper*>(item);
 }
@@ -371,7 +379,7 @@ Variant TfsDesignator::Walk(const Variant* toStore) {
       } else {
         for (int j = 0; j < argCount; ++j) args.Add(step->Expr(j)->GetValue());
       }
-      for (int j = 0; j < argCount; ++j) item->Param(j)->SetValue(args[j]);
+      for (int j = 0; j < argCount; ++j) BindArgument(*item->Param(j), args[j]);
     }
 
     if (step->Kind == TfsDesignatorItem::RefKind::Helper) {

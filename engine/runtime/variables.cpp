@@ -206,12 +206,18 @@ class ActivationGuard {
 Variant TfsProcVariable::GetValue() {
   if (Incomplete) throw Exception("Cannot call '" + Name + "' before its body is built");
   TfsCustomVariable* result = ResultVariable();
+  const bool plainResult = result != nullptr && result->ValueForm() == TfsValueForm::Plain;
   {
     ActivationGuard guard(*this);
-    if (result != nullptr) result->SetValue(Variant());
+    if (plainResult) {
+      if (!result->ReadOnly) result->Value.Clear();  // as its SetValue would
+    } else if (result != nullptr) {
+      result->SetValue(Variant());
+    }
     LocalSession->ProgramStatement->Execute();
   }
-  return result != nullptr ? result->GetValue() : Variant::Null();
+  if (result == nullptr) return Variant::Null();
+  return plainResult ? result->Value : result->GetValue();
 }
 
 // Plain items (TfsValueForm::Plain) are read and written here as their GetValue and SetValue
