@@ -537,6 +537,14 @@ TfsCustomVariable* TfsExpression::DirectSource() const noexcept {
   return root_.get();
 }
 
+TfsExpressionNode* TfsExpression::ConcatTail(const TfsCustomVariable* variable) const noexcept {
+  auto* concat = dynamic_cast<TStrCatNode*>(root_.get());
+  if (concat == nullptr || concat->Right == nullptr) return nullptr;
+  auto* left = dynamic_cast<TfsDesignatorNode*>(concat->Left.get());
+  if (left == nullptr || left->ReadTarget() != variable) return nullptr;
+  return concat->Right.get();
+}
+
 char TfsExpression::FoldCompoundAssignment(const TfsDesignator& target) {
   if (!dynamic_cast<const TfsVariableDesignator*>(&target) || !root_ || root_->IsOperand())
     return ' ';

@@ -174,6 +174,9 @@ class TfsExpression : public TfsCustomExpression {
   // The item an assignment may read instead of evaluating the expression: the variable of a
   // plain-variable path, another designator, or a constant node; null otherwise.
   TfsCustomVariable* DirectSource() const noexcept;
+  // For "s := s & t": the right operand when the root is the "&" operator (strcat) and its
+  // left operand reads exactly that variable; null otherwise.
+  TfsExpressionNode* ConcatTail(const TfsCustomVariable* variable) const noexcept;
   // Rewrites "x := x op y" for a plain-variable target into "x op= y"; returns the
   // modificator ("+", "-", "*", "/") or " " when nothing changed.
   char FoldCompoundAssignment(const TfsDesignator& target);

@@ -46,15 +46,20 @@ void TfsAssignmentStmt::Prepare() {
       VarCache = path->PlainStep();  // writing the path is writing its one item
   }
   ExprCache = Expression.get();
+  ConcatTail = nullptr;
   if (auto* expression = dynamic_cast<TfsExpression*>(Expression.get())) {
     if (TfsCustomVariable* direct = expression->DirectSource()) ExprCache = direct;
+    ConcatTail = expression->ConcatTail(VarCache);
   }
 }
 
 void TfsAssignmentStmt::Execute() {
   EnsurePrepared();
   RunLine();
-  VarCache->SetValue(ExprCache->GetValue());
+  if (ConcatTail != nullptr)
+    Concatenate();
+  else
+    VarCache->SetValue(ExprCache->GetValue());
 }
 
 namespace {
@@ -74,13 +79,30 @@ Variant* StoredValue(TfsCustomVariable& item) {
 
 }  // namespace
 
-bool TfsAssignmentStmt::AppendInPlace(Variant& target, const Variant& source) {
+bool TfsAssignmentStmt::AppendInPlace(Variant& target, std::string_view text) {
   if (VarCache->ReadOnly) return false;
   Variant* stored = StoredValue(*VarCache);
   if (stored == nullptr || !stored->SharesPayload(target)) return false;
   target.Clear();  // the stored text is then its only holder, unless the script shares it
-  VarAddInPlace(*stored, source);
+  if (!text.empty()) stored->MutableStr().append(text);
   return true;
+}
+
+void TfsAssignmentStmt::Concatenate() {
+  // The reads of the "&" node: its left operand (this variable), then its right one.
+  Variant target = VarCache->GetValue();
+  const Variant tail = ConcatTail->GetValue();
+  if (target.VType() != varString) {
+    VarCache->SetValue(target + tail);
+    return;
+  }
+  std::string converted;
+  if (!tail.IsString()) converted = tail.AsString();
+  const std::string_view text = tail.IsString() ? std::string_view(tail.StrRef()) : converted;
+  if (AppendInPlace(target, text)) return;
+  std::string joined = target.StrRef();
+  joined += text;
+  VarCache->SetValue(Variant(std::move(joined)));
 }
 
 void TfsAssignPlusStmt::Execute() {
@@ -89,7 +111,7 @@ void TfsAssignPlusStmt::Execute() {
   Variant target = VarCache->GetValue();
   const Variant source = ExprCache->GetValue();
   if (target.VType() == varString && source.VType() == varString &&
-      AppendInPlace(target, source))
+      AppendInPlace(target, source.StrRef()))
     return;
   VarCache->SetValue(target + source);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/runtime/script.h"
 #include "engine/runtime/variables.h"
@@ -63,16 +64,20 @@ class TfsAssignmentStmt : public TfsStatement {
   std::unique_ptr<TfsCustomVariable> Expression;
   TfsCustomVariable* VarCache = nullptr;   // not owned
   TfsCustomVariable* ExprCache = nullptr;  // not owned
+  // For "s := s & t" (TfsExpression::ConcatTail): t, which the target's text is joined with.
+  TfsCustomVariable* ConcatTail = nullptr;  // not owned
 
  protected:
   // Prepares on first use when the builder has not.
   void EnsurePrepared() {
     if (VarCache == nullptr || ExprCache == nullptr) Prepare();
   }
-  // target + source for two texts, when the source left the target's stored text as it was
-  // read: appended there in place instead of building a new text. False when it does not
-  // apply.
-  bool AppendInPlace(Variant& target, const Variant& source);
+  // target followed by text, where target is a text read from the cached target and the
+  // target's stored text is still that one: appended there in place instead of building a
+  // new text. False when it does not apply.
+  bool AppendInPlace(Variant& target, std::string_view text);
+  // target := target & tail, as the "&" node computes it.
+  void Concatenate();
 };
 
 // target += source, -=, *=, /= (floating-point division).

@@ -36,5 +36,20 @@ TEST(TextAppend, ReadsTheTargetFirstAndLeavesSharedTextsAlone) {
   for (const ScriptCase& c : cases) ExpectRuns(c);
 }
 
+// s = s & t joins the texts of both (a number after a text becomes its text); before a
+// number it is the Variant addition.
+TEST(TextAppend, JoiningAVariableWithATailKeepsTheJoinRules) {
+  const ScriptCase cases[] = {
+      {kBasic, "Dim s As String = \"a\"\nFor i = 1 To 3\ns = s & i\nNext\nt = s\ns = s & \"!\"\n",
+       {{"s", "\"a123!\""}, {"t", "\"a123\""}}},
+      {kBasic, "s = \"ab\"\ns = s & s\nn = 1\nn = n & 2\n", {{"s", "\"abab\""}, {"n", "3"}}},
+      {kBasic,
+       "Function F()\ns = \"zz\"\nReturn \"b\"\nEnd Function\ns = \"a\"\ns = s & F()\n",
+       {{"s", "\"ab\""}}},
+      {kBasic, "Dim s As String = \"\"\ns = s & \"\"\ns = s & \"x\"\n", {{"s", "\"x\""}}},
+  };
+  for (const ScriptCase& c : cases) ExpectRuns(c);
+}
+
 }  // namespace
 }  // namespace qor
