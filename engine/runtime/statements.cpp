@@ -51,13 +51,25 @@ void TfsAssignmentStmt::Prepare() {
     if (TfsCustomVariable* direct = expression->DirectSource()) ExprCache = direct;
     ConcatTail = expression->ConcatTail(VarCache);
   }
+  PlainTarget = VarCache->ValueForm() == TfsValueForm::Plain ? VarCache : nullptr;
 }
+
+namespace {
+
+// The common SetValue of a plain item.
+inline void StorePlain(TfsCustomVariable& item, Variant&& value) {
+  if (!item.ReadOnly) item.Value = std::move(value);
+}
+
+}  // namespace
 
 void TfsAssignmentStmt::Execute() {
   EnsurePrepared();
   RunLine();
   if (ConcatTail != nullptr)
     Concatenate();
+  else if (PlainTarget == VarCache)
+    StorePlain(*VarCache, ExprCache->GetValue());
   else
     VarCache->SetValue(ExprCache->GetValue());
 }
@@ -108,12 +120,16 @@ void TfsAssignmentStmt::Concatenate() {
 void TfsAssignPlusStmt::Execute() {
   EnsurePrepared();
   RunLine();
-  Variant target = VarCache->GetValue();
+  const bool plain = PlainTarget == VarCache;
+  Variant target = plain ? VarCache->Value : VarCache->GetValue();
   const Variant source = ExprCache->GetValue();
   if (target.VType() == varString && source.VType() == varString &&
       AppendInPlace(target, source.StrRef()))
     return;
-  VarCache->SetValue(target + source);
+  if (plain)
+    StorePlain(*VarCache, target + source);
+  else
+    VarCache->SetValue(target + source);
 }
 
 void TfsAssignMinusStmt::Execute() {
@@ -139,6 +155,13 @@ void TfsAssignDivStmt::Execute() {
 
 // --- Call ----------------------------------------------------------------------------------
 
+void TfsCallStmt::FindTarget() {
+  targetOf_ = Designator.get();
+  auto* path = dynamic_cast<TfsVariableDesignator*>(Designator.get());
+  target_ = path != nullptr && path->RefItem != nullptr ? path->RefItem : Designator.get();
+  plainTarget_ = target_->ValueForm() == TfsValueForm::Plain;
+}
+
 void TfsCallStmt::Execute() {
   RunLine();
   if (Modificator.empty()) {
@@ -146,11 +169,18 @@ void TfsCallStmt::Execute() {
     Designator->GetValue();
     return;
   }
-  if (Modificator.size() != 1) return;
-  if (Modificator[0] == '+')
-    Designator->SetValue(Designator->GetValue() + Variant(int32_t{1}));
-  else if (Modificator[0] == '-')
-    Designator->SetValue(Designator->GetValue() - Variant(int32_t{1}));
+  const char modificator = Modificator.size() == 1 ? Modificator[0] : ' ';
+  if (modificator != '+' && modificator != '-') return;
+  if (targetOf_ != Designator.get()) FindTarget();
+  TfsCustomVariable& target = *target_;
+  const Variant one(int32_t{1});
+  if (plainTarget_) {
+    const Variant& value = target.Value;
+    StorePlain(target, modificator == '+' ? value + one : value - one);
+  } else {
+    const Variant value = target.GetValue();
+    target.SetValue(modificator == '+' ? value + one : value - one);
+  }
 }
 
 // --- If and case ---------------------------------------------------------------------------

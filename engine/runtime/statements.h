@@ -66,6 +66,9 @@ class TfsAssignmentStmt : public TfsStatement {
   TfsCustomVariable* ExprCache = nullptr;  // not owned
   // For "s := s & t" (TfsExpression::ConcatTail): t, which the target's text is joined with.
   TfsCustomVariable* ConcatTail = nullptr;  // not owned
+  // VarCache when Prepare found it a plain item (TfsValueForm::Plain): its Value is then
+  // read and written here as its GetValue and SetValue would.
+  TfsCustomVariable* PlainTarget = nullptr;  // not owned
 
  protected:
   // Prepares on first use when the builder has not.
@@ -114,6 +117,15 @@ class TfsCallStmt : public TfsStatement {
 
   std::unique_ptr<TfsCustomVariable> Designator;
   std::string Modificator;  // empty, "+" or "-"
+
+ private:
+  // What an increment reads and writes: the variable of a plain-variable path, else the path;
+  // found on the first increment.
+  void FindTarget();
+
+  const TfsCustomVariable* targetOf_ = nullptr;  // the Designator target_ was found for
+  TfsCustomVariable* target_ = nullptr;
+  bool plainTarget_ = false;  // target_ is a plain item
 };
 
 // The list is the then branch.
