@@ -224,12 +224,27 @@ bool TfsCaseSelector::Check(const Variant& value) const {
 
 // --- Loops ---------------------------------------------------------------------------------
 
+namespace {
+
+// What reading a loop condition comes down to, found once per run of the loop: the item a
+// single-operand expression reads, or an expression's root node; the condition itself when
+// it is no expression.
+TfsCustomVariable* ConditionSource(TfsCustomVariable* condition) {
+  auto* expression = dynamic_cast<TfsExpression*>(condition);
+  if (expression == nullptr) return condition;
+  if (TfsCustomVariable* direct = expression->DirectSource()) return direct;
+  return expression->Root() != nullptr ? expression->Root() : condition;
+}
+
+}  // namespace
+
 void TfsRepeatStmt::Execute() {
   RunLine();
+  TfsCustomVariable* const source = ConditionSource(Condition.get());
   for (;;) {
     ExecuteList();
     if (LoopShouldStop()) break;
-    const bool condition = Condition->GetValue().AsBoolean();
+    const bool condition = source->GetValue().AsBoolean();
     if (condition != InverseCondition) break;
   }
   EndLoop();
@@ -237,7 +252,8 @@ void TfsRepeatStmt::Execute() {
 
 void TfsWhileStmt::Execute() {
   RunLine();
-  while (Condition->GetValue().AsBoolean()) {
+  TfsCustomVariable* const source = ConditionSource(Condition.get());
+  while (source->GetValue().AsBoolean()) {
     ExecuteList();
     if (LoopShouldStop()) break;
   }
@@ -284,7 +300,9 @@ TfsCppForStmt::TfsCppForStmt(TfsScript* program, std::string sourcePos, std::str
 void TfsCppForStmt::Execute() {
   RunLine();
   FirstStmt->Execute();
-  while (Expression == nullptr || Expression->GetValue().AsBoolean()) {
+  TfsCustomVariable* const source =
+      Expression != nullptr ? ConditionSource(Expression.get()) : nullptr;
+  while (source == nullptr || source->GetValue().AsBoolean()) {
     ExecuteList();
     if (LoopShouldStop()) break;
     SecondStmt->Execute();
