@@ -537,6 +537,13 @@ TfsCustomVariable* TfsExpression::DirectSource() const noexcept {
   return root_.get();
 }
 
+TfsCustomVariable* TfsExpression::ValueSource(TfsCustomVariable* item) {
+  auto* expression = dynamic_cast<TfsExpression*>(item);
+  if (expression == nullptr) return item;
+  if (TfsCustomVariable* direct = expression->DirectSource()) return direct;
+  return expression->Root() != nullptr ? expression->Root() : item;
+}
+
 TfsExpressionNode* TfsExpression::ConcatTail(const TfsCustomVariable* variable) const noexcept {
   auto* concat = dynamic_cast<TStrCatNode*>(root_.get());
   if (concat == nullptr || concat->Right == nullptr) return nullptr;

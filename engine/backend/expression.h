@@ -174,6 +174,9 @@ class TfsExpression : public TfsCustomExpression {
   // The item an assignment may read instead of evaluating the expression: the variable of a
   // plain-variable path, another designator, or a constant node; null otherwise.
   TfsCustomVariable* DirectSource() const noexcept;
+  // What reading an item comes down to: for an expression, the item its single operand reads
+  // (DirectSource) or its root node; any other item itself.
+  static TfsCustomVariable* ValueSource(TfsCustomVariable* item);
   // For "s := s & t": the right operand when the root is the "&" operator (strcat) and its
   // left operand reads exactly that variable; null otherwise.
   TfsExpressionNode* ConcatTail(const TfsCustomVariable* variable) const noexcept;

@@ -246,6 +246,7 @@ void TfsDesignator::Finish() {
   IndexExpr = nullptr;
   IndexList = nullptr;
   plainStep_ = nullptr;
+  indexSourcesOf_ = nullptr;
   TfsCustomVariable* last = n > 0 ? Step(n - 1)->Ref : nullptr;
   if (!last) return;
 
@@ -286,6 +287,8 @@ void TfsDesignator::TakeOver(TfsDesignator& other) {
   for (auto& step : mine) other.Add(std::move(step));
   std::swap(kind_, other.kind_);
   std::swap(plainStep_, other.plainStep_);
+  indexSourcesOf_ = nullptr;
+  other.indexSourcesOf_ = nullptr;
   IndexExpr = other.IndexExpr;
   IndexList = other.IndexList;
   TypeCode = other.TypeCode;
@@ -300,6 +303,7 @@ void TfsDesignator::MarkLate(std::unique_ptr<TfsXMLItem> copy) {
   LateCopy = std::move(copy);
   kind_ = TfsDesignatorKind::General;
   plainStep_ = nullptr;
+  indexSourcesOf_ = nullptr;
   RefItem = nullptr;
   IndexExpr = nullptr;
   IndexList = nullptr;
@@ -423,16 +427,24 @@ Variant TfsVariableDesignator::GetValue() { return RefItem->GetValue(); }
 
 void TfsVariableDesignator::SetValue(const Variant& value) { RefItem->SetValue(value); }
 
+int TfsDesignator::CharIndex() {
+  if (indexSourcesOf_ != IndexExpr) {
+    indexSources_[0] = TfsExpression::ValueSource(IndexExpr);
+    indexSourcesOf_ = IndexExpr;
+  }
+  return indexSources_[0]->GetValue().AsInteger();
+}
+
 Variant TfsDesignator::ReadChar() {
   auto* var = static_cast<TfsStringVariable*>(RefItem);
-  const int index = IndexExpr->GetValue().AsInteger();
+  const int index = CharIndex();
   if (index < 1 || index > var->Length()) RaiseCharIndexError(index, var->Length());
   return Variant(std::string_view(&var->Text()[static_cast<size_t>(index) - 1], 1));
 }
 
 void TfsDesignator::WriteChar(const Variant& value) {
   auto* var = static_cast<TfsStringVariable*>(RefItem);
-  const int index = IndexExpr->GetValue().AsInteger();
+  const int index = CharIndex();
   if (index < 1 || index > var->Length()) RaiseCharIndexError(index, var->Length());
   if (var->ReadOnly) return;
   std::string text = value.AsString();
@@ -440,30 +452,32 @@ void TfsDesignator::WriteChar(const Variant& value) {
   var->SetCharAt(index, text[0]);
 }
 
-namespace {
-
-// The indexes of an array element; the count must match the array's dimensions.
-int ArrayIndexes(TfsDesignatorItem* list, const Variant& array, std::array<int32_t, 3>& index) {
+int TfsDesignator::ElementIndexes(const Variant& array, std::array<int32_t, 3>& index) {
   const int dims = array.ArrayDimCount();
   if (dims < 1 || dims > 3) return 0;
-  const int count = list->ExprCount();
+  const int count = IndexList->ExprCount();
   if (count != dims) throw EVariantBadIndexError(kMsgVarBadIndex);
-  for (int k = 0; k < count; ++k) index[static_cast<size_t>(k)] = list->Expr(k)->GetValue().AsInteger();
+  if (indexSourcesOf_ != IndexList) {
+    indexSources_ = {};
+    for (int k = 0; k < count; ++k)
+      indexSources_[static_cast<size_t>(k)] = TfsExpression::ValueSource(IndexList->Expr(k));
+    indexSourcesOf_ = IndexList;
+  }
+  for (int k = 0; k < count; ++k)
+    index[static_cast<size_t>(k)] = indexSources_[static_cast<size_t>(k)]->GetValue().AsInteger();
   return dims;
 }
 
-}  // namespace
-
 Variant TfsDesignator::ReadElement() {
   std::array<int32_t, 3> index{};
-  const int dims = ArrayIndexes(IndexList, RefItem->Value, index);
+  const int dims = ElementIndexes(RefItem->Value, index);
   if (dims == 0) return Variant::Null();
   return RefItem->Value.ArrayGet(std::span<const int32_t>(index.data(), static_cast<size_t>(dims)));
 }
 
 void TfsDesignator::WriteElement(const Variant& value) {
   std::array<int32_t, 3> index{};
-  const int dims = ArrayIndexes(IndexList, RefItem->Value, index);
+  const int dims = ElementIndexes(RefItem->Value, index);
   if (dims == 0 || RefItem->ReadOnly) return;
   RefItem->Value.ArrayPut(std::span<const int32_t>(index.data(), static_cast<size_t>(dims)), value);
 }

@@ -4,6 +4,7 @@
 // one character of a string variable and one element of an array variable. Also the set
 // constructor and its membership test.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -95,12 +96,20 @@ class TfsDesignator : public TfsCustomVariable {
   // A general path of one step whose item is read and written as it stands (no call, no
   // helper, no arguments): the walk comes down to that item's own read or write.
   TfsCustomVariable* plainStep_ = nullptr;
+  // What reading the index expressions comes down to (TfsExpression::ValueSource), found at
+  // the first access for the index expression or index list named by indexSourcesOf_.
+  std::array<TfsCustomVariable*, 3> indexSources_{};
+  const void* indexSourcesOf_ = nullptr;
 
   // The specialised accesses; the subclasses call them without the kind switch.
   Variant ReadChar();
   void WriteChar(const Variant& value);
   Variant ReadElement();
   void WriteElement(const Variant& value);
+  // The character index, or the element indexes (the count must match the array's
+  // dimensions; 0 when the value is no array of one to three dimensions).
+  int CharIndex();
+  int ElementIndexes(const Variant& array, std::array<int32_t, 3>& index);
 
  private:
   // Rebuilds the path from its late IL copy; raises when it cannot be resolved yet.

@@ -226,14 +226,9 @@ bool TfsCaseSelector::Check(const Variant& value) const {
 
 namespace {
 
-// What reading a loop condition comes down to, found once per run of the loop: the item a
-// single-operand expression reads, or an expression's root node; the condition itself when
-// it is no expression.
+// What reading a loop condition comes down to, found once per run of the loop.
 TfsCustomVariable* ConditionSource(TfsCustomVariable* condition) {
-  auto* expression = dynamic_cast<TfsExpression*>(condition);
-  if (expression == nullptr) return condition;
-  if (TfsCustomVariable* direct = expression->DirectSource()) return direct;
-  return expression->Root() != nullptr ? expression->Root() : condition;
+  return TfsExpression::ValueSource(condition);
 }
 
 }  // namespace

@@ -99,5 +99,35 @@ TEST(OneStepPath, AnExpressionReadsAPlainItemDirectlyAndOtherItemsThroughThePath
   EXPECT_EQ(computed.needResults, (std::vector<bool>{false}));
 }
 
+// array[index] for a constant index, built as the builder builds it (an expression).
+std::unique_ptr<TfsDesignator> Element(TfsScript* session, TfsVariable* array, int32_t index) {
+  auto designator = std::make_unique<TfsDesignator>(session);
+  designator->AddStep()->Ref = array;
+  auto expression = std::make_unique<TfsExpression>(session);
+  expression->AppendConstant(Variant(index));
+  expression->Complete();
+  TfsDesignatorItem* step = designator->AddStep();
+  step->Ref = array;
+  step->AddExpr(std::move(expression));
+  designator->Finish();
+  return designator;
+}
+
+TEST(ElementPath, IndexesFollowTheIndexListAcrossATakeOver) {
+  TfsScript session;
+  TfsVariable array("a", "Variant", tcArray);
+  array.Value = Variant::ArrayCreate({0, 2});
+  for (int32_t i = 0; i <= 2; ++i) array.Value.ArrayPut({i}, Variant(i * 10));
+  auto first = Element(&session, &array, 1);
+  auto second = Element(&session, &array, 2);
+  ASSERT_EQ(first->Kind(), TfsDesignatorKind::ArrayElement);
+  EXPECT_EQ(first->GetValue(), Variant(int32_t{10}));
+  EXPECT_EQ(second->GetValue(), Variant(int32_t{20}));
+  first->TakeOver(*second);  // first now has second's steps and index list
+  EXPECT_EQ(first->GetValue(), Variant(int32_t{20}));
+  first->SetValue(Variant(int32_t{7}));
+  EXPECT_EQ(array.Value.ArrayGet({2}), Variant(int32_t{7}));
+}
+
 }  // namespace
 }  // namespace qor
