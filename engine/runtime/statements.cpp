@@ -20,11 +20,13 @@ void TfsStatement::Execute() { ExecuteList(); }
 
 void TfsStatement::ExecuteList() {
   const TfsScript& program = *Program;
-  const int count = Count();
-  for (int i = 0; i < count; ++i) {
+  const int last = Count() - 1;
+  for (int i = 0; i < last; ++i) {
     Statement(i)->Execute();
     if (program.BreakFlag || program.ContinueFlag || program.ExitFlag) return;
   }
+  // The list ends after its last statement whatever flags that sets.
+  if (last >= 0) Statement(last)->Execute();
 }
 
 bool TfsStatement::LoopShouldStop() const noexcept {
