@@ -12,6 +12,7 @@
 #include "engine/runtime/helpers.h"
 #include "engine/runtime/variables.h"
 #include "platform/object.h"
+#include "platform/object_scope.h"
 #include "platform/string_list.h"
 #include "platform/variant.h"
 
@@ -117,6 +118,11 @@ class TfsScript : public TComponent {
     return false;
   }
 
+  // The objects scripts of this session may reach (platform/object_scope.h): what the host
+  // registered or set into its variables, what scripts were handed and what they created.
+  // Compile and Execute make it current on the thread.
+  TObjectScope& Objects() noexcept { return objects_; }
+
   // --- RTTI modules ----------------------------------------------------------------------
   void LoadRTTIModules();
   void UnloadRTTIModules();
@@ -190,6 +196,12 @@ class TfsScript : public TComponent {
                                        const Variant& value, bool readOnly);
   void RegisterEnumValues(const std::string& typeName, std::string_view names, bool asSet);
 
+  // Objects() linked to the parent session's scope, for a compile or a run.
+  TObjectScope* ObjectsForRun() noexcept;
+  // A host-given value that holds an object enters Objects() when the item may hold objects.
+  void AdmitObjectValue(const TfsCustomVariable& item, const Variant& value, bool registered);
+
+  TObjectScope objects_{this};
   std::vector<NameEntry> items_;  // sorted by Key; equal keys newest first
   // Open-addressing index: the first entry of each key, rebuilt after changes.
   mutable std::vector<int32_t> index_;

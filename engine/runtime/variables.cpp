@@ -1,11 +1,13 @@
 #include "engine/runtime/variables.h"
 
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
 
 #include "engine/runtime/script.h"
 #include "engine/runtime/statements.h"
 #include "platform/exceptions.h"
+#include "platform/object_scope.h"
 #include "platform/text_compare.h"
 
 namespace qor {
@@ -157,6 +159,7 @@ TfsProcVariable::TfsProcVariable(std::string name, bool isFunction, TfsScript* d
       LocalSession(std::make_unique<TfsScript>()) {
   ReadOnly = true;
   LocalSession->Parent = declaringSession;
+  if (declaringSession != nullptr) LocalSession->Objects().Parent = &declaringSession->Objects();
   if (IsFunction) {
     RefItem = LocalSession->AddItem(
         "Result", std::make_unique<TfsVariable>("Result", TypeName, TypeCode));
@@ -208,6 +211,9 @@ Variant TfsProcVariable::GetValue() {
   TfsCustomVariable* result = ResultVariable();
   const bool plainResult = result != nullptr && result->ValueForm() == TfsValueForm::Plain;
   {
+    // Called by the host outside a run, the body still reaches only the session's objects.
+    std::optional<TObjectScopeUse> objects;
+    if (CurrentObjectScope() == nullptr) objects.emplace(&LocalSession->Objects());
     ActivationGuard guard(*this);
     if (plainResult) {
       if (!result->ReadOnly) result->Value.Clear();  // as its SetValue would
