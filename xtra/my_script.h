@@ -3,6 +3,7 @@
 // script text and the name of a script variable; the Xtra compiles and runs the text in its
 // own session and answers the variable's value.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,8 +30,11 @@ public:
   // leave as exceptions, result untouched.
   void RunScript(const std::string& language, std::string_view code, const std::string& variableName,
                  Variant& result);
-  // Calls the movie handler "CodeError" with the line, the column and the message.
+  // Calls the movie handler "CodeError" with the line, the column and the message; nothing
+  // when the host makes no symbol of the name.
   void ReportCodeError(int line, int column, const std::string& message);
+  // The host's window (the resource context's); 0 when the host gives none.
+  uintptr_t HostWindow() const;
 
   // The published methods: (me, code, returnVar).
   void runPas(IVQArgList* args, IVQValue* result, bool& handled);

@@ -533,6 +533,8 @@ MoaError Store(MoaMmValue* out, const MoaMmValue& v) {
 
 MoaError MOA_CALL HostValues::ValueServicesImpl::StringToSymbol(const char* name, MoaMmSymbol* out) {
   if (name == nullptr || out == nullptr) return kHostErrBadValue;
+  for (const std::string& refused : values_.RefusedSymbols)
+    if (Lower(refused) == Lower(name)) return kHostErrNotFound;
   *out = values_.Symbol(name);
   return kMoaErrNone;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,9 @@ public:
   // The name as first interned; empty for an unknown number.
   std::string SymbolName(MoaMmSymbol symbol) const;
   bool IsSymbol(MoaMmSymbol symbol) const;
+  // Names the value services refuse to make a symbol of (StringToSymbol fails, as a host
+  // out of memory would), compared without regard to case.
+  std::set<std::string> RefusedSymbols;
 
   // Reading values; each gives false (or a default) for a value of another
   // type or no live value.
