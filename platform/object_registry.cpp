@@ -1,6 +1,5 @@
 #include "platform/object_registry.h"
 
-#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -33,6 +32,36 @@ struct Slot {
   uint32_t nextFree = kNoSlot;
 };
 
+// The retired slots, oldest first, in a ring of fixed size allocated once.
+class RetiredSlots {
+ public:
+  // Appends a slot; when the ring is full, its oldest slot leaves first, to revive.
+  template <class Revive>
+  void Push(uint32_t index, Revive revive) {
+    if (ring_.empty()) ring_.resize(kRetiredSlots);
+    if (count_ == kRetiredSlots) {
+      revive(ring_[head_]);
+      head_ = (head_ + 1) % kRetiredSlots;
+      --count_;
+    }
+    ring_[(head_ + count_) % kRetiredSlots] = index;
+    ++count_;
+  }
+  // Hands every slot to revive and empties the ring.
+  template <class Revive>
+  void TakeAll(Revive revive) {
+    for (size_t i = 0; i < count_; ++i) revive(ring_[(head_ + i) % kRetiredSlots]);
+    head_ = 0;
+    count_ = 0;
+  }
+  bool Empty() const noexcept { return count_ == 0; }
+
+ private:
+  std::vector<uint32_t> ring_;
+  size_t head_ = 0;
+  size_t count_ = 0;
+};
+
 class HandleTable {
  public:
   int32_t Add(TObject* object) {
@@ -55,11 +84,7 @@ class HandleTable {
       PushFree(index);
       return;
     }
-    retired_.push_back(index);
-    if (retired_.size() > kRetiredSlots) {
-      Revive(retired_.front());
-      retired_.pop_front();
-    }
+    retired_.Push(index, [this](uint32_t oldest) { Revive(oldest); });
   }
 
   const Slot* Find(int64_t ref) const noexcept {
@@ -81,9 +106,8 @@ class HandleTable {
         slots_.push_back(Slot{nullptr, 0, 1, kNoSlot});
         return static_cast<uint32_t>(slots_.size() - 1);
       }
-      if (retired_.empty()) throw EOutOfMemory("Too many objects");
-      for (uint32_t index : retired_) Revive(index);
-      retired_.clear();
+      if (retired_.Empty()) throw EOutOfMemory("Too many objects");
+      retired_.TakeAll([this](uint32_t index) { Revive(index); });
     }
     const uint32_t index = freeHead_;
     freeHead_ = slots_[index].nextFree;
@@ -101,7 +125,7 @@ class HandleTable {
   }
 
   std::vector<Slot> slots_;
-  std::deque<uint32_t> retired_;  // oldest first
+  RetiredSlots retired_;
   uint32_t freeHead_ = kNoSlot;
   uint64_t lastSerial_ = 0;
   int live_ = 0;

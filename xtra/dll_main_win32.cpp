@@ -6,8 +6,8 @@
 
 extern "C" {
 
-// The C run-time's handler of those events (mingw-w64's libmingw32).
-BOOL WINAPI __mingw_TLScallback(HANDLE module, DWORD reason, LPVOID reserved);
+// The C run-time's handler of those events (mingw-w64's libmingw32; cdecl).
+BOOL __cdecl __mingw_TLScallback(HANDLE module, DWORD reason, LPVOID reserved);
 
 namespace {
 
