@@ -2,7 +2,14 @@
 // (destructors of thread keys, which its emulated thread-local storage uses) normally runs
 // from TLS callbacks; Windows XP calls no TLS callbacks of a library loaded with
 // LoadLibrary. So the library has no TLS directory at all and runs that clean-up from here.
+// Unloading also gives back the C++ run-time's reserve for exceptions thrown out of memory,
+// which it otherwise keeps for the process's life (19 KB each time the library is loaded).
 #include <windows.h>
+
+namespace __gnu_cxx {
+// The C++ run-time's release of its process-long allocations (libstdc++).
+void __freeres();
+}  // namespace __gnu_cxx
 
 extern "C" {
 
@@ -24,6 +31,7 @@ extern const PIMAGE_TLS_CALLBACK __dyn_tls_init_callback = &StartThreadKeys;
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
   if (reason == DLL_THREAD_DETACH || reason == DLL_PROCESS_DETACH)
     __mingw_TLScallback(module, reason, reserved);
+  if (reason == DLL_PROCESS_DETACH) __gnu_cxx::__freeres();
   return TRUE;
 }
 
