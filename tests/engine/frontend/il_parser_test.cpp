@@ -119,12 +119,8 @@ TEST(ParserGrammar, UndefinedRuleFailsOnlyWhenReached) {
       "", "<program><optional><char text=\"!\"/><nosuchrule/></optional><ident/></program>"));
   Parse p;
   EXPECT_TRUE(p.Run(lang, "x"));
-  try {
-    p.Run(lang, "! x");
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Invalid language definition");
-  }
+  EXPECT_FALSE(p.Run(lang, "! x"));
+  EXPECT_EQ(p.Error(), "1:3: Invalid language definition");
 }
 
 TEST(ParserGrammar, ErrorNameMissingFromTheListCountsAsNoError) {
@@ -463,14 +459,10 @@ TEST(ParserDirective, OnlyAtTheVeryStart) {
   EXPECT_EQ(q.parser.LanguageName, "BasicScript");
 }
 
-TEST(ParserDirective, UnknownLanguageLeavesTheParse) {
-  Parse p;
-  try {
-    p.Run("PascalScript", "#language Klingon\r\nbegin end.");
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Language 'Klingon' not found");
-  }
+TEST(ParserDirective, UnknownLanguageIsAnErrorAtItsName) {
+  Parse p("PascalScript", "#language  Klingon\r\nbegin end.");
+  EXPECT_FALSE(p.ok);
+  EXPECT_EQ(p.Error(), "1:12: Language 'Klingon' not found");
 }
 
 TEST(ParserDirective, DirectiveWithoutLineEndParsesNothingMore) {
@@ -631,8 +623,8 @@ TEST(ParserUnits, WithoutHandlerTheFileOfThatNameIsRead) {
   EXPECT_NE(p.IL().find("FromFile"), std::string::npos);
   std::filesystem::remove(file);
   Parse again;  // a parser splices a unit once; a new compile has a new parser
-  EXPECT_THROW(again.Run("PascalScript", "uses '" + file.string() + "'; begin end."),
-               EFOpenError);
+  EXPECT_FALSE(again.Run("PascalScript", "uses '" + file.string() + "'; begin end."));
+  EXPECT_EQ(again.Error(), "1:1: Cannot open file '" + file.string() + "'");
 }
 
 TEST(ParserUnits, SourceTextOfExpressionsComesFromTheirOwnText) {

@@ -6,6 +6,7 @@
 #include "engine/runtime/script_tools.h"
 #include "engine/runtime/statements.h"
 #include "platform/exceptions.h"
+#include "platform/text_file.h"
 
 namespace qor {
 namespace {
@@ -43,35 +44,50 @@ TEST(SessionCompile, BuildErrorIsKeptWithItsPosition) {
   EXPECT_EQ(s.ErrorPos.substr(0, 2), "3:");
 }
 
-TEST(SessionCompile, UnknownLanguageRaisesOutOfCompile) {
-  TfsScript s;
-  SetText(s, "Klingon", "begin end.");
-  try {
-    s.Compile();
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Language 'Klingon' not found");
-  }
-}
-
-// Failures that are not syntax or build errors leave Compile as exceptions.
-TEST(SessionCompile, OtherFailuresOfACompileRaise) {
+// Failures raised while compiling are compile errors with a message and a position: at the
+// clause or directive that caused them, else at the start of the text.
+TEST(SessionCompile, FailuresRaisedWhileCompilingAreCompileErrors) {
   RegisterLanguage("BrokenGrammar", "<language><unclosed");
   struct Case {
     const char* language;
     const char* text;
+    const char* message;
+    const char* pos;
+    const char* unit;
   };
   const Case cases[] = {
-      {"PascalScript", "uses 'no such unit file.pas'; begin end."},
-      {"BrokenGrammar", "begin end."},
+      {"Klingon", "begin end.", "Language 'Klingon' not found", "1:1", ""},
+      {"BrokenGrammar", "begin end.", "Invalid file format", "1:1", ""},
+      {"PascalScript", "#language Klingon\nbegin end.", "Language 'Klingon' not found", "1:11", ""},
+      {"PascalScript", "uses 'no such unit file.pas'; begin end.",
+       "Cannot open file 'no such unit file.pas'", "1:1", ""},
+      {"JScript", "x = 1;\n  import \"no such unit file.js\";",
+       "Cannot open file 'no such unit file.js'", "2:3", ""},
   };
   for (const Case& c : cases) {
     TfsScript s;
     s.Parent = GlobalSession();
     SetText(s, c.language, c.text);
-    EXPECT_THROW(s.Compile(), Exception) << c.text;
-    EXPECT_EQ(s.ErrorMsg, "") << c.text;
+    EXPECT_FALSE(s.Compile()) << c.text;
+    EXPECT_EQ(s.ErrorMsg, c.message) << c.text;
+    EXPECT_EQ(s.ErrorPos, c.pos) << c.text;
+    EXPECT_EQ(s.ErrorUnit, c.unit) << c.text;
   }
+}
+
+// A unit that names a unit that cannot be read holds the error.
+TEST(SessionCompile, UnreadableUnitOfAUnitIsTheOuterUnitsError) {
+  TfsScript s;
+  s.Parent = GlobalSession();
+  s.OnGetUnit = [](TfsScript*, const std::string& name, std::string& text) {
+    if (name != "outer.pas") throw EFOpenError("Cannot open file '" + name + "'");
+    text = "uses 'inner.pas';\r\nbegin end.";
+  };
+  SetText(s, "PascalScript", "uses 'outer.pas'; begin end.");
+  EXPECT_FALSE(s.Compile());
+  EXPECT_EQ(s.ErrorMsg, "Cannot open file 'inner.pas'");
+  EXPECT_EQ(s.ErrorPos, "1:1");
+  EXPECT_EQ(s.ErrorUnit, "outer.pas");
 }
 
 TEST(SessionCompile, CompiledProgramRunsAgainWithValuesKept) {
