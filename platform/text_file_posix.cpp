@@ -27,7 +27,9 @@ class FileDescriptor {
 }  // namespace
 
 std::string LoadRegularFile(const std::string& fileName, std::uintmax_t maxSize) {
-  const auto cannotOpen = [&fileName] { return EFOpenError("Cannot open file '" + fileName + "'"); };
+  const auto cannotOpen = [&fileName] {
+    return EFOpenError("Cannot open file '" + fileName + "'");
+  };
   // Without blocking, so that a pipe or device does not wait for input while it is opened.
   const FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) throw cannotOpen();

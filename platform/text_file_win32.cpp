@@ -23,7 +23,9 @@ class FileHandle {
 }  // namespace
 
 std::string LoadRegularFile(const std::string& fileName, std::uintmax_t maxSize) {
-  const auto cannotOpen = [&fileName] { return EFOpenError("Cannot open file '" + fileName + "'"); };
+  const auto cannotOpen = [&fileName] {
+    return EFOpenError("Cannot open file '" + fileName + "'");
+  };
   const FileHandle file(CreateFileA(fileName.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -115,7 +115,8 @@ bool TfsParser::StartsLineComment(std::string_view marker) const noexcept {
     if (!StartsWith(pos_, marker)) return false;
   } else {
     if (static_cast<size_t>(size_ - pos_ + 1) < marker.size()) return false;
-    if (!AnsiSameText(std::string_view(text_.data() + pos_ - 1, marker.size()), marker)) return false;
+    if (!AnsiSameText(std::string_view(text_.data() + pos_ - 1, marker.size()), marker))
+      return false;
   }
   const auto next = static_cast<unsigned char>(At(pos_ + static_cast<int>(marker.size())));
   return !(ident_chars_[last] && ident_chars_[next]);

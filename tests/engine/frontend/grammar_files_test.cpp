@@ -331,7 +331,8 @@ TEST_P(GrammarFile, EveryRuleIsReachableFromProgram) {
 TEST_P(GrammarFile, ErrorNamesResolve) {
   std::set<std::string> defined, used;
   for (const auto& error : errors_->children) defined.insert(error->name);
-  if (auto program = rules_.find("program"); program != rules_.end() && HasAttribute(*program->second, "err")) {
+  if (auto program = rules_.find("program");
+      program != rules_.end() && HasAttribute(*program->second, "err")) {
     used.insert(Attribute(*program->second, "err"));
     EXPECT_TRUE(defined.count(Attribute(*program->second, "err")));
   }
@@ -354,7 +355,8 @@ TEST_P(GrammarFile, AttributesFitTheirElements) {
     ASSERT_TRUE(SplitAttributes(rule->attrText, &names, &why));
     // The start rule's err: the message when text is left that no statement reads.
     for (const std::string& attr : names)
-      EXPECT_TRUE(attr == "node" || (attr == "err" && name == "program")) << attr << " on rule " << name;
+      EXPECT_TRUE(attr == "node" || (attr == "err" && name == "program"))
+          << attr << " on rule " << name;
     if (HasAttribute(*rule, "node")) {
       EXPECT_TRUE(test::ILNodeNames().count(Attribute(*rule, "node"))) << name;
     }

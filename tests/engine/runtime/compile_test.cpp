@@ -44,6 +44,42 @@ TEST(SessionCompile, BuildErrorIsKeptWithItsPosition) {
   EXPECT_EQ(s.ErrorPos.substr(0, 2), "3:");
 }
 
+// Texts that no statement can read to their end fail; a lone ";" in JScript is an empty
+// statement; REM comments in any case and a byte order mark leave the program whole.
+TEST(SessionCompile, TheWholeTextIsCompiledOrItFails) {
+  struct Case {
+    const char* language;
+    const char* text;
+    const char* error;  // empty: compiles, and y is 2 after the run
+  } const cases[] = {
+      {"JScript", "x = 2 * -3;", "1:7: Statement expected"},
+      {"JScript", "x = 1;; y = 2;", ""},
+      {"JScript", ";;; y = 2;;", ""},
+      {"JScript", "x = 0; if (x) ; else y = 2;", ""},
+      {"JScript", "x = 1;\n/* y = 2;", "2:1: Unterminated comment"},
+      {"BasicScript", "x = 1\nREM note\ny = 2", ""},
+      {"BasicScript", "x = 1\nREM\nrEm\ny = 2", ""},
+      {"BasicScript", "x = 1\n* 2\ny = 2", "2:1: Statement expected"},
+      {"JScript", "\xEF\xBB\xBFy = 2;", ""},
+      {"BasicScript", "\xEF\xBB\xBFy = 2", ""},
+      {"PascalScript", "\xEF\xBB\xBFvar y: Integer; begin y := 2 end.", ""},
+      {"C++Script", "\xEF\xBB\xBFint y; { y = 2; }", ""},
+  };
+  for (const Case& c : cases) {
+    TfsScript s;
+    s.Parent = GlobalSession();
+    SetText(s, c.language, c.text);
+    const bool compiled = s.Compile();
+    EXPECT_EQ(compiled, *c.error == '\0') << c.text;
+    if (!compiled) {
+      EXPECT_EQ(s.ErrorPos + ": " + s.ErrorMsg, c.error) << c.text;
+      continue;
+    }
+    s.Execute();
+    EXPECT_EQ(s.GetVariable("y"), Variant(int32_t{2})) << c.text;
+  }
+}
+
 // Failures raised while compiling are compile errors with a message and a position: at the
 // clause or directive that caused them, else at the start of the text.
 TEST(SessionCompile, FailuresRaisedWhileCompilingAreCompileErrors) {
