@@ -33,7 +33,7 @@ TfsParser::TfsParser() {
 }
 
 void TfsParser::Reset() {
-  keywords_.clear();
+  keywords_.reset();
   LineComment1 = "//";
   block_[0] = {"{,}", "{", "}"};
   block_[1] = {"(*,*)", "(*", "*)"};
@@ -67,12 +67,48 @@ void TfsParser::AddIdentChars(unsigned char first, unsigned char last) {
   for (int c = first; c <= last; ++c) ident_chars_[static_cast<size_t>(c)] = true;
 }
 
+// A list shared with others is copied first; one of its own (always made non-const here)
+// is changed in place.
 void TfsParser::AddKeyword(std::string_view word) {
-  auto at = std::upper_bound(keywords_.begin(), keywords_.end(), word,
+  std::shared_ptr<std::vector<std::string>> words;
+  if (keywords_ && keywords_.use_count() == 1 && ownKeywords_) {
+    words = std::const_pointer_cast<std::vector<std::string>>(keywords_);
+  } else {
+    words = keywords_ ? std::make_shared<std::vector<std::string>>(*keywords_)
+                      : std::make_shared<std::vector<std::string>>();
+  }
+  auto at = std::upper_bound(words->begin(), words->end(), word,
                              [](std::string_view w, const std::string& k) {
                                return AnsiCompareText(w, k) < 0;
                              });
-  keywords_.emplace(at, word);
+  words->emplace(at, word);
+  keywords_ = std::move(words);
+  ownKeywords_ = true;
+}
+
+void TfsParser::SetSortedKeywords(const std::vector<std::string>& words) {
+  keywords_ = std::make_shared<std::vector<std::string>>(words);
+  ownKeywords_ = true;
+}
+
+const std::vector<std::string>& TfsParser::Keywords() const noexcept {
+  static const std::vector<std::string> none;
+  return keywords_ ? *keywords_ : none;
+}
+
+void TfsParser::CopySettingsFrom(const TfsParser& other) {
+  CaseSensitive = other.CaseSensitive;
+  LineComment1 = other.LineComment1;
+  LineComment2 = other.LineComment2;
+  HexPrefix = other.HexPrefix;
+  ContinuationChar = other.ContinuationChar;
+  SkipLineEnds = other.SkipLineEnds;
+  SkipBeforeToken = other.SkipBeforeToken;
+  StringQuote = other.StringQuote;
+  ident_chars_ = other.ident_chars_;
+  block_ = other.block_;
+  keywords_ = other.keywords_;
+  ownKeywords_ = false;
 }
 
 void TfsParser::SetText(std::string_view text) {
@@ -220,8 +256,9 @@ bool TfsParser::SkipLineEnd() {
 }
 
 bool TfsParser::IsKeyword(std::string_view word) const {
+  if (!keywords_) return false;
   auto range = std::equal_range(
-      keywords_.begin(), keywords_.end(), word,
+      keywords_->begin(), keywords_->end(), word,
       [](const auto& a, const auto& b) { return AnsiCompareText(a, b) < 0; });
   if (!CaseSensitive) return range.first != range.second;
   return std::any_of(range.first, range.second, [&](const std::string& k) { return k == word; });
@@ -448,28 +485,14 @@ void TfsParser::RowCol(int position, int& row, int& column) const {
   column = position - line_starts_[r - 1];
 }
 
+TfsSourcePos TfsParser::SourcePosAt(int position) const {
+  TfsSourcePos pos;
+  RowCol(position, pos.Line, pos.Column);
+  return pos;
+}
+
 void TfsParser::AppendRowCol(int position, std::string& out) const {
-  int row, column;
-  RowCol(position, row, column);
-  char buffer[32];
-  char* end = buffer + sizeof buffer;
-  char* p = end;
-  auto put = [&p](int value) {
-    unsigned v = static_cast<unsigned>(value);
-    do {
-      *--p = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v);
-  };
-  if (column < 0) {
-    put(-column);
-    *--p = '-';
-  } else {
-    put(column);
-  }
-  *--p = ':';
-  put(row);
-  out.append(p, end);
+  AppendSourcePos(SourcePosAt(position), out);
 }
 
 std::string TfsParser::RowColText() const {

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/frontend/source_pos.h"
 
 namespace qor {
 
@@ -28,9 +31,16 @@ class TfsParser {
   // Adds a keyword; the list stays sorted without regard to case.
   void AddKeyword(std::string_view word);
   // Replaces the keywords by a list already sorted as AddKeyword keeps it.
-  void SetSortedKeywords(const std::vector<std::string>& words) { keywords_ = words; }
-  void ClearKeywords() { keywords_.clear(); }
-  const std::vector<std::string>& Keywords() const noexcept { return keywords_; }
+  void SetSortedKeywords(const std::vector<std::string>& words);
+  // The same, sharing a list that does not change.
+  void SetSortedKeywords(std::shared_ptr<const std::vector<std::string>> words) {
+    keywords_ = std::move(words);
+    ownKeywords_ = false;
+  }
+  void ClearKeywords() { keywords_.reset(); }
+  const std::vector<std::string>& Keywords() const noexcept;
+  // Takes over every setting of another tokenizer (not its text, position or TrackLines).
+  void CopySettingsFrom(const TfsParser& other);
 
   bool CaseSensitive = false;
   std::string LineComment1 = "//";
@@ -90,6 +100,7 @@ class TfsParser {
   // Appends "row:column" of a position to out.
   void AppendRowCol(int position, std::string& out) const;
   void RowCol(int position, int& row, int& column) const;
+  TfsSourcePos SourcePosAt(int position) const;
   // LineStarts[row - 1] + column, or -1 when row is outside the line table.
   int OffsetOfRowCol(int column, int row) const noexcept;
 
@@ -119,7 +130,8 @@ class TfsParser {
 
   std::array<bool, 256> ident_chars_{};
   std::array<BlockMarkers, 2> block_;
-  std::vector<std::string> keywords_;
+  std::shared_ptr<const std::vector<std::string>> keywords_;  // null for none
+  bool ownKeywords_ = false;  // keywords_ was made here, not handed in
   std::string text_;  // the source with a NUL appended
   int size_ = 0;
   int pos_ = 1;

@@ -209,8 +209,8 @@ TEST_P(GrammarFile, EngineReaderReadsTheSameTree) {
   while (!pending.empty()) {
     auto [item, element] = pending.back();
     pending.pop_back();
-    ASSERT_EQ(item->Name, element->name);
-    ASSERT_EQ(item->AttrText, element->attrText) << element->name;
+    ASSERT_EQ(item->Name(), element->name);
+    ASSERT_EQ(item->AttrText(), element->attrText) << element->name;
     std::vector<std::string> names;
     std::string why;
     ASSERT_TRUE(SplitAttributes(element->attrText, &names, &why));

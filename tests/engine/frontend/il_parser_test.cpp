@@ -553,7 +553,7 @@ std::vector<std::string> UnitBlocks(const TfsXMLItem* item) {
   while (!pending.empty()) {
     const TfsXMLItem* e = pending.back();
     pending.pop_back();
-    if (e->Name == "uses") names.push_back(e->Attribute("unit"));
+    if (e->Name() == "uses") names.push_back(e->Attribute("unit"));
     for (int i = e->ChildCount() - 1; i >= 0; --i) pending.push_back(e->Child(i));
   }
   return names;
@@ -569,11 +569,11 @@ TEST(ParserUnits, OneClauseIsSplicedInReverseOrder) {
   EXPECT_EQ(units.asked, (std::vector<std::string>{"B", "A"}));
   EXPECT_EQ(UnitBlocks(p.parser.ILDocument.Root()), (std::vector<std::string>{"B", "A"}));
   const TfsXMLItem* block = p.parser.ILDocument.Root()->Child(0);
-  ASSERT_EQ(block->Name, "uses");
+  ASSERT_EQ(block->Name(), "uses");
   ASSERT_EQ(block->ChildCount(), 1);
   const TfsXMLItem* unitRoot = block->Child(0);
-  EXPECT_EQ(unitRoot->Name, "program");
-  EXPECT_EQ(unitRoot->Child(unitRoot->ChildCount() - 1)->Name, "types");
+  EXPECT_EQ(unitRoot->Name(), "program");
+  EXPECT_EQ(unitRoot->Child(unitRoot->ChildCount() - 1)->Name(), "types");
   EXPECT_EQ(p.parser.UsedUnits, (std::vector<std::string>{"B", "A"}));
 }
 
@@ -593,7 +593,7 @@ TEST(ParserUnits, EmptyUnitGivesAnEmptyBlock) {
   units.texts = {{"E", ""}};
   units.Attach(p.session);
   ASSERT_TRUE(p.Run("PascalScript", "uses 'E'; begin end.")) << p.Error();
-  EXPECT_EQ(p.parser.ILDocument.Root()->Child(0)->Name, "uses");
+  EXPECT_EQ(p.parser.ILDocument.Root()->Child(0)->Name(), "uses");
   EXPECT_EQ(p.parser.ILDocument.Root()->Child(0)->ChildCount(), 0);
 }
 
@@ -702,7 +702,7 @@ TEST(ParserUnits, SourceTextOfExpressionsComesFromTheirOwnText) {
   // The positions are those of the expr elements.
   const TfsXMLItem* unitProgram = p.parser.ILDocument.Root()->Child(0)->Child(0);
   const TfsXMLItem* expr = unitProgram->Child(0)->Child(1);
-  ASSERT_EQ(expr->Name, "expr");
+  ASSERT_EQ(expr->Name(), "expr");
   EXPECT_EQ(expr->Attribute("pos"), "1:11");
   EXPECT_EQ(expr->Attribute("pos1"), "1:19");
 }
@@ -717,7 +717,7 @@ TEST(ParserValues, LiteralTextsRoundTripThroughTheILDocument) {
   while (!pending.empty()) {
     const TfsXMLItem* e = pending.back();
     pending.pop_back();
-    if (e->Name == "string") texts.push_back(e->Attribute("text"));
+    if (e->Name() == "string") texts.push_back(e->Attribute("text"));
     for (int i = 0; i < e->ChildCount(); ++i) pending.push_back(e->Child(i));
   }
   std::sort(texts.begin(), texts.end());
