@@ -36,6 +36,20 @@ void TfsStatement::ExecuteList() {
   }
 }
 
+void TfsStatement::RunStatements() {
+  if (Count() != 1) {
+    ExecuteList();
+    return;
+  }
+  TfsStatement* only = Statement(0);
+  try {
+    only->Execute();
+  } catch (Exception& error) {
+    only->NoteRaisedHere(error);
+    throw;
+  }
+}
+
 void TfsStatement::NoteRaisedHere(Exception& error) const {
   if (error.Position().Known()) return;  // an inner statement raised it
   const TfsErrorPos pos = ParseErrorPos(SourcePos);
@@ -414,7 +428,12 @@ void TfsCppForStmt::CountTo(TfsIncrementStmt& step, TfsCustomVariable& counter,
     RunStatements();
     if (LoopShouldStop()) break;
     step.RunLine();
-    step.StepPlain(counter);
+    try {
+      step.StepPlain(counter);
+    } catch (Exception& error) {
+      step.NoteRaisedHere(error);
+      throw;
+    }
   }
 }
 

@@ -57,12 +57,7 @@ class TfsStatement : public TfsItemList {
   }
   TfsStatement* Statement(int index) const noexcept { return ItemAs<TfsStatement>(index); }
   // Runs the contained statements, a single one without the list walk.
-  void RunStatements() {
-    if (Count() == 1)
-      Statement(0)->Execute();
-    else
-      ExecuteList();
-  }
+  void RunStatements();
 
   TfsScript* Program;     // session whose run flags are used; not owned
   std::string SourcePos;  // "line:column"

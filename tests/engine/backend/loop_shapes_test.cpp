@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/exceptions.h"
 #include "tests/engine/backend/script_cases.h"
 
 namespace qor::testing_scripts {
@@ -158,6 +159,36 @@ TEST(LoopShapes, RunLineNoticesAreThoseOfTheGeneralForm) {
     session.OnRunLine = nullptr;
     ASSERT_TRUE(outcome.Compiled) << outcome.ErrorMsg;
     EXPECT_EQ(positions, c.positions);
+  }
+}
+
+}  // namespace
+}  // namespace qor::testing_scripts
+
+namespace qor::testing_scripts {
+namespace {
+
+// An error raised on a shortcut carries the position of the statement that raised it.
+TEST(LoopShapes, ErrorsOnTheShortcutsCarryTheirStatement) {
+  struct ErrorCase {
+    const char* code;
+    const char* pos;
+  } cases[] = {
+      {"s = \"a\";\nfor (i = 0; i < 3; i++)\n  x = s * 2;", "3:3"},
+      {"for (i = \"a\"; i < \"z\"; i++)\n  n = 1;", "1:24"},
+      {"function f(a) {\n  return a * \"q\";\n}\nx = f(1);", "2:3"},
+      {"i = 0;\nwhile (i < 3)\n  i = i + \"q\";", "3:3"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    TfsScript session;
+    try {
+      RunScript(session, kJs, c.code, "");
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::to_string(e.Position().Line) + ":" + std::to_string(e.Position().Column),
+                c.pos);
+    }
   }
 }
 
