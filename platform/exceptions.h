@@ -67,6 +67,9 @@ QOR_DECLARE_EXCEPTION(EHeapException, Exception);
 QOR_DECLARE_EXCEPTION(EOutOfMemory, EHeapException);
 QOR_DECLARE_EXCEPTION(EInvalidPointer, EHeapException);
 
+// A run ended by its time or step limit or by the host; no script handler catches it.
+QOR_DECLARE_EXCEPTION(EScriptStopped, Exception);
+
 QOR_DECLARE_EXCEPTION(EVariantError, Exception);
 QOR_DECLARE_EXCEPTION(EVariantTypeCastError, EVariantError);
 QOR_DECLARE_EXCEPTION(EVariantOverflowError, EVariantError);
@@ -151,5 +154,6 @@ inline constexpr const char* kMsgVarInvalidOp = "Invalid variant operation";
 inline constexpr const char* kMsgVarBadIndex = "Variant or safe array index out of bounds";
 inline constexpr const char* kMsgVarNotArray = "Variant is not an array";
 inline constexpr const char* kMsgVarArrayCreate = "Error creating variant or safe array";
+inline constexpr const char* kMsgOutOfMemory = "Out of memory";
 
 }  // namespace qor

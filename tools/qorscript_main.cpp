@@ -1,7 +1,7 @@
 // qorscript: the script engine on the command line.
 //
 //   qorscript --il [--lang NAME] FILE      (FILE "-": standard input, --lang required)
-//   qorscript [--lang NAME] [--print VAR]... FILE     (runs the script: qorscript_run.h)
+//   qorscript [--lang NAME] [--print VAR]... [limits] FILE  (runs the script: qorscript_run.h)
 //
 // prints the IL document the parser builds for FILE. The language is NAME, or else follows
 // the extension (.pas PascalScript, .cpp C++Script, .js JScript, .vb BasicScript). Units

@@ -1,5 +1,9 @@
 #include "tools/qorscript_run.h"
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -20,14 +24,52 @@ constexpr int kExitUsage = 64;
 constexpr int kExitNoInput = 66;
 
 constexpr std::string_view kUsage =
-    "usage: qorscript [--lang NAME] [--print VAR]... FILE\n"
+    "usage: qorscript [--lang NAME] [--print VAR]... [--timeout SECONDS] [--max-steps N]\n"
+    "                 [--max-memory MB] FILE\n"
     "usage: qorscript --il [--lang NAME] FILE\n";
 
 struct RunOptions {
   std::string language;
   std::vector<std::string> prints;
   std::string file;
+  TfsRunLimits limits;
 };
+
+// A positive number, all of the text; false otherwise.
+bool ParsePositive(std::string_view text, double& value) {
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(copy.c_str(), &end);
+  return !copy.empty() && end == copy.c_str() + copy.size() && errno == 0 &&
+         std::isfinite(value) && value > 0;
+}
+
+bool ParsePositive(std::string_view text, int64_t& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value > 0;
+}
+
+// A limit option's value into the limits; false with a message for a bad value.
+bool ParseLimit(std::string_view option, std::string_view text, TfsRunLimits& limits,
+                std::string& problem) {
+  bool valid = false;
+  if (option == "--timeout") {
+    valid = ParsePositive(text, limits.TimeoutSeconds);
+  } else if (option == "--max-steps") {
+    valid = ParsePositive(text, limits.MaxSteps);
+  } else {
+    double megabytes = 0;
+    valid = ParsePositive(text, megabytes) && megabytes < 1e12;
+    if (valid) limits.MaxMemoryBytes = static_cast<int64_t>(std::ceil(megabytes * 1024 * 1024));
+  }
+  if (!valid) problem = std::string(option) + " needs a positive number, not '" + std::string(text) + "'";
+  return valid;
+}
+
+bool IsLimitOption(std::string_view arg) {
+  return arg == "--timeout" || arg == "--max-steps" || arg == "--max-memory";
+}
 
 int UsageError(std::string_view problem) {
   std::cerr << "qorscript: " << problem << "\n" << kUsage;
@@ -38,7 +80,14 @@ bool ParseArguments(const std::vector<std::string_view>& args, RunOptions& optio
                     std::string& problem) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    if (arg == "--lang" || arg == "--print") {
+    if (IsLimitOption(arg)) {
+      if (i + 1 == args.size()) {
+        problem = std::string(arg) + " needs a value";
+        return false;
+      }
+      if (!ParseLimit(arg, args[i + 1], options.limits, problem)) return false;
+      ++i;
+    } else if (arg == "--lang" || arg == "--print") {
       if (i + 1 == args.size()) {
         problem = std::string(arg) + " needs a value";
         return false;
@@ -96,6 +145,7 @@ int RunCommand(const std::vector<std::string_view>& args) {
   });
 
   TfsScript session;
+  session.Limits = options.limits;
   ReadUnitsBeside(session, options.file);
 
   TfsRunOutcome outcome;

@@ -1,6 +1,7 @@
 #include "engine/runtime/script.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/backend/il_builder.h"
@@ -321,10 +322,30 @@ class RunFlagsScope {
   TfsScript& script_;
 };
 
+// A run of the session against its limits, with their memory budget current.
+class RunScope {
+ public:
+  explicit RunScope(TfsScript& script) : budget_(script.Budget()) {
+    budget_.Begin(script.Limits);
+    memory_.emplace(budget_.Memory());
+  }
+  ~RunScope() {
+    memory_.reset();
+    budget_.End();
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  TfsRunBudget& budget_;
+  std::optional<MemoryBudgetScope> memory_;
+};
+
 }  // namespace
 
 void TfsScript::Execute() {
   RunFlagsScope flags(*this);
+  RunScope run(*this);
   ProgramStatement->Execute();
 }
 
