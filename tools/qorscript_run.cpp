@@ -1,9 +1,5 @@
 #include "tools/qorscript_run.h"
 
-#include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -35,35 +31,14 @@ struct RunOptions {
   TfsRunLimits limits;
 };
 
-// A positive number, all of the text; false otherwise.
-bool ParsePositive(std::string_view text, double& value) {
-  const std::string copy(text);
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtod(copy.c_str(), &end);
-  return !copy.empty() && end == copy.c_str() + copy.size() && errno == 0 &&
-         std::isfinite(value) && value > 0;
-}
-
-bool ParsePositive(std::string_view text, int64_t& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && value > 0;
-}
-
 // A limit option's value into the limits; false with a message for a bad value.
 bool ParseLimit(std::string_view option, std::string_view text, TfsRunLimits& limits,
                 std::string& problem) {
-  bool valid = false;
-  if (option == "--timeout") {
-    valid = ParsePositive(text, limits.TimeoutSeconds);
-  } else if (option == "--max-steps") {
-    valid = ParsePositive(text, limits.MaxSteps);
-  } else {
-    double megabytes = 0;
-    valid = ParsePositive(text, megabytes) && megabytes < 1e12;
-    if (valid) limits.MaxMemoryBytes = static_cast<int64_t>(std::ceil(megabytes * 1024 * 1024));
-  }
-  if (!valid) problem = std::string(option) + " needs a positive number, not '" + std::string(text) + "'";
+  const bool valid = option == "--timeout"     ? SetTimeoutText(limits, text)
+                     : option == "--max-steps" ? SetMaxStepsText(limits, text)
+                                               : SetMaxMemoryText(limits, text);
+  if (!valid)
+    problem = std::string(option) + " needs a positive number, not '" + std::string(text) + "'";
   return valid;
 }
 

@@ -18,7 +18,47 @@ std::string NumberText(double value) {
   return std::string(buffer, end);
 }
 
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+template <class Number>
+bool ReadPositive(std::string_view text, Number& value) {
+  text = Trimmed(text);
+  const char* end = text.data() + text.size();
+  Number read{};
+  const auto result = std::from_chars(text.data(), end, read);
+  if (text.empty() || result.ec != std::errc() || result.ptr != end || !(read > 0)) return false;
+  value = read;
+  return true;
+}
+
+// No run lasts longer than about 30 years; no memory limit is above 2^60 bytes.
+constexpr double kMaxSeconds = 1e9;
+constexpr double kMaxMegabytes = 1e12;
+
 }  // namespace
+
+bool SetTimeoutText(TfsRunLimits& limits, std::string_view seconds) {
+  double value = 0;
+  if (!ReadPositive(seconds, value) || !(value <= kMaxSeconds)) return false;
+  limits.TimeoutSeconds = value;
+  return true;
+}
+
+bool SetMaxStepsText(TfsRunLimits& limits, std::string_view steps) {
+  return ReadPositive(steps, limits.MaxSteps);
+}
+
+bool SetMaxMemoryText(TfsRunLimits& limits, std::string_view megabytes) {
+  double value = 0;
+  if (!ReadPositive(megabytes, value) || !(value <= kMaxMegabytes)) return false;
+  limits.MaxMemoryBytes = static_cast<int64_t>(std::ceil(value * 1024 * 1024));
+  return true;
+}
 
 std::string TimeLimitMessage(double seconds) {
   return "Script stopped: time limit of " + NumberText(seconds) + " s reached";
@@ -47,7 +87,6 @@ void TfsRunBudget::Begin(const TfsRunLimits& limits) {
 void TfsRunBudget::End() noexcept {
   if (depth_ == 0 || --depth_ > 0) return;
   countdown_ = kIdle;
-  interrupt_.store(false, std::memory_order_relaxed);
 }
 
 void TfsRunBudget::Checkpoint() {
@@ -56,7 +95,7 @@ void TfsRunBudget::Checkpoint() {
     return;
   }
   if (!stopMessage_.empty()) Stop(stopMessage_);
-  if (interrupt_.load(std::memory_order_relaxed)) Stop("Script stopped by the host");
+  if (interrupt_.exchange(false, std::memory_order_relaxed)) Stop("Script stopped by the host");
   if (maxSteps_ > 0 && granted_ >= maxSteps_) Stop(StepLimitMessage(maxSteps_));
   if (deadline_ != 0 && MonotonicNanoseconds() >= deadline_) Stop(TimeLimitMessage(timeout_));
   int64_t grant = deadline_ != 0 ? kStepsPerTimedCheck : kStepsPerCheck;

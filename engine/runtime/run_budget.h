@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/memory_budget.h"
 
@@ -19,6 +20,14 @@ struct TfsRunLimits {
   int64_t MaxSteps = 0;        // a run stops before its step MaxSteps + 1
   int64_t MaxMemoryBytes = 0;  // what a run's strings, arrays and objects may take
 };
+
+// Setting texts, as a host reads them from its options or a settings file: seconds
+// (fractions allowed), a whole number of steps, megabytes (fractions allowed). Each is
+// stored into the limits when it is a positive number written in full (blanks around it
+// allowed); else it returns false and leaves the limits unchanged.
+bool SetTimeoutText(TfsRunLimits& limits, std::string_view seconds);
+bool SetMaxStepsText(TfsRunLimits& limits, std::string_view steps);
+bool SetMaxMemoryText(TfsRunLimits& limits, std::string_view megabytes);
 
 // "Script stopped: time limit of 1 s reached", ...
 std::string TimeLimitMessage(double seconds);
@@ -38,13 +47,12 @@ class TfsRunBudget {
   }
 
   // Safe from any thread: the run in progress stops at its next check, or, when none is in
-  // progress, the next run does at its first step.
+  // progress, the next run does at its first step. The interrupt is spent by the stop.
   void RequestInterrupt() noexcept { interrupt_.store(true, std::memory_order_relaxed); }
 
   // The outermost Begin starts a run with these limits; inner ones only count the nesting.
   void Begin(const TfsRunLimits& limits);
-  // The outermost End finishes the run: no limit holds until the next Begin, and a pending
-  // interrupt is dropped.
+  // The outermost End finishes the run: no limit holds until the next Begin.
   void End() noexcept;
   // The budget the run's allocations are charged to; null without a memory limit.
   MemoryBudget* Memory() noexcept { return memory_.Limit() > 0 ? &memory_ : nullptr; }

@@ -280,11 +280,34 @@ void BuildParsedProgram(TfsScript& script, TfsILParser& parser) {
   builder.BuildProgram(parser.ILDocument.Root());
 }
 
+// A run of the session against its limits; with countMemory, their memory budget is the
+// current one.
+class RunScope {
+ public:
+  RunScope(TfsScript& script, bool countMemory) : budget_(script.Budget()) {
+    budget_.Begin(script.Limits);
+    if (countMemory) memory_.emplace(budget_.Memory());
+  }
+  ~RunScope() {
+    memory_.reset();
+    budget_.End();
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  TfsRunBudget& budget_;
+  std::optional<MemoryBudgetScope> memory_;
+};
+
 }  // namespace
 
 bool TfsScript::Compile() {
   ErrorMsg.clear();
   {
+    // Constants the build evaluates may call the script's routines: they run within the
+    // time and step limits (what the compile allocates is not the script's).
+    RunScope run(*this, false);
     TfsILParser parser(this);
     parser.LoadLanguage(SyntaxType);
     if (parser.ParseToIL(LinesText())) BuildParsedProgram(*this, parser);
@@ -322,30 +345,11 @@ class RunFlagsScope {
   TfsScript& script_;
 };
 
-// A run of the session against its limits, with their memory budget current.
-class RunScope {
- public:
-  explicit RunScope(TfsScript& script) : budget_(script.Budget()) {
-    budget_.Begin(script.Limits);
-    memory_.emplace(budget_.Memory());
-  }
-  ~RunScope() {
-    memory_.reset();
-    budget_.End();
-  }
-  RunScope(const RunScope&) = delete;
-  RunScope& operator=(const RunScope&) = delete;
-
- private:
-  TfsRunBudget& budget_;
-  std::optional<MemoryBudgetScope> memory_;
-};
-
 }  // namespace
 
 void TfsScript::Execute() {
   RunFlagsScope flags(*this);
-  RunScope run(*this);
+  RunScope run(*this, true);
   ProgramStatement->Execute();
 }
 

@@ -62,8 +62,9 @@ class TfsScript : public TComponent {
   // and after. The run holds to Limits: reaching the time or step limit, or an interrupt,
   // ends it with EScriptStopped.
   void Execute();
-  // Safe from any thread: stops the run in progress at its next check (within a few
-  // thousand steps), or the next run at its first step when none is in progress.
+  // Safe from any thread: stops the run in progress at its next check (within 65536
+  // steps, 1024 with a time limit), or, when none is in progress, the next run that takes
+  // a step, at that step.
   void Interrupt() noexcept { budget_->RequestInterrupt(); }
   // What the runs of this session spend; a routine's local session shares the budget of
   // the session that declared it.
