@@ -302,15 +302,20 @@ class RunScope {
 
 }  // namespace
 
+// A failure raised by the compile (an unknown language, a grammar that cannot be read, out of
+// memory) is a compile error at the start of the text.
 bool TfsScript::Compile() {
   ErrorMsg.clear();
-  {
+  try {
     // Constants the build evaluates may call the script's routines: they run within the
     // time and step limits (what the compile allocates is not the script's).
     RunScope run(*this, false);
     TfsILParser parser(this);
     parser.LoadLanguage(SyntaxType);
     if (parser.ParseToIL(LinesText())) BuildParsedProgram(*this, parser);
+  } catch (...) {
+    ErrorMsg = FailureMessage(std::current_exception());
+    ErrorPos = "1:1";
   }
   if (!ErrorMsg.empty()) return false;
   ErrorPos.clear();

@@ -61,6 +61,7 @@ const LanguageCase kEndlessLoops[] = {
     {kCpp, "{ while (1) ; }"},
     {kCpp, "int i; { for (i = 0; true; i++) { } }"},
     {kCpp, "{ do { } while (true); }"},
+    {kJs, "while (1) ;"},
     {kJs, "while (true) { }"},
     {kJs, "for (i = 0; true; i++) { }"},
     {kJs, "do { } while (true);"},
