@@ -208,7 +208,7 @@ bool TfsAssignmentStmt::AppendInPlace(Variant& target, std::string_view text) {
   Variant* stored = StoredValue(*VarCache);
   if (stored == nullptr || !stored->SharesPayload(target)) return false;
   target.Clear();  // the stored text is then its only holder, unless the script shares it
-  if (!text.empty()) stored->MutableStr().append(text);
+  if (!text.empty()) stored->AppendStr(text);
   return true;
 }
 
@@ -359,7 +359,9 @@ void TfsRepeatStmt::Execute() {
   RunLine();
   TfsConditionTest test;
   test.Bind(Condition.get());
+  TfsRunBudget& budget = Program->Budget();
   for (;;) {
+    budget.Step();
     RunStatements();
     if (LoopShouldStop()) break;
     if (test.Test() != InverseCondition) break;
@@ -371,7 +373,9 @@ void TfsWhileStmt::Execute() {
   RunLine();
   TfsConditionTest test;
   test.Bind(Condition.get());
+  TfsRunBudget& budget = Program->Budget();
   while (test.Test()) {
+    budget.Step();
     RunStatements();
     if (LoopShouldStop()) break;
   }
@@ -384,7 +388,9 @@ void TfsForStmt::Execute() {
   RunLine();
   const int64_t step = Down ? -1 : 1;
   if (Down ? first >= last : last >= first) {
+    TfsRunBudget& budget = Program->Budget();
     for (int64_t i = first;; i += step) {
+      budget.Step();
       Variable->Value = Variant(static_cast<int32_t>(i));
       RunStatements();
       if (LoopShouldStop() || i == last) break;
@@ -400,7 +406,9 @@ void TfsVbForStmt::Execute() {
   RunLine();
   const bool down = step < Variant(int32_t{0});
   Variant counter = first;
+  TfsRunBudget& budget = Program->Budget();
   while (down ? counter >= last : counter <= last) {
+    budget.Step();
     Variable->Value = counter;
     RunStatements();
     if (LoopShouldStop()) break;
@@ -412,19 +420,21 @@ void TfsVbForStmt::Execute() {
 TfsCppForStmt::TfsCppForStmt(TfsScript* program, std::string sourcePos, std::string unitName)
     : TfsStatement(program, sourcePos, unitName),
       FirstStmt(std::make_unique<TfsStatement>(program, sourcePos, unitName)),
-      SecondStmt(
-          std::make_unique<TfsStatement>(program, std::move(sourcePos), std::move(unitName))) {}
+      SecondStmt(std::make_unique<TfsStatement>(program, std::move(sourcePos),
+                                                std::move(unitName))) {}
 
 template <int Code>
 void TfsCppForStmt::CountTo(TfsIncrementStmt& step, TfsCustomVariable& counter,
                             const Variant& bound) {
   constexpr auto code = static_cast<TfsOperatorCode>(Code);
   const Variant& value = counter.Value;
+  TfsRunBudget& budget = Program->Budget();
   for (;;) {
     const bool more = value.VType() == varInteger && bound.VType() == varInteger
                           ? CompareIntegers(code, value.IntRef(), bound.IntRef())
                           : Compare(code, value, bound);
     if (!more) break;
+    budget.Step();
     RunStatements();
     if (LoopShouldStop()) break;
     step.RunLine();
@@ -472,7 +482,9 @@ void TfsCppForStmt::Execute() {
     test.Bind(Expression.get());
     if (RunCounted(test)) return;
   }
+  TfsRunBudget& budget = Program->Budget();
   while (Expression == nullptr || test.Test()) {
+    budget.Step();
     RunStatements();
     if (LoopShouldStop()) break;
     SecondStmt->RunStatements();
@@ -511,6 +523,8 @@ void TfsTryStmt::Execute() {
     std::string message;
     try {
       ExecuteList();
+    } catch (const EScriptStopped&) {
+      throw;  // a stop ends the run, whatever the script handles
     } catch (const Exception& error) {
       caught = true;
       className = error.ClassName();
@@ -518,7 +532,7 @@ void TfsTryStmt::Execute() {
     } catch (const std::bad_alloc&) {
       caught = true;
       className = "EOutOfMemory";
-      message = "Out of memory";
+      message = kMsgOutOfMemory;
     } catch (const std::exception& error) {
       caught = true;
       className = "Exception";
