@@ -5,7 +5,7 @@ BUILD ?= build
 WIN_BUILD ?= build-win32
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: test test-native test-windows demo build build-windows deps deps-windows sanitize clean
+.PHONY: test test-native test-windows demo build build-windows deps deps-windows sanitize golden clean
 
 deps:
 	@scripts/install-deps.sh
@@ -44,6 +44,12 @@ sanitize: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=ON -DQOR_BUILD_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# After an intended grammar change: rewrites the golden IL and error files from what the
+# parser now gives (review with git diff before committing).
+golden: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target test_frontend
+	QOR_UPDATE_GOLDEN=1 $(BUILD)/tests/test_frontend --gtest_filter='Cases/GoldenParse.*'
 
 clean:
 	rm -rf $(BUILD) $(WIN_BUILD) build-asan
