@@ -30,6 +30,7 @@ build-windows: deps-windows $(WIN_BUILD)/build.ninja
 test:
 	@$(MAKE) --no-print-directory test-native
 	@$(MAKE) --no-print-directory test-windows
+	@scripts/build-summary.sh $(BUILD) $(WIN_BUILD)
 
 test-native: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -37,7 +38,9 @@ test-native: build
 test-windows: build-windows
 	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 
-demo: build
+# Builds only the three programs it runs.
+demo: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target qorscript xtrahost qorScript
 	@scripts/demo.sh $(BUILD)
 
 sanitize: deps

@@ -15,7 +15,7 @@ namespace qor {
 
 class TmyScript : public TVQScript {
   QOR_CLASS(TmyScript, TVQScript)
-public:
+ public:
   TmyScript();
   ~TmyScript() override;
 
@@ -27,10 +27,13 @@ public:
   // compiled; a compile error goes to ReportCodeError and to a message box. Then result
   // receives the named variable's value (Null when nothing has that name). Run-time errors
   // leave as exceptions, result untouched.
-  void RunScript(const std::string& language, std::string_view code, const std::string& variableName,
-                 Variant& result);
+  void RunScript(const std::string& language, std::string_view code,
+                 const std::string& variableName, Variant& result);
   // Calls the movie handler "CodeError" with the line, the column and the message.
   void ReportCodeError(int line, int column, const std::string& message);
+  // Calls the movie handler "RuntimeError" with the line and the column of the statement that
+  // raised (0, 0 when none is known) and the message.
+  void ReportRuntimeError(int line, int column, const std::string& message);
 
   // The published methods: (me, code, returnVar).
   void runPas(IVQArgList* args, IVQValue* result, bool& handled);
@@ -40,8 +43,12 @@ public:
 
   TDataModule1& DataModule() const noexcept { return *dataModule_; }
 
-private:
+ private:
+  // Runs the method's script; an uncaught run-time error goes to ReportRuntimeError and
+  // leaves as an exception, so that the call returns no value.
   void RunMethod(const std::string& language, IVQArgList& args, IVQValue& result);
+
+  void CallMovieHandler(const char* handler, int line, int column, const std::string& message);
 
   std::unique_ptr<TDataModule1> dataModule_;
 };
