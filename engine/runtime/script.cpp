@@ -281,12 +281,17 @@ void BuildParsedProgram(TfsScript& script, TfsILParser& parser) {
 
 }  // namespace
 
+// A failure raised by the compile (an unknown language, a grammar that cannot be read, out of
+// memory) is a compile error at the start of the text.
 bool TfsScript::Compile() {
   ErrorMsg.clear();
-  {
+  try {
     TfsILParser parser(this);
     parser.LoadLanguage(SyntaxType);
     if (parser.ParseToIL(LinesText())) BuildParsedProgram(*this, parser);
+  } catch (...) {
+    ErrorMsg = FailureMessage(std::current_exception());
+    ErrorPos = "1:1";
   }
   if (!ErrorMsg.empty()) return false;
   ErrorPos.clear();
