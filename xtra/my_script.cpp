@@ -37,15 +37,13 @@ void TmyScript::GetScriptInfo(TVQScriptInfo& info) {
         ->AddArg("returnVar", atString);
 }
 
-void TmyScript::RunScript(const std::string& language, std::string_view code,
-                          const std::string& variableName, Variant& result) {
+void TmyScript::RunScript(const std::string& language, std::string_view code, const std::string& variableName,
+                          Variant& result) {
   TfsRunReports reports;
   reports.ReportCodeError = [this](int line, int column, const std::string& message) {
     ReportCodeError(line, column, message);
   };
-  reports.ShowError = [](const std::string& message) {
-    ShowMessageBox(message, ApplicationTitle());
-  };
+  reports.ShowError = [](const std::string& message) { ShowMessageBox(message, ApplicationTitle()); };
   result = qor::RunScript(*dataModule_->fsScript1, language, code, variableName, reports).Result;
 }
 
@@ -53,8 +51,7 @@ void TmyScript::ReportCodeError(int line, int column, const std::string& message
   CallMovieHandler("CodeError", line, column, message);
 }
 
-void TmyScript::CallMovieHandler(const char* handler, int line, int column,
-                                 const std::string& message) {
+void TmyScript::CallMovieHandler(const char* handler, int line, int column, const std::string& message) {
   VQPtr<IVQArgList> args = NewArgList();
   args->AddInteger(line);
   args->AddInteger(column);
@@ -86,22 +83,15 @@ void TmyScript::RunMethod(const std::string& language, IVQArgList& args, IVQValu
   StoreLingoResult(value, result);
 }
 
-void TmyScript::runPas(IVQArgList* args, IVQValue* result, bool&) {
-  RunMethod("PascalScript", *args, *result);
-}
-void TmyScript::runJS(IVQArgList* args, IVQValue* result, bool&) {
-  RunMethod("JScript", *args, *result);
-}
-void TmyScript::runCPP(IVQArgList* args, IVQValue* result, bool&) {
-  RunMethod("C++Script", *args, *result);
-}
-void TmyScript::runVB(IVQArgList* args, IVQValue* result, bool&) {
-  RunMethod("BasicScript", *args, *result);
-}
+void TmyScript::runPas(IVQArgList* args, IVQValue* result, bool&) { RunMethod("PascalScript", *args, *result); }
+void TmyScript::runJS(IVQArgList* args, IVQValue* result, bool&) { RunMethod("JScript", *args, *result); }
+void TmyScript::runCPP(IVQArgList* args, IVQValue* result, bool&) { RunMethod("C++Script", *args, *result); }
+void TmyScript::runVB(IVQArgList* args, IVQValue* result, bool&) { RunMethod("BasicScript", *args, *result); }
 
-QOR_IMPLEMENT_CLASS(TmyScript, .Method("runPas", VQPublishedMethod<&TmyScript::runPas>())
-                                   .Method("runJS", VQPublishedMethod<&TmyScript::runJS>())
-                                   .Method("runCPP", VQPublishedMethod<&TmyScript::runCPP>())
-                                   .Method("runVB", VQPublishedMethod<&TmyScript::runVB>()));
+QOR_IMPLEMENT_CLASS(TmyScript,
+                    .Method("runPas", VQPublishedMethod<&TmyScript::runPas>())
+                    .Method("runJS", VQPublishedMethod<&TmyScript::runJS>())
+                    .Method("runCPP", VQPublishedMethod<&TmyScript::runCPP>())
+                    .Method("runVB", VQPublishedMethod<&TmyScript::runVB>()));
 
 }  // namespace qor

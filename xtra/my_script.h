@@ -15,7 +15,7 @@ namespace qor {
 
 class TmyScript : public TVQScript {
   QOR_CLASS(TmyScript, TVQScript)
- public:
+public:
   TmyScript();
   ~TmyScript() override;
 
@@ -27,8 +27,8 @@ class TmyScript : public TVQScript {
   // compiled; a compile error goes to ReportCodeError and to a message box. Then result
   // receives the named variable's value (Null when nothing has that name). Run-time errors
   // leave as exceptions, result untouched.
-  void RunScript(const std::string& language, std::string_view code,
-                 const std::string& variableName, Variant& result);
+  void RunScript(const std::string& language, std::string_view code, const std::string& variableName,
+                 Variant& result);
   // Calls the movie handler "CodeError" with the line, the column and the message.
   void ReportCodeError(int line, int column, const std::string& message);
   // Calls the movie handler "RuntimeError" with the line and the column of the statement that
@@ -43,7 +43,7 @@ class TmyScript : public TVQScript {
 
   TDataModule1& DataModule() const noexcept { return *dataModule_; }
 
- private:
+private:
   // Runs the method's script; an uncaught run-time error goes to ReportRuntimeError and
   // leaves as an exception, so that the call returns no value.
   void RunMethod(const std::string& language, IVQArgList& args, IVQValue& result);

@@ -45,5 +45,5 @@ TEST_F(QorScriptExamples, EachExampleGivesItsAnswer) {
   }
 }
 
-}  // namespace
-}  // namespace qor::test
+} // namespace
+} // namespace qor::test

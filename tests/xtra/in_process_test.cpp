@@ -21,15 +21,11 @@ std::string Converted(const Variant& value) {
   result->SetString("untouched");
   StoreLingoResult(value, *result);
   switch (result->GetKind()) {
-    case vkString:
-      return "string '" + result->GetString() + "'";
+    case vkString: return "string '" + result->GetString() + "'";
     case vkInteger:
-      return "integer " + std::to_string(result->GetInteger()) +
-             (result->GetBoolean() ? " true" : " false");
-    case vkFloat:
-      return "float " + std::to_string(result->GetFloat());
-    default:
-      return "kind " + std::to_string(result->GetKind());
+      return "integer " + std::to_string(result->GetInteger()) + (result->GetBoolean() ? " true" : " false");
+    case vkFloat: return "float " + std::to_string(result->GetFloat());
+    default: return "kind " + std::to_string(result->GetKind());
   }
 }
 
@@ -106,15 +102,13 @@ TEST(DataModule1, HoldsTheSessionAndTheFourLanguages) {
 
 // Records message boxes and handler calls in the order they happen.
 class QorScriptInProcess : public QorScriptHost {
- protected:
+protected:
   void SetUp() override {
     AttachLinked();
     previousSink_ = SetMessageBoxSink([this](const std::string& text, const std::string& title) {
       events.push_back("box " + text + " | " + title);
     });
-    host->Player().OnCall = [this](const HandlerCall& call) {
-      events.push_back("call " + call.Text());
-    };
+    host->Player().OnCall = [this](const HandlerCall& call) { events.push_back("call " + call.Text()); };
   }
   void TearDown() override {
     host->Player().OnCall = nullptr;
@@ -124,7 +118,7 @@ class QorScriptInProcess : public QorScriptHost {
 
   std::vector<std::string> events;
 
- private:
+private:
   MessageBoxSink previousSink_;
 };
 
@@ -139,10 +133,9 @@ TEST_F(QorScriptInProcess, TheMessageBoxFollowsTheCodeErrorCall) {
 // A run-time error goes to the RuntimeError handler only.
 TEST_F(QorScriptInProcess, NoMessageBoxForWhatCompiles) {
   EXPECT_EQ(RunOnce(kRunJS, "var x = 2;\n", "x"), "2");
-  EXPECT_EQ(RunOnce(kRunPas, "var x: Variant;\nbegin\n  x := 1;\n  x := x div 0;\nend.\n", "x"),
-            "<Void>");
+  EXPECT_EQ(RunOnce(kRunPas, "var x: Variant;\nbegin\n  x := 1;\n  x := x div 0;\nend.\n", "x"), "<Void>");
   EXPECT_EQ(events, std::vector<std::string>{"call RuntimeError(4, 3, \"Division by zero\")"});
 }
 
-}  // namespace
-}  // namespace qor::test
+} // namespace
+} // namespace qor::test

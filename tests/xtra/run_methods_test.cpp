@@ -57,9 +57,17 @@ TEST_F(QorScriptRun, ResultKindsArriveAsLingoValues) {
     const char* assignment;  // to the Variant x, or nothing
     const char* result;
   } const cases[] = {
-      {"x := 42", "42"},         {"x := -7", "-7"},     {"x := 1.5", "1.5"}, {"x := 3 / 2", "1.5"},
-      {"x := 'abc'", "\"abc\""}, {"x := ''", "\"\""},   {"x := True", "1"},  {"x := False", "0"},
-      {"x := 1 = 1", "1"},       {"x := Null", "\"\""}, {"", "\"\""},  // never assigned: Empty
+      {"x := 42", "42"},
+      {"x := -7", "-7"},
+      {"x := 1.5", "1.5"},
+      {"x := 3 / 2", "1.5"},
+      {"x := 'abc'", "\"abc\""},
+      {"x := ''", "\"\""},
+      {"x := True", "1"},
+      {"x := False", "0"},
+      {"x := 1 = 1", "1"},
+      {"x := Null", "\"\""},
+      {"", "\"\""},  // never assigned: Empty
   };
   IMoaMmXScript* script = NewScript();
   ASSERT_NE(script, nullptr);
@@ -94,10 +102,8 @@ TEST_F(QorScriptRun, DateTimesArriveAsText) {
     const std::string result = Run(script, kRunPas, code, "x");
     EXPECT_THAT(result, StartsWith("\""));
     EXPECT_THAT(result, HasSubstr("2024"));
-    if (c.timePart)
-      EXPECT_THAT(result, HasSubstr(c.timePart));
-    else
-      EXPECT_THAT(result, Not(HasSubstr(":")));
+    if (c.timePart) EXPECT_THAT(result, HasSubstr(c.timePart));
+    else EXPECT_THAT(result, Not(HasSubstr(":")));
   }
   Free(script);
 }
@@ -107,10 +113,11 @@ TEST_F(QorScriptRun, ReturnVarNamesAreLookedUpInTheSessionAndTheGlobalOne) {
     const char* returnVar;
     const char* result;
   } const cases[] = {
-      {"x", "5"},           {"X", "5"},  // names compare without regard to case
-      {"y", "\"\""},                     // undeclared: Null, the empty string
-      {"", "\"\""},                      // the empty name names nothing
-      {"True", "1"},                     // a system constant
+      {"x", "5"},
+      {"X", "5"},        // names compare without regard to case
+      {"y", "\"\""},     // undeclared: Null, the empty string
+      {"", "\"\""},      // the empty name names nothing
+      {"True", "1"},     // a system constant
       {"varString", "256"},
   };
   const char* code = "var x: Integer;\nbegin\n  x := 5;\nend.\n";
@@ -119,8 +126,7 @@ TEST_F(QorScriptRun, ReturnVarNamesAreLookedUpInTheSessionAndTheGlobalOne) {
     EXPECT_EQ(RunOnce(kRunPas, code, c.returnVar), c.result);
   }
   // The session's nameless entries (an array's element helper here) are not reachable.
-  EXPECT_EQ(RunOnce(kRunPas, "var a: array[3] of Integer;\nbegin\n  a[2] := 7;\nend.\n", ""),
-            "\"\"");
+  EXPECT_EQ(RunOnce(kRunPas, "var a: array[3] of Integer;\nbegin\n  a[2] := 7;\nend.\n", ""), "\"\"");
 }
 
 TEST_F(QorScriptRun, ResultsWithoutALingoValueLeaveTheHostsResult) {
@@ -129,24 +135,19 @@ TEST_F(QorScriptRun, ResultsWithoutALingoValueLeaveTheHostsResult) {
     const char* what;
     std::vector<std::string> calls;
   } const cases[] = {
-      {"var x: Variant;\nbegin\n  x := VarArrayCreate([0, 2], varVariant);\nend.\n",
-       "an array",
-       {}},
+      {"var x: Variant;\nbegin\n  x := VarArrayCreate([0, 2], varVariant);\nend.\n", "an array", {}},
       {"var x: Variant;\nbegin\n  x := 3000000000;\nend.\n", "an integer beyond 32 bits", {}},
-      {"var x: Variant;\nbegin\n  x := 1;\n  x := x div 0;\nend.\n",
-       "a run-time error",
+      {"var x: Variant;\nbegin\n  x := 1;\n  x := x div 0;\nend.\n", "a run-time error",
        {"RuntimeError(4, 3, \"Division by zero\")"}},
-      {"var x: Variant;\nbegin\n  x := 1;\n  RaiseException('stop');\nend.\n",
-       "a raised exception",
+      {"var x: Variant;\nbegin\n  x := 1;\n  RaiseException('stop');\nend.\n", "a raised exception",
        {"RuntimeError(4, 3, \"stop\")"}},
   };
   IMoaMmXScript* script = NewScript();
   ASSERT_NE(script, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(
-        Call(script, kRunPas, {V().NewString(c.code), V().NewString("x")}, V().NewString("preset")),
-        "\"preset\"");
+    EXPECT_EQ(Call(script, kRunPas, {V().NewString(c.code), V().NewString("x")}, V().NewString("preset")),
+              "\"preset\"");
     EXPECT_EQ(TakeHandlerCalls(), c.calls) << "no CodeError for what compiled";
   }
   // The instance is still usable afterwards.
@@ -164,10 +165,8 @@ TEST_F(QorScriptRun, AnUncaughtRunTimeErrorCallsRuntimeErrorWithLineColumnAndMes
        "RuntimeError(3, 3, \"Division by zero\")"},
       {kRunJS, "var a = 1;\nvar b = [1];\nb[a + 4] = 2;\n",
        "RuntimeError(3, 1, \"Variant or safe array index out of bounds\")"},
-      {kRunCPP, "int a;\n{\n  a = 0;\n  a = 5 % a;\n}\n",
-       "RuntimeError(4, 3, \"Division by zero\")"},
-      {kRunVB, "Dim a\na = 0\nIf a = 0 Then\n  a = 1 Mod a\nEnd If\n",
-       "RuntimeError(4, 3, \"Division by zero\")"},
+      {kRunCPP, "int a;\n{\n  a = 0;\n  a = 5 % a;\n}\n", "RuntimeError(4, 3, \"Division by zero\")"},
+      {kRunVB, "Dim a\na = 0\nIf a = 0 Then\n  a = 1 Mod a\nEnd If\n", "RuntimeError(4, 3, \"Division by zero\")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(MethodName(c.method)) + ": " + c.code);
@@ -175,9 +174,7 @@ TEST_F(QorScriptRun, AnUncaughtRunTimeErrorCallsRuntimeErrorWithLineColumnAndMes
     EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{c.call});
   }
   // What the script catches is not reported.
-  EXPECT_EQ(
-      RunOnce(kRunPas, "var a: Integer;\nbegin\n  try a := a div 0 except a := 7 end\nend.\n", "a"),
-      "7");
+  EXPECT_EQ(RunOnce(kRunPas, "var a: Integer;\nbegin\n  try a := a div 0 except a := 7 end\nend.\n", "a"), "7");
   EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{});
 }
 
@@ -186,8 +183,7 @@ TEST_F(QorScriptRun, TextsBuiltWithQuoteAndReturnRun) {
   EXPECT_EQ(RunOnce(kRunVB, "Dim n\rn = 6\rn = n * 7", "n"), "42");
   EXPECT_EQ(RunOnce(kRunJS, "var s = \"it's\";", "s"), "\"it's\"");
   EXPECT_EQ(RunOnce(kRunVB, "Dim n\rn = 0\rn = 1 Mod n", "n"), "<Void>");
-  EXPECT_EQ(TakeHandlerCalls(),
-            std::vector<std::string>{"RuntimeError(3, 1, \"Division by zero\")"});
+  EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{"RuntimeError(3, 1, \"Division by zero\")"});
 }
 
 TEST_F(QorScriptRun, AMovieWithoutRuntimeErrorGetsNoValue) {
@@ -204,13 +200,11 @@ TEST_F(QorScriptRun, ACompileErrorCallsCodeErrorWithLineColumnAndMessage) {
     const char* result;
   } const cases[] = {
       // Nothing was built; a global constant is still read.
-      {kRunPas, "var a: Integer;\nbegin\na :=;\nend.\n", "True",
-       "CodeError(3, 5, \"Expression expected\")", "1"},
+      {kRunPas, "var a: Integer;\nbegin\na :=;\nend.\n", "True", "CodeError(3, 5, \"Expression expected\")", "1"},
       // A variable declared ahead of a build error keeps its initial value.
-      {kRunPas, "var a: Integer;\nbegin\n  a := b;\nend.\n", "a",
-       "CodeError(3, 9, \"Undeclared identifier: 'b'\")", "0"},
-      {kRunJS, "var a = 1;\nvar b = 2;\nb = * 3;\n", "a",
-       "CodeError(3, 5, \"Expression expected\")", "\"\""},
+      {kRunPas, "var a: Integer;\nbegin\n  a := b;\nend.\n", "a", "CodeError(3, 9, \"Undeclared identifier: 'b'\")",
+       "0"},
+      {kRunJS, "var a = 1;\nvar b = 2;\nb = * 3;\n", "a", "CodeError(3, 5, \"Expression expected\")", "\"\""},
       {kRunCPP, "int a;\n{\n  a = ;\n}\n", "a", "CodeError(3, 7, \"Expression expected\")", "\"\""},
       {kRunVB, "Dim a\na = 1\na = \n", "a", "CodeError(3, 5, \"Expression expected\")", "\"\""},
       // Text no statement reads, and failures raised while compiling, are compile errors too.
@@ -230,16 +224,14 @@ TEST_F(QorScriptRun, ACompileErrorCallsCodeErrorWithLineColumnAndMessage) {
 
 TEST_F(QorScriptRun, CodeErrorArgumentsAreTwoIntegersAndAString) {
   std::vector<MoaLong> types;
-  host->Player().DefineHandler(
-      "CodeError",
-      [&types](HostValues& values, const std::vector<MoaMmValue>& args, MoaMmValue& result) {
-        for (const MoaMmValue& a : args) types.push_back(values.Type(a));
-        result = values.NewInteger(99);  // what the handler returns is dropped
-        return kMoaErrNone;
-      });
+  host->Player().DefineHandler("CodeError", [&types](HostValues& values, const std::vector<MoaMmValue>& args,
+                                                      MoaMmValue& result) {
+    for (const MoaMmValue& a : args) types.push_back(values.Type(a));
+    result = values.NewInteger(99);  // what the handler returns is dropped
+    return kMoaErrNone;
+  });
   EXPECT_EQ(RunOnce(kRunPas, "begin\n  x := ;\nend.\n", "x"), "\"\"");
-  EXPECT_EQ(types, (std::vector<MoaLong>{kMoaMmValueType_Integer, kMoaMmValueType_Integer,
-                                         kMoaMmValueType_String}));
+  EXPECT_EQ(types, (std::vector<MoaLong>{kMoaMmValueType_Integer, kMoaMmValueType_Integer, kMoaMmValueType_String}));
 }
 
 TEST_F(QorScriptRun, AMovieWithoutCodeErrorStillGetsTheResult) {
@@ -253,8 +245,7 @@ TEST_F(QorScriptRun, TwoRunsOfOneInstanceDoNotShareDeclarations) {
   EXPECT_EQ(Run(script, kRunPas, "var x: Integer;\nbegin\n  x := 5;\nend.\n", "x"), "5");
   EXPECT_EQ(Run(script, kRunPas, "begin\nend.\n", "x"), "\"\"");
   EXPECT_EQ(Run(script, kRunPas, "begin\n  x := 6;\nend.\n", "x"), "\"\"");
-  EXPECT_EQ(TakeHandlerCalls(),
-            std::vector<std::string>{"CodeError(2, 4, \"Undeclared identifier: 'x'\")"});
+  EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{"CodeError(2, 4, \"Undeclared identifier: 'x'\")"});
   // Nor do two languages one after the other.
   EXPECT_EQ(Run(script, kRunJS, "var y = 7;\n", "y"), "7");
   EXPECT_EQ(Run(script, kRunVB, "Dim z\nz = 8\n", "y"), "\"\"");
@@ -271,13 +262,11 @@ TEST_F(QorScriptRun, MissingArgumentsReadAsEmptyTexts) {
       {kRunCPP, {}}, {kRunVB, {"Dim x\nx = 1\n"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(MethodName(c.method)) + " with " + std::to_string(c.given.size()) +
-                 " argument(s)");
+    SCOPED_TRACE(std::string(MethodName(c.method)) + " with " + std::to_string(c.given.size()) + " argument(s)");
     std::vector<MoaMmValue> args;
     std::vector<MoaMmValue> padded;
     for (const std::string& text : c.given) args.push_back(V().NewString(text));
-    for (size_t i = 0; i < 2; ++i)
-      padded.push_back(V().NewString(i < c.given.size() ? c.given[i] : ""));
+    for (size_t i = 0; i < 2; ++i) padded.push_back(V().NewString(i < c.given.size() ? c.given[i] : ""));
     IMoaMmXScript* script = NewScript();
     ASSERT_NE(script, nullptr);
     const std::string shortResult = Call(script, c.method, args, V().NewString("preset"));
@@ -306,8 +295,7 @@ TEST_F(QorScriptRun, NonStringArgumentsReadAsEmptyTexts) {
       {"an integer", [](HostValues& v) { return v.NewInteger(42); }},
       {"a float", [](HostValues& v) { return v.NewFloat(2.5); }},
       {"the symbol #x", [](HostValues& v) { return v.NewSymbol("x"); }},
-      {"a list",
-       [](HostValues& v) {
+      {"a list", [](HostValues& v) {
          MoaMmValue item = v.NewString("x");
          MoaMmValue list = v.NewList({item});
          v.Release(item);
@@ -322,8 +310,7 @@ TEST_F(QorScriptRun, NonStringArgumentsReadAsEmptyTexts) {
     EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{});
     // As code: an empty text.
     EXPECT_EQ(Call(script, kRunPas, {c.make(V()), V().NewString("True")}), "1");
-    EXPECT_EQ(TakeHandlerCalls(),
-              std::vector<std::string>{"CodeError(1, 1, \"'BEGIN' expected\")"});
+    EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{"CodeError(1, 1, \"'BEGIN' expected\")"});
   }
   Free(script);
 }
@@ -333,13 +320,11 @@ TEST_F(QorScriptRun, IndexesWithoutARunMethodLeaveTheResultAlone) {
   ASSERT_NE(script, nullptr);
   for (MoaLong index : {MoaLong{kNew}, MoaLong{kForget}, MoaLong{kMethodCount}, MoaLong{-1}}) {
     SCOPED_TRACE("index " + std::to_string(index));
-    EXPECT_EQ(
-        Call(script, index, {V().NewString("x = 1;\n"), V().NewString("x")}, V().NewInteger(7)),
-        "7");
+    EXPECT_EQ(Call(script, index, {V().NewString("x = 1;\n"), V().NewString("x")}, V().NewInteger(7)), "7");
   }
   EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{});
   Free(script);
 }
 
-}  // namespace
-}  // namespace qor::test
+} // namespace
+} // namespace qor::test

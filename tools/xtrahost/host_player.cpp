@@ -14,9 +14,7 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool SameName(const std::string& a, const char* b) {
-  return b != nullptr && Lower(a) == Lower(b);
-}
+bool SameName(const std::string& a, const char* b) { return b != nullptr && Lower(a) == Lower(b); }
 
 template <class I>
 MoaError ShareOut(HostCom<I>* object, I** out) {
@@ -25,7 +23,7 @@ MoaError ShareOut(HostCom<I>* object, I** out) {
   return object ? kMoaErrNone : kHostErrNotFound;
 }
 
-}  // namespace
+} // namespace
 
 std::string HandlerCall::Text() const {
   std::string text = name + "(";
@@ -75,8 +73,7 @@ void HostProperties::Clear() {
 
 // ---- cast members ------------------------------------------------------------------
 
-HostCastMem::HostCastMem(HostServiceRouter& router, HostValues& values, HostHandles& handles,
-                         const std::string& name)
+HostCastMem::HostCastMem(HostServiceRouter& router, HostValues& values, HostHandles& handles, const std::string& name)
     : HostCom(router, "IMoaDrCastMem " + name), values_(values), handles_(handles), props_(values) {
   props_.Put("Name", values.NewString(name));
 }
@@ -107,13 +104,9 @@ std::vector<uint8_t> HostCastMem::Media(const std::string& label) const {
 
 // ---- casts -------------------------------------------------------------------------
 
-HostCast::HostCast(HostServiceRouter& router, HostValues& values, HostHandles& handles,
-                   HostMovie& movie, const std::string& name)
-    : HostCom(router, "IMoaDrCast " + name),
-      values_(values),
-      handles_(handles),
-      movie_(movie),
-      props_(values) {
+HostCast::HostCast(HostServiceRouter& router, HostValues& values, HostHandles& handles, HostMovie& movie,
+                   const std::string& name)
+    : HostCom(router, "IMoaDrCast " + name), values_(values), handles_(handles), movie_(movie), props_(values) {
   props_.Put("name", values.NewString(name));
 }
 
@@ -164,13 +157,8 @@ void HostCast::ClearValues() {
 
 // ---- movie -------------------------------------------------------------------------
 
-HostMovie::HostMovie(HostServiceRouter& router, HostValues& values, HostHandles& handles,
-                     HostPlayer& player)
-    : HostCom(router, "IMoaDrMovie"),
-      values_(values),
-      handles_(handles),
-      player_(player),
-      props_(values),
+HostMovie::HostMovie(HostServiceRouter& router, HostValues& values, HostHandles& handles, HostPlayer& player)
+    : HostCom(router, "IMoaDrMovie"), values_(values), handles_(handles), player_(player), props_(values),
       movie2_(router) {
   props_.Put("frame", values.NewInteger(1));
 }
@@ -183,8 +171,7 @@ MoaError MOA_CALL HostMovie::QueryInterface(const MoaID* iid, void** out) {
   return HostCom::QueryInterface(iid, out);
 }
 
-MoaError MOA_CALL HostMovie::CallHandler(MoaMmSymbol handler, MoaLong argCount, MoaMmValue* args,
-                                         MoaMmValue* out) {
+MoaError MOA_CALL HostMovie::CallHandler(MoaMmSymbol handler, MoaLong argCount, MoaMmValue* args, MoaMmValue* out) {
   return player_.Dispatch(handler, argCount, args, out);
 }
 
@@ -195,9 +182,8 @@ MoaError MOA_CALL HostMovie::GetCastCount(MoaLong* count) {
 }
 
 HostCast* HostMovie::Cast(MoaLong index) const {
-  return index >= 1 && index <= static_cast<MoaLong>(casts_.size())
-             ? casts_[static_cast<size_t>(index - 1)].get()
-             : nullptr;
+  return index >= 1 && index <= static_cast<MoaLong>(casts_.size()) ? casts_[static_cast<size_t>(index - 1)].get()
+                                                                     : nullptr;
 }
 
 MoaLong HostMovie::IndexOf(const HostCast* cast) const {
@@ -210,15 +196,12 @@ MoaLong HostMovie::FindCast(const char* name) const {
   for (size_t i = 0; i < casts_.size(); ++i) {
     std::string castName;
     const MoaMmValue* v = casts_[i]->Props().Find("name");
-    if (v && values_.GetString(*v, castName) && SameName(castName, name))
-      return static_cast<MoaLong>(i + 1);
+    if (v && values_.GetString(*v, castName) && SameName(castName, name)) return static_cast<MoaLong>(i + 1);
   }
   return 0;
 }
 
-MoaError MOA_CALL HostMovie::GetCastFromIndex(MoaLong index, IMoaDrCast** out) {
-  return ShareOut<IMoaDrCast>(Cast(index), out);
-}
+MoaError MOA_CALL HostMovie::GetCastFromIndex(MoaLong index, IMoaDrCast** out) { return ShareOut<IMoaDrCast>(Cast(index), out); }
 
 MoaError MOA_CALL HostMovie::GetCastFromName(const char* name, IMoaDrCast** out) {
   return ShareOut<IMoaDrCast>(Cast(FindCast(name)), out);
@@ -234,9 +217,7 @@ MoaError MOA_CALL HostMovie::GetCastIndexFromPath(const char* name, const char*,
   return GetCastIndexFromName(name, 0, out);
 }
 
-MoaError MOA_CALL HostMovie::TestCastIndex(MoaLong index) {
-  return Cast(index) ? kMoaErrNone : kHostErrNotFound;
-}
+MoaError MOA_CALL HostMovie::TestCastIndex(MoaLong index) { return Cast(index) ? kMoaErrNone : kHostErrNotFound; }
 
 MoaError MOA_CALL HostMovie::GetMemberRefFromName(const char* name, MoaDrMemberRef* out) {
   if (out == nullptr) return kHostErrBadValue;
@@ -271,11 +252,10 @@ MoaError MOA_CALL HostMovie::NumberToText(MoaLong number, char* buf, MoaLong siz
   return kMoaErrNone;
 }
 
-MoaError MOA_CALL HostMovie::CallWithWords(MoaWord, MoaWord, MoaLong argCount, MoaMmValue* args,
-                                           MoaMmValue* out, MoaWord) {
+MoaError MOA_CALL HostMovie::CallWithWords(MoaWord, MoaWord, MoaLong argCount, MoaMmValue* args, MoaMmValue* out,
+                                           MoaWord) {
   if (out == nullptr || argCount < 1 || args == nullptr) return kHostErrBadValue;
-  if (args[0].word0 != 0 || args[0].word1 != 0)
-    router_.Problem("CallWithWords: element 0 is not empty");
+  if (args[0].word0 != 0 || args[0].word1 != 0) router_.Problem("CallWithWords: element 0 is not empty");
   std::vector<MoaMmValue> items(args + 1, args + argCount);
   *out = values_.NewList(items);
   return kMoaErrNone;
@@ -287,8 +267,7 @@ HostCast& HostMovie::AddCast(const std::string& name) {
 }
 
 std::vector<std::pair<std::string, long>> HostMovie::Refs() const {
-  std::vector<std::pair<std::string, long>> out{{Name(), HostCom::Refs()},
-                                                {movie2_.Name(), movie2_.Refs()}};
+  std::vector<std::pair<std::string, long>> out{{Name(), HostCom::Refs()}, {movie2_.Name(), movie2_.Refs()}};
   for (const auto& cast : casts_) {
     out.emplace_back(cast->Name(), cast->Refs());
     for (MoaLong m = 1; m <= cast->MemberCount(); ++m)
@@ -305,10 +284,7 @@ void HostMovie::ClearValues() {
 // ---- player ------------------------------------------------------------------------
 
 HostPlayer::HostPlayer(HostServiceRouter& router, HostValues& values, HostHandles& handles)
-    : HostCom(router, "IMoaDrPlayer"),
-      values_(values),
-      props_(values),
-      movie_(router, values, handles, *this) {
+    : HostCom(router, "IMoaDrPlayer"), values_(values), props_(values), movie_(router, values, handles, *this) {
   // The movie's error report handlers: each records its call and returns void.
   for (const char* handler : {"CodeError", "RuntimeError"})
     DefineHandler(handler, [](HostValues& v, const std::vector<MoaMmValue>&, MoaMmValue& result) {
@@ -321,20 +297,15 @@ void HostPlayer::DefineHandler(const std::string& name, MovieHandler handler) {
   handlers_[Lower(name)] = std::move(handler);
 }
 
-void HostPlayer::RemoveHandler(const std::string& name) {
-  handlers_.erase(Lower(name));
-}
+void HostPlayer::RemoveHandler(const std::string& name) { handlers_.erase(Lower(name)); }
 
-MoaError HostPlayer::Dispatch(MoaMmSymbol handler, MoaLong argCount, const MoaMmValue* args,
-                              MoaMmValue* out) {
+MoaError HostPlayer::Dispatch(MoaMmSymbol handler, MoaLong argCount, const MoaMmValue* args, MoaMmValue* out) {
   if (out == nullptr || argCount < 0 || (argCount > 0 && args == nullptr)) return kHostErrBadValue;
   HandlerCall call;
-  call.name =
-      values_.IsSymbol(handler) ? values_.SymbolName(handler) : "#" + std::to_string(handler);
+  call.name = values_.IsSymbol(handler) ? values_.SymbolName(handler) : "#" + std::to_string(handler);
   std::vector<MoaMmValue> argv(args, args + argCount);
   for (const MoaMmValue& a : argv) {
-    if ((a.word0 || a.word1) && !values_.IsLive(a))
-      router_.Problem("CallHandler " + call.name + ": argument is not a live value");
+    if ((a.word0 || a.word1) && !values_.IsLive(a)) router_.Problem("CallHandler " + call.name + ": argument is not a live value");
     call.args.push_back(values_.Format(a));
   }
   auto it = handlers_.find(Lower(call.name));
@@ -349,8 +320,7 @@ MoaError HostPlayer::Dispatch(MoaMmSymbol handler, MoaLong argCount, const MoaMm
   return rc;
 }
 
-MoaError MOA_CALL HostPlayer::CallHandler(MoaMmSymbol handler, MoaLong argCount, MoaMmValue* args,
-                                          MoaMmValue* out) {
+MoaError MOA_CALL HostPlayer::CallHandler(MoaMmSymbol handler, MoaLong argCount, MoaMmValue* args, MoaMmValue* out) {
   return Dispatch(handler, argCount, args, out);
 }
 
@@ -365,4 +335,4 @@ void HostPlayer::ClearValues() {
   movie_.ClearValues();
 }
 
-}  // namespace qor
+} // namespace qor

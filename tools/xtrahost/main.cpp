@@ -71,17 +71,14 @@ bool ReadFile(const std::string& path, std::string& text) {
 
 void PrintRegistration(HostRegistrationCache& cache) {
   for (const HostRegistry::Entry* entry : cache.Added()) {
-    std::cout << "entry class " << FormatMoaID(entry->classID) << " interface "
-              << FormatMoaID(entry->iid) << "\n";
-    for (const HostDict::Entry& key : entry->dict->Writes())
-      std::cout << "  " << HostDict::Describe(key) << "\n";
+    std::cout << "entry class " << FormatMoaID(entry->classID) << " interface " << FormatMoaID(entry->iid) << "\n";
+    for (const HostDict::Entry& key : entry->dict->Writes()) std::cout << "  " << HostDict::Describe(key) << "\n";
   }
 }
 
 int Finish(XtraHost& host, int status) {
   host.ReleaseHostValues();
-  if (!host.Unload())
-    std::cerr << "xtrahost: the Xtra still has live objects and cannot be unloaded\n";
+  if (!host.Unload()) std::cerr << "xtrahost: the Xtra still has live objects and cannot be unloaded\n";
   std::vector<std::string> held = host.Report();
   for (const std::string& line : held) std::cerr << "xtrahost: " << line << "\n";
   return !held.empty() && status == 0 ? 3 : status;
@@ -97,8 +94,7 @@ int Register(XtraHost& host) {
   return Finish(host, 0);
 }
 
-int Call(XtraHost& host, const std::string& method, const std::string& file,
-         const std::string& variable) {
+int Call(XtraHost& host, const std::string& method, const std::string& file, const std::string& variable) {
   std::string code;
   if (!ReadFile(file, code)) {
     std::cerr << "xtrahost: cannot read " << file << "\n";
@@ -128,13 +124,11 @@ int Call(XtraHost& host, const std::string& method, const std::string& file,
   }
   host.Player().OnCall = [](const HandlerCall& call) {
     const std::string name = Lower(call.name);
-    if (name == "codeerror" || name == "runtimeerror")
-      std::cout << call.Text() << "\n" << std::flush;
+    if (name == "codeerror" || name == "runtimeerror") std::cout << call.Text() << "\n" << std::flush;
   };
 
   HostValues& values = host.Values();
-  std::vector<MoaMmValue> args = {values.NewObject(iface), values.NewString(code),
-                                  values.NewString(variable)};
+  std::vector<MoaMmValue> args = {values.NewObject(iface), values.NewString(code), values.NewString(variable)};
   MoaMmValue result{};
   host.CallMethod(static_cast<IMoaMmXScript*>(iface), index, args, result);
   std::cout << "-- " << values.Format(result) << "\n";
@@ -145,7 +139,7 @@ int Call(XtraHost& host, const std::string& method, const std::string& file,
   return Finish(host, 0);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
@@ -153,12 +147,9 @@ int main(int argc, char** argv) {
   std::string product = "Director";
   size_t i = 0;
   for (; i + 1 < words.size() && words[i].rfind("--", 0) == 0; i += 2) {
-    if (words[i] == "--library")
-      library = words[i + 1];
-    else if (words[i] == "--product")
-      product = words[i + 1];
-    else
-      return Usage();
+    if (words[i] == "--library") library = words[i + 1];
+    else if (words[i] == "--product") product = words[i + 1];
+    else return Usage();
   }
   std::vector<std::string> command(words.begin() + static_cast<std::ptrdiff_t>(i), words.end());
   bool isRegister = command.size() == 1 && command[0] == "register";
