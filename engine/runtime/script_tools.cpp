@@ -12,6 +12,7 @@
 #include "platform/locale.h"
 #include "platform/text_compare.h"
 #include "platform/text_routines.h"
+#include "platform/thread_lock.h"
 
 namespace qor {
 
@@ -27,6 +28,13 @@ struct LanguageEntry {
 std::vector<LanguageEntry>& Languages() {
   static std::vector<LanguageEntry> languages;
   return languages;
+}
+
+// Any thread may register or read languages. The lock is recursive: registering the
+// built-in languages comes back through RegisterLanguage.
+RecursiveLock& LanguagesLock() {
+  static RecursiveLock lock;
+  return lock;
 }
 
 // The built-in languages are entered on the first use of the registry, whichever
@@ -49,6 +57,7 @@ LanguageEntry* FindLanguage(std::string_view name) {
 }  // namespace
 
 void RegisterLanguage(const std::string& name, const std::string& grammarText) {
+  LockHolder hold(LanguagesLock());
   EnsureBuiltinLanguages();
   if (LanguageEntry* entry = FindLanguage(name))
     entry->Grammar = grammarText;
@@ -57,12 +66,14 @@ void RegisterLanguage(const std::string& name, const std::string& grammarText) {
 }
 
 std::string LanguageGrammar(std::string_view name) {
+  LockHolder hold(LanguagesLock());
   EnsureBuiltinLanguages();
   if (const LanguageEntry* entry = FindLanguage(name)) return entry->Grammar;
   throw Exception(FormatMessage(SLangNotFound, name));
 }
 
 std::vector<std::string> RegisteredLanguages() {
+  LockHolder hold(LanguagesLock());
   EnsureBuiltinLanguages();
   std::vector<std::string> names;
   for (const LanguageEntry& entry : Languages()) names.push_back(entry.Name);
