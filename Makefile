@@ -5,7 +5,7 @@ BUILD ?= build
 WIN_BUILD ?= build-win32
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: test test-native test-windows demo build build-windows deps deps-windows sanitize clean
+.PHONY: test test-native test-windows demo build build-windows deps deps-windows sanitize tsan clean
 
 deps:
 	@scripts/install-deps.sh
@@ -45,5 +45,14 @@ sanitize: deps
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# ThreadSanitizer (clang): sessions on several threads at once, and the runs they make on the
+# engine's stacks.
+TSAN_TESTS ?= SessionThreads.*:RecursionDepth.*
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DQOR_TSAN=ON -DQOR_BUILD_BENCH=OFF
+	cmake --build build-tsan -j $(JOBS) --target test_backend
+	TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" build-tsan/tests/test_backend --gtest_filter='$(TSAN_TESTS)'
+
 clean:
-	rm -rf $(BUILD) $(WIN_BUILD) build-asan
+	rm -rf $(BUILD) $(WIN_BUILD) build-asan build-tsan
