@@ -46,13 +46,14 @@ sanitize: deps
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # ThreadSanitizer (clang): sessions on several threads at once, and the runs they make on the
-# engine's stacks.
-TSAN_TESTS ?= SessionThreads.*:RecursionDepth.*
+# engine's stacks. (Recursion tens of thousands deep overruns the sanitizer's own call stack,
+# so the recursion-depth tests are left out here.)
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DQOR_TSAN=ON -DQOR_BUILD_BENCH=OFF
-	cmake --build build-tsan -j $(JOBS) --target test_backend
-	TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" build-tsan/tests/test_backend --gtest_filter='$(TSAN_TESTS)'
+	cmake --build build-tsan -j $(JOBS) --target test_threads
+	TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" build-tsan/tests/test_threads \
+	  --gtest_filter='SessionThreads.*'
 
 clean:
 	rm -rf $(BUILD) $(WIN_BUILD) build-asan build-tsan

@@ -1,4 +1,4 @@
-#include "tests/engine/backend/sized_thread.h"
+#include "tests/engine/threads/sized_thread.h"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -21,23 +21,35 @@ std::string Program(int i) {
       return "var r: String; a: array[0..9] of Integer; k: Integer;\n"
              "function Fib(n: Integer): Integer; begin if n < 2 then Result := n else "
              "Result := Fib(n - 1) + Fib(n - 2) end;\n"
-             "begin for k := 0 to 9 do a[k] := k * " + n + ";\n"
-             "  try RaiseException('p" + n + "') except r := ExceptionMessage end;\n"
+             "begin for k := 0 to 9 do a[k] := k * " +
+             n +
+             ";\n"
+             "  try RaiseException('p" +
+             n +
+             "') except r := ExceptionMessage end;\n"
              "  r := r + ' ' + IntToStr(Fib(12)) + ' ' + IntToStr(a[9]) + ' ' + "
              "UpperCase(Copy('abcdef', 2, 3)) end.";
     case 1:
-      return "string r; int k, s;\nint Sum(int n) { if (n == 0) return 0; return n + Sum(n - 1); }\n"
+      return "string r; int k, s;\nint Sum(int n) { if (n == 0) return 0; return n + Sum(n - 1); "
+             "}\n"
              "{ s = 0; for (k = 1; k <= 100; k++) s = s + k;\n"
-             "  try { RaiseException(\"c" + n + "\"); } except { r = ExceptionMessage; }\n"
-             "  r = r + \" \" + IntToStr(Sum(200) + s) + \" \" + LowerCase(\"XY" + n + "\"); }";
+             "  try { RaiseException(\"c" +
+             n +
+             "\"); } except { r = ExceptionMessage; }\n"
+             "  r = r + \" \" + IntToStr(Sum(200) + s) + \" \" + LowerCase(\"XY" +
+             n + "\"); }";
     case 2:
       return "function Len(s) { if (s == \"\") return 0; return 1 + Len(Copy(s, 2, 1000)); }\n"
              "try { x = 1 / 0; } except { r = ExceptionClassName; }\n"
-             "r = r + \" \" + IntToStr(Len(\"abcdefghij" + n + "\")) + \" \" + Trim(\"  j" + n + " \");";
+             "r = r + \" \" + IntToStr(Len(\"abcdefghij" +
+             n + "\")) + \" \" + Trim(\"  j" + n + " \");";
     default:
       return "Function Twice(v)\nReturn v * 2\nEnd Function\n"
-             "Try\nx = StrToInt(\"b" + n + "\")\nCatch\nr = ExceptionMessage\nEnd Try\n"
-             "r = r & \" \" & IntToStr(Twice(" + n + "))\n";
+             "Try\nx = StrToInt(\"b" +
+             n +
+             "\")\nCatch\nr = ExceptionMessage\nEnd Try\n"
+             "r = r & \" \" & IntToStr(Twice(" +
+             n + "))\n";
   }
 }
 
@@ -82,8 +94,10 @@ TEST(SessionThreads, TwoThreadsCompileAndRunIndependently) {
 // A run sees neither an earlier run's caught error nor another session's.
 TEST(SessionThreads, ExceptionVariablesStartEmptyInEveryRun) {
   TfsScript failing, reading;
-  const char* const catching = "var m: String; begin try StrToInt('x') except m := ExceptionMessage end end.";
-  const char* const peeking = "var m: String; begin m := ExceptionClassName + ExceptionMessage end.";
+  const char* const catching =
+      "var m: String; begin try StrToInt('x') except m := ExceptionMessage end end.";
+  const char* const peeking =
+      "var m: String; begin m := ExceptionClassName + ExceptionMessage end.";
   EXPECT_EQ(ResultValueText(RunScript(failing, kPascal, catching, "m").Result),
             "\"'x' is not a valid integer value\"");
   EXPECT_EQ(ResultValueText(RunScript(reading, kPascal, peeking, "m").Result), "\"\"");
