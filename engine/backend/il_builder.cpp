@@ -44,7 +44,7 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 
 bool Named(const TfsXMLItem* element, std::string_view name) {
-  return SameText(element->Name, name);
+  return SameText(element->Name(), name);
 }
 
 std::string TextOf(const TfsXMLItem* element) { return element->Attribute("text"); }
@@ -105,8 +105,8 @@ bool IsPlainValueItem(const TfsCustomVariable* item) {
 
 std::unique_ptr<TfsXMLItem> NewElement(std::string name, std::string attrText) {
   auto item = std::make_unique<TfsXMLItem>();
-  item->Name = std::move(name);
-  item->AttrText = std::move(attrText);
+  item->SetName(name);
+  item->SetAttrText(attrText);
   return item;
 }
 
@@ -546,7 +546,7 @@ void TfsILBuilder::BuildStatementList(TfsXMLItem* element, TfsScript* scope,
 }
 
 void TfsILBuilder::BuildStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
-  const std::string name = Lower(element->Name);
+  const std::string name = Lower(element->Name());
   NoteErrorPosition(element);
   if (name == "assignstmt")
     BuildAssignment(element, scope, list);
@@ -1160,7 +1160,7 @@ void TfsILBuilder::FillExpression(TfsXMLItem* element, TfsExpression& expression
     TfsXMLItem* child = element->Child(i);
     NoteErrorPosition(child);
     expression.SourcePos = currentPos_;
-    const std::string name = Lower(child->Name);
+    const std::string name = Lower(child->Name());
     if (name == "op") {
       const std::string text = Lower(TextOf(child));
       // A dangling operator (last, or followed by another binary operator) has no operand.

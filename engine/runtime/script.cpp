@@ -289,6 +289,8 @@ void BuildParsedProgram(TfsScript& script, TfsILParser& parser) {
 
 }  // namespace
 
+// A failure raised by the compile (an unknown language, a grammar that cannot be read, out of
+// memory) is a compile error at the start of the text.
 bool TfsScript::Compile() {
   ErrorMsg.clear();
   EnsureExceptionVariables();
@@ -297,7 +299,12 @@ bool TfsScript::Compile() {
     parser.LoadLanguage(SyntaxType);
     if (parser.ParseToIL(LinesText())) BuildParsedProgram(*this, parser);
   };
-  RunOnEngineStack(RunStackSize, compile);
+  try {
+    RunOnEngineStack(RunStackSize, compile);
+  } catch (...) {
+    ErrorMsg = FailureMessage(std::current_exception());
+    ErrorPos = "1:1";
+  }
   if (!ErrorMsg.empty()) return false;
   ErrorPos.clear();
   return true;

@@ -55,7 +55,8 @@ class TfsScript : public TComponent {
   // frees the top-level statements and empties the error fields.
   void Clear();
   // True when the text of Lines compiled in SyntaxType without error. Errors are kept in
-  // ErrorMsg, ErrorPos and ErrorUnit; an unknown language raises.
+  // ErrorMsg, ErrorPos and ErrorUnit; a failure raised while compiling (an unknown language,
+  // out of memory) is such an error too, at 1:1 unless the parser placed it.
   bool Compile();
   // Runs ProgramStatement; run-time errors propagate. The run flags are cleared before
   // and after.

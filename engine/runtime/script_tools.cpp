@@ -1,6 +1,8 @@
 #include "engine/runtime/script_tools.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include "engine/frontend/builtin_languages.h"
@@ -12,7 +14,6 @@
 #include "platform/locale.h"
 #include "platform/text_compare.h"
 #include "platform/text_routines.h"
-#include "platform/thread_lock.h"
 
 namespace qor {
 
@@ -22,7 +23,7 @@ namespace {
 
 struct LanguageEntry {
   std::string Name;
-  std::string Grammar;
+  std::shared_ptr<const std::string> Grammar;
 };
 
 std::vector<LanguageEntry>& Languages() {
@@ -30,10 +31,10 @@ std::vector<LanguageEntry>& Languages() {
   return languages;
 }
 
-// Any thread may register or read languages. The lock is recursive: registering the
-// built-in languages comes back through RegisterLanguage.
-RecursiveLock& LanguagesLock() {
-  static RecursiveLock lock;
+// Held by every registry operation; recursive, because the first use registers the built-in
+// languages from inside.
+std::recursive_mutex& RegistryLock() {
+  static std::recursive_mutex lock;
   return lock;
 }
 
@@ -57,23 +58,26 @@ LanguageEntry* FindLanguage(std::string_view name) {
 }  // namespace
 
 void RegisterLanguage(const std::string& name, const std::string& grammarText) {
-  LockHolder hold(LanguagesLock());
+  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
   EnsureBuiltinLanguages();
+  auto text = std::make_shared<const std::string>(grammarText);
   if (LanguageEntry* entry = FindLanguage(name))
-    entry->Grammar = grammarText;
+    entry->Grammar = std::move(text);
   else
-    Languages().push_back(LanguageEntry{name, grammarText});
+    Languages().push_back(LanguageEntry{name, std::move(text)});
 }
 
-std::string LanguageGrammar(std::string_view name) {
-  LockHolder hold(LanguagesLock());
+std::shared_ptr<const std::string> SharedLanguageGrammar(std::string_view name) {
+  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
   EnsureBuiltinLanguages();
   if (const LanguageEntry* entry = FindLanguage(name)) return entry->Grammar;
   throw Exception(FormatMessage(SLangNotFound, name));
 }
 
+std::string LanguageGrammar(std::string_view name) { return *SharedLanguageGrammar(name); }
+
 std::vector<std::string> RegisteredLanguages() {
-  LockHolder hold(LanguagesLock());
+  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
   EnsureBuiltinLanguages();
   std::vector<std::string> names;
   for (const LanguageEntry& entry : Languages()) names.push_back(entry.Name);
