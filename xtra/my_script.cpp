@@ -5,6 +5,7 @@
 #include "platform/class_builder.h"
 #include "platform/message_box.h"
 #include "xtra/lingo_result.h"
+#include "xtra/run_settings.h"
 
 namespace qor {
 
@@ -23,7 +24,10 @@ std::string ArgumentText(IVQArgList& args, int32_t index) {
 
 }  // namespace
 
-TmyScript::TmyScript() : dataModule_(std::make_unique<TDataModule1>()) {}
+TmyScript::TmyScript() : dataModule_(std::make_unique<TDataModule1>()) {
+  const std::string folder = LibraryFolder();
+  if (!folder.empty()) dataModule_->fsScript1->Limits = LoadRunSettings(folder + kRunSettingsFileName);
+}
 
 TmyScript::~TmyScript() = default;
 

@@ -16,6 +16,8 @@ namespace qor {
 class TmyScript : public TVQScript {
   QOR_CLASS(TmyScript, TVQScript)
 public:
+  // The session's run limits come from the settings file beside the library
+  // (xtra/run_settings.h).
   TmyScript();
   ~TmyScript() override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <utility>
 
 #include "engine/backend/il_builder.h"
@@ -287,6 +288,26 @@ void BuildParsedProgram(TfsScript& script, TfsILParser& parser) {
   builder.BuildProgram(parser.ILDocument.Root());
 }
 
+// A run of the session against its limits; with countMemory, their memory budget is the
+// current one.
+class RunScope {
+ public:
+  RunScope(TfsScript& script, bool countMemory) : budget_(script.Budget()) {
+    budget_.Begin(script.Limits);
+    if (countMemory) memory_.emplace(budget_.Memory());
+  }
+  ~RunScope() {
+    memory_.reset();
+    budget_.End();
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  TfsRunBudget& budget_;
+  std::optional<MemoryBudgetScope> memory_;
+};
+
 }  // namespace
 
 // A failure raised by the compile (an unknown language, a grammar that cannot be read, out of
@@ -295,6 +316,9 @@ bool TfsScript::Compile() {
   ErrorMsg.clear();
   EnsureExceptionVariables();
   auto compile = [this] {
+    // Constants the build evaluates may call the script's routines: they run within the
+    // time and step limits (what the compile allocates is not the script's).
+    RunScope run(*this, false);
     TfsILParser parser(this);
     parser.LoadLanguage(SyntaxType);
     if (parser.ParseToIL(LinesText())) BuildParsedProgram(*this, parser);
@@ -344,6 +368,7 @@ void TfsScript::Execute() {
   EnsureExceptionVariables();
   auto run = [this] {
     RunFlagsScope flags(*this);
+    RunScope limits(*this, true);
     ClearExceptionVariables();
     ProgramStatement->Execute();
   };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/helpers.h"
+#include "engine/runtime/run_budget.h"
 #include "engine/runtime/variables.h"
 #include "platform/object.h"
 #include "platform/string_list.h"
@@ -59,8 +60,17 @@ class TfsScript : public TComponent {
   // out of memory) is such an error too, at 1:1 unless the parser placed it.
   bool Compile();
   // Runs ProgramStatement; run-time errors propagate. The run flags are cleared before
-  // and after.
+  // and after. The run holds to Limits: reaching the time or step limit, or an interrupt,
+  // ends it with EScriptStopped.
   void Execute();
+  // Safe from any thread: stops the run in progress at its next check (within 65536
+  // steps, 1024 with a time limit), or, when none is in progress, the next run that takes
+  // a step, at that step.
+  void Interrupt() noexcept { budget_->RequestInterrupt(); }
+  // What the runs of this session spend; a routine's local session shares the budget of
+  // the session that declared it.
+  TfsRunBudget& Budget() noexcept { return *budget_; }
+  void ShareBudget(TfsScript& owner) noexcept { budget_ = owner.budget_; }
   // The text of Lines, each line followed by CR LF.
   std::string LinesText() const;
 
@@ -152,6 +162,7 @@ class TfsScript : public TComponent {
 
   // --- Fields ----------------------------------------------------------------------------
   int HostMode = 0;  // nonzero while RTTI modules register their items
+  TfsRunLimits Limits;  // all off by default
   bool BreakFlag = false;
   bool ContinueFlag = false;
   bool ExitFlag = false;
@@ -197,6 +208,8 @@ class TfsScript : public TComponent {
   void EnsureExceptionVariables();
   void ClearExceptionVariables();
 
+  TfsRunBudget ownBudget_;
+  TfsRunBudget* budget_ = &ownBudget_;  // ownBudget_ or the declaring session's; not owned
   std::vector<NameEntry> items_;  // sorted by Key; equal keys newest first
   // Open-addressing index: the first entry of each key, rebuilt after changes.
   mutable std::vector<int32_t> index_;

@@ -158,6 +158,7 @@ TfsProcVariable::TfsProcVariable(std::string name, bool isFunction, TfsScript* d
       LocalSession(std::make_unique<TfsScript>()) {
   ReadOnly = true;
   LocalSession->Parent = declaringSession;
+  if (declaringSession != nullptr) LocalSession->ShareBudget(*declaringSession);
   if (IsFunction) {
     RefItem = LocalSession->AddItem(
         "Result", std::make_unique<TfsVariable>("Result", TypeName, TypeCode));
@@ -217,6 +218,7 @@ Variant TfsProcVariable::GetValue() {
   CheckCallStack(*run);
   TfsCustomVariable* result = ResultVariable();
   const bool plainResult = result != nullptr && result->ValueForm() == TfsValueForm::Plain;
+  LocalSession->Budget().Step();
   {
     ActivationGuard guard(*this);
     if (plainResult) {
