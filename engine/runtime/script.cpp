@@ -314,7 +314,6 @@ class RunScope {
 // memory) is a compile error at the start of the text.
 bool TfsScript::Compile() {
   ErrorMsg.clear();
-  EnsureExceptionVariables();
   auto compile = [this] {
     // Constants the build evaluates may call the script's routines: they run within the
     // time and step limits (what the compile allocates is not the script's).
@@ -324,6 +323,7 @@ bool TfsScript::Compile() {
     if (parser.ParseToIL(LinesText())) BuildParsedProgram(*this, parser);
   };
   try {
+    EnsureExceptionVariables();
     RunOnEngineStack(RunStackSize, compile);
   } catch (...) {
     ErrorMsg = FailureMessage(std::current_exception());
