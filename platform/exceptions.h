@@ -8,11 +8,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qor {
 
 // Compares two ASCII names without regard to letter case.
 bool SameClassName(std::string_view a, std::string_view b) noexcept;
+
+// Where a script statement stands: 1-based line and column, and the unit ("" for the main
+// text). Line 0: not known.
+struct TSourcePosition {
+  int Line = 0;
+  int Column = 0;
+  std::string Unit;
+
+  bool Known() const noexcept { return Line > 0; }
+};
 
 class Exception : public std::exception {
  public:
@@ -22,6 +33,10 @@ class Exception : public std::exception {
   const std::string& Message() const noexcept { return message_; }
   void SetMessage(std::string message) { message_ = std::move(message); }
   const char* what() const noexcept override { return message_.c_str(); }
+
+  // The statement of a script run that raised it, set as the exception leaves that statement.
+  const TSourcePosition& Position() const noexcept { return position_; }
+  void SetPosition(TSourcePosition position) { position_ = std::move(position); }
 
   virtual const char* ClassName() const noexcept { return "Exception"; }
   // True when this object's class is className or descends from it.
@@ -35,6 +50,7 @@ class Exception : public std::exception {
 
  private:
   std::string message_;
+  TSourcePosition position_;
 };
 
 // Declares exception class Name descending from Base, with Base's constructors.
@@ -66,6 +82,9 @@ QOR_DECLARE_EXCEPTION(EClassNotFound, Exception);
 QOR_DECLARE_EXCEPTION(EHeapException, Exception);
 QOR_DECLARE_EXCEPTION(EOutOfMemory, EHeapException);
 QOR_DECLARE_EXCEPTION(EInvalidPointer, EHeapException);
+
+// A run ended by its time or step limit or by the host; no script handler catches it.
+QOR_DECLARE_EXCEPTION(EScriptStopped, Exception);
 
 QOR_DECLARE_EXCEPTION(EVariantError, Exception);
 QOR_DECLARE_EXCEPTION(EVariantTypeCastError, EVariantError);
@@ -151,5 +170,11 @@ inline constexpr const char* kMsgVarInvalidOp = "Invalid variant operation";
 inline constexpr const char* kMsgVarBadIndex = "Variant or safe array index out of bounds";
 inline constexpr const char* kMsgVarNotArray = "Variant is not an array";
 inline constexpr const char* kMsgVarArrayCreate = "Error creating variant or safe array";
+inline constexpr const char* kMsgOutOfMemory = "Out of memory";
+
+// The message that reports a caught exception: an Exception's message (its class name when
+// the message is empty), kMsgOutOfMemory for std::bad_alloc, what() of another standard
+// exception ("Exception" when empty). Anything else is thrown again.
+std::string FailureMessage(const std::exception_ptr& error);
 
 }  // namespace qor

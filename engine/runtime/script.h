@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/helpers.h"
+#include "engine/runtime/run_budget.h"
 #include "engine/runtime/variables.h"
 #include "platform/object.h"
 #include "platform/object_scope.h"
@@ -56,11 +57,21 @@ class TfsScript : public TComponent {
   // frees the top-level statements and empties the error fields.
   void Clear();
   // True when the text of Lines compiled in SyntaxType without error. Errors are kept in
-  // ErrorMsg, ErrorPos and ErrorUnit; an unknown language raises.
+  // ErrorMsg, ErrorPos and ErrorUnit; a failure raised while compiling (an unknown language,
+  // out of memory) is such an error too, at 1:1 unless the parser placed it.
   bool Compile();
   // Runs ProgramStatement; run-time errors propagate. The run flags are cleared before
-  // and after.
+  // and after. The run holds to Limits: reaching the time or step limit, or an interrupt,
+  // ends it with EScriptStopped.
   void Execute();
+  // Safe from any thread: stops the run in progress at its next check (within 65536
+  // steps, 1024 with a time limit), or, when none is in progress, the next run that takes
+  // a step, at that step.
+  void Interrupt() noexcept { budget_->RequestInterrupt(); }
+  // What the runs of this session spend; a routine's local session shares the budget of
+  // the session that declared it.
+  TfsRunBudget& Budget() noexcept { return *budget_; }
+  void ShareBudget(TfsScript& owner) noexcept { budget_ = owner.budget_; }
   // The text of Lines, each line followed by CR LF.
   std::string LinesText() const;
 
@@ -157,6 +168,7 @@ class TfsScript : public TComponent {
 
   // --- Fields ----------------------------------------------------------------------------
   int HostMode = 0;  // nonzero while RTTI modules register their items
+  TfsRunLimits Limits;  // all off by default
   bool BreakFlag = false;
   bool ContinueFlag = false;
   bool ExitFlag = false;
@@ -171,6 +183,10 @@ class TfsScript : public TComponent {
   bool ModulesLoaded = false;
   std::unique_ptr<TfsStatement> ProgramStatement;  // top-level statement list
   std::string SyntaxType = "PascalScript";
+  // Bytes of the engine stack that Compile and Execute run on (address space reserved,
+  // memory committed as used); 0 for the default of 64 MB. It bounds the depth of script
+  // calls; beyond it a run raises "Stack overflow: script calls nested too deeply".
+  size_t RunStackSize = 0;
 
  private:
   struct NameEntry {
@@ -195,6 +211,8 @@ class TfsScript : public TComponent {
   TfsCustomVariable* RegisterValueItem(const std::string& name, const std::string& typeName,
                                        const Variant& value, bool readOnly);
   void RegisterEnumValues(const std::string& typeName, std::string_view names, bool asSet);
+  void EnsureExceptionVariables();
+  void ClearExceptionVariables();
 
   // Objects() linked to the parent session's scope, for a compile or a run.
   TObjectScope* ObjectsForRun() noexcept;
@@ -202,25 +220,31 @@ class TfsScript : public TComponent {
   void AdmitObjectValue(const TfsCustomVariable& item, const Variant& value, bool registered);
 
   TObjectScope objects_{this};
+  TfsRunBudget ownBudget_;
+  TfsRunBudget* budget_ = &ownBudget_;  // ownBudget_ or the declaring session's; not owned
   std::vector<NameEntry> items_;  // sorted by Key; equal keys newest first
   // Open-addressing index: the first entry of each key, rebuilt after changes.
   mutable std::vector<int32_t> index_;
   mutable bool indexStale_ = true;
   // Lookups since the index went stale; it is rebuilt once they would pay for it.
   mutable size_t staleLookups_ = 0;
+  TfsCustomVariable* exceptionClassName_ = nullptr;  // entries of this session; not owned here
+  TfsCustomVariable* exceptionMessage_ = nullptr;
 };
 
 // The RTTI module classes, in order; every session's LoadRTTIModules creates one instance
 // of each. Holds the engine's own modules from the first use on.
-const std::vector<TfsRTTIModuleClass>& RTTIModuleList();
+std::vector<TfsRTTIModuleClass> RTTIModuleList();
 // Appends a module class (once).
 void RegisterRTTIModule(TfsRTTIModuleClass moduleClass);
 // Registers the engine's own module classes (the system library); called once, by the first
 // use of RTTIModuleList.
 void RegisterBuiltinRTTIModules();
 
-// The process-wide session holding the system library; created (with its modules loaded)
-// on the first request. Null once the library has finalised it.
+// The calling thread's global session, holding the system library; created (with its
+// modules loaded) on the thread's first request, and kept until the library is unloaded.
+// Every thread has its own, so sessions on different threads share no items. Null once the
+// library has finalised them.
 TfsScript* GlobalSession();
 
 }  // namespace qor

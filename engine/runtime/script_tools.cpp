@@ -1,6 +1,7 @@
 #include "engine/runtime/script_tools.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "engine/frontend/builtin_languages.h"
@@ -12,6 +13,7 @@
 #include "platform/locale.h"
 #include "platform/text_compare.h"
 #include "platform/text_routines.h"
+#include "platform/thread_lock.h"
 
 namespace qor {
 
@@ -21,12 +23,19 @@ namespace {
 
 struct LanguageEntry {
   std::string Name;
-  std::string Grammar;
+  std::shared_ptr<const std::string> Grammar;
 };
 
 std::vector<LanguageEntry>& Languages() {
   static std::vector<LanguageEntry> languages;
   return languages;
+}
+
+// Held by every registry operation; recursive, because the first use registers the built-in
+// languages from inside.
+RecursiveLock& RegistryLock() {
+  static RecursiveLock lock;
+  return lock;
 }
 
 // The built-in languages are entered on the first use of the registry, whichever
@@ -49,20 +58,26 @@ LanguageEntry* FindLanguage(std::string_view name) {
 }  // namespace
 
 void RegisterLanguage(const std::string& name, const std::string& grammarText) {
+  const LockHolder hold(RegistryLock());
   EnsureBuiltinLanguages();
+  auto text = std::make_shared<const std::string>(grammarText);
   if (LanguageEntry* entry = FindLanguage(name))
-    entry->Grammar = grammarText;
+    entry->Grammar = std::move(text);
   else
-    Languages().push_back(LanguageEntry{name, grammarText});
+    Languages().push_back(LanguageEntry{name, std::move(text)});
 }
 
-std::string LanguageGrammar(std::string_view name) {
+std::shared_ptr<const std::string> SharedLanguageGrammar(std::string_view name) {
+  const LockHolder hold(RegistryLock());
   EnsureBuiltinLanguages();
   if (const LanguageEntry* entry = FindLanguage(name)) return entry->Grammar;
   throw Exception(FormatMessage(SLangNotFound, name));
 }
 
+std::string LanguageGrammar(std::string_view name) { return *SharedLanguageGrammar(name); }
+
 std::vector<std::string> RegisteredLanguages() {
+  const LockHolder hold(RegistryLock());
   EnsureBuiltinLanguages();
   std::vector<std::string> names;
   for (const LanguageEntry& entry : Languages()) names.push_back(entry.Name);

@@ -23,6 +23,8 @@ class TfsScript;
 void RegisterLanguage(const std::string& name, const std::string& grammarText);
 // The grammar text of a registered language (no case); raises "Language '%s' not found".
 std::string LanguageGrammar(std::string_view name);
+// The same text, shared rather than copied.
+std::shared_ptr<const std::string> SharedLanguageGrammar(std::string_view name);
 // Registered language names, in registration order.
 std::vector<std::string> RegisteredLanguages();
 

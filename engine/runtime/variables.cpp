@@ -4,6 +4,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "engine/runtime/run_context.h"
 #include "engine/runtime/script.h"
 #include "engine/runtime/statements.h"
 #include "platform/exceptions.h"
@@ -160,6 +161,7 @@ TfsProcVariable::TfsProcVariable(std::string name, bool isFunction, TfsScript* d
   ReadOnly = true;
   LocalSession->Parent = declaringSession;
   if (declaringSession != nullptr) LocalSession->Objects().Parent = &declaringSession->Objects();
+  if (declaringSession != nullptr) LocalSession->ShareBudget(*declaringSession);
   if (IsFunction) {
     RefItem = LocalSession->AddItem(
         "Result", std::make_unique<TfsVariable>("Result", TypeName, TypeCode));
@@ -208,8 +210,18 @@ class ActivationGuard {
 
 Variant TfsProcVariable::GetValue() {
   if (Incomplete) throw Exception("Cannot call '" + Name + "' before its body is built");
+  const TfsRunContext* run = CurrentRun();
+  if (run == nullptr) {
+    // Called from outside a run (a host reading a function's value): a run of its own.
+    Variant value;
+    auto call = [this, &value] { value = GetValue(); };
+    RunOnEngineStack(0, call);
+    return value;
+  }
+  CheckCallStack(*run);
   TfsCustomVariable* result = ResultVariable();
   const bool plainResult = result != nullptr && result->ValueForm() == TfsValueForm::Plain;
+  LocalSession->Budget().Step();
   {
     // Called by the host outside a run, the body still reaches only the session's objects.
     std::optional<TObjectScopeUse> objects;

@@ -164,10 +164,8 @@ int Call(XtraHost& host, const std::string& method, const std::string& file, con
   int status = 0;
   if (!Open(host, method, session, status)) return Finish(host, status);
   host.Player().OnCall = [](const HandlerCall& call) {
-    if (Lower(call.name) != "codeerror") return;
-    std::string text = "CodeError(";
-    for (size_t i = 0; i < call.args.size(); ++i) text += (i ? ", " : "") + call.args[i];
-    std::cout << text << ")\n" << std::flush;
+    const std::string name = Lower(call.name);
+    if (name == "codeerror" || name == "runtimeerror") std::cout << call.Text() << "\n" << std::flush;
   };
   const std::string result = CallOnce(host, session, code, variable);
   std::cout << "-- " << result << "\n";
