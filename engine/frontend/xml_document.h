@@ -80,6 +80,4 @@ void AppendEncodedXMLText(std::string_view text, std::string& out);
 // Replaces character references (&#NN;) and &quot; by their characters.
 std::string DecodeXMLText(std::string_view text);
 
-inline constexpr const char* kMsgInvalidFileFormat = "Invalid file format";
-
 }  // namespace qor

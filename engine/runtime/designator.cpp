@@ -6,10 +6,11 @@
 #include <new>
 #include <vector>
 
-#include "engine/backend/expression.h"
-#include "engine/backend/il_builder.h"
+#include "engine/frontend/compile_messages.h"
 #include "engine/frontend/xml_document.h"
+#include "engine/runtime/expression.h"
 #include "engine/runtime/helpers.h"
+#include "engine/runtime/late_binder.h"
 #include "engine/runtime/script.h"
 #include "platform/exceptions.h"
 
@@ -310,7 +311,9 @@ void TfsDesignator::MarkLate(std::unique_ptr<TfsXMLItem> copy) {
 }
 
 void TfsDesignator::Rebuild() {
-  std::unique_ptr<TfsDesignator> fresh = RebuildLateDesignator(*LateCopy, Session, Purpose);
+  const TfsLateBinder* binder = Session != nullptr ? Session->FindLateBinder() : nullptr;
+  if (binder == nullptr) throw Exception(std::string(SNoCompiler));
+  std::unique_ptr<TfsDesignator> fresh = binder->Rebuild(*LateCopy, Session, Purpose);
   TakeOver(*fresh);
   LateCopy.reset();
 }
@@ -423,9 +426,13 @@ Variant TfsDesignator::Walk(const Variant* toStore) {
 
 // --- Specialised kinds ---------------------------------------------------------------------
 
-Variant TfsVariableDesignator::GetValue() { return RefItem->GetValue(); }
+Variant TfsVariableDesignator::GetValue() {
+  return RefItem->GetValue();
+}
 
-void TfsVariableDesignator::SetValue(const Variant& value) { RefItem->SetValue(value); }
+void TfsVariableDesignator::SetValue(const Variant& value) {
+  RefItem->SetValue(value);
+}
 
 int TfsDesignator::CharIndex() {
   if (indexSourcesOf_ != IndexExpr) {
@@ -482,10 +489,18 @@ void TfsDesignator::WriteElement(const Variant& value) {
   RefItem->Value.ArrayPut(std::span<const int32_t>(index.data(), static_cast<size_t>(dims)), value);
 }
 
-Variant TfsStringDesignator::GetValue() { return ReadChar(); }
-void TfsStringDesignator::SetValue(const Variant& value) { WriteChar(value); }
-Variant TfsArrayDesignator::GetValue() { return ReadElement(); }
-void TfsArrayDesignator::SetValue(const Variant& value) { WriteElement(value); }
+Variant TfsStringDesignator::GetValue() {
+  return ReadChar();
+}
+void TfsStringDesignator::SetValue(const Variant& value) {
+  WriteChar(value);
+}
+Variant TfsArrayDesignator::GetValue() {
+  return ReadElement();
+}
+void TfsArrayDesignator::SetValue(const Variant& value) {
+  WriteElement(value);
+}
 
 // --- Set constructor -----------------------------------------------------------------------
 
@@ -495,7 +510,9 @@ void TfsSetExpression::AddExpr(std::unique_ptr<TfsCustomVariable> expression) {
   Add(std::move(expression));
 }
 
-void TfsSetExpression::AddRangeMarker() { Add(nullptr); }
+void TfsSetExpression::AddRangeMarker() {
+  Add(nullptr);
+}
 
 Variant TfsSetExpression::GetValue() {
   const int n = EntryCount();

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/backend/il_builder.h"
-#include "engine/frontend/il_parser.h"
+#include "engine/frontend/compile_messages.h"
 #include "engine/runtime/script_tools.h"
 #include "engine/runtime/statements.h"
 #include "platform/class_builder.h"
 #include "platform/exceptions.h"
 #include "platform/object_registry.h"
 #include "platform/text_compare.h"
+#include "platform/text_file.h"
 #include "platform/text_routines.h"
 
 namespace qor {
@@ -22,10 +22,10 @@ QOR_IMPLEMENT_CLASS(TfsScript,
                         [](TfsScript& s, TStringList* lines) {
                           if (lines != nullptr && lines != &s.Lines) s.Lines = *lines;
                         })
-                    .StringProp("SyntaxType", &TfsScript::SyntaxType)
-                    .EventProp("OnGetILUnit", "TfsGetUnitEvent", &TfsScript::OnGetILUnit)
-                    .EventProp("OnGetUnit", "TfsGetUnitEvent", &TfsScript::OnGetUnit)
-                    .EventProp("OnRunLine", "TfsRunLineEvent", &TfsScript::OnRunLine));
+                        .StringProp("SyntaxType", &TfsScript::SyntaxType)
+                        .EventProp("OnGetILUnit", "TfsGetUnitEvent", &TfsScript::OnGetILUnit)
+                        .EventProp("OnGetUnit", "TfsGetUnitEvent", &TfsScript::OnGetUnit)
+                        .EventProp("OnRunLine", "TfsRunLineEvent", &TfsScript::OnRunLine));
 
 namespace {
 
@@ -201,7 +201,9 @@ std::unique_ptr<TObject> TfsScript::RemoveItem(TObject* object) {
   return nullptr;
 }
 
-void TfsScript::DeleteItem(int index) { EraseEntry(static_cast<size_t>(index), true); }
+void TfsScript::DeleteItem(int index) {
+  EraseEntry(static_cast<size_t>(index), true);
+}
 
 int TfsScript::IndexOfName(std::string_view name) const noexcept {
   const FoldedName folded(name);
@@ -266,31 +268,30 @@ void TfsScript::Clear() {
 
 namespace {
 
-// Builds the parsed IL document into the session, with the source texts the parser read.
-void BuildParsedProgram(TfsScript& script, TfsILParser& parser) {
-  TfsILBuilder builder(&script);
-  builder.GrammarRoot = parser.GrammarRoot();
-  builder.VarsMustBeDeclared = parser.VarsMustBeDeclared;
-  if (const TfsParser* main = parser.SourceTokenizer("")) builder.SetSourceText(main->Text());
-  for (const std::string& unit : parser.UsedUnits) {
-    if (const TfsParser* source = parser.SourceTokenizer(unit))
-      builder.AddUnitText(unit, source->Text());
-  }
-  builder.BuildProgram(parser.ILDocument.Root());
-}
+TfsCompileHook compileHook = nullptr;  // constant-initialised: set before any dynamic init
 
 }  // namespace
 
+void InstallCompileHook(TfsCompileHook hook) {
+  compileHook = hook;
+}
+
 bool TfsScript::Compile() {
   ErrorMsg.clear();
-  {
-    TfsILParser parser(this);
-    parser.LoadLanguage(SyntaxType);
-    if (parser.ParseToIL(LinesText())) BuildParsedProgram(*this, parser);
-  }
+  if (compileHook == nullptr) throw Exception(std::string(SNoCompiler));
+  compileHook(*this);
   if (!ErrorMsg.empty()) return false;
   ErrorPos.clear();
   return true;
+}
+
+std::string TfsScript::UnitSource(const std::string& unitName) {
+  if (OnGetUnit) {
+    std::string text;
+    OnGetUnit(this, unitName, text);
+    return text;
+  }
+  return LoadTextFile(unitName);
 }
 
 std::string TfsScript::LinesText() const {
@@ -388,8 +389,8 @@ TfsClassVariable* TfsScript::RegisterHostClass(const TClassInfo* classRef,
 }
 
 TfsCustomVariable* TfsScript::RegisterValueItem(const std::string& name,
-                                                const std::string& typeName,
-                                                const Variant& value, bool readOnly) {
+                                                const std::string& typeName, const Variant& value,
+                                                bool readOnly) {
   if (TfsCustomVariable* existing = Find(name)) return existing;
   auto item = std::make_unique<TfsVariable>(name, typeName, TypeCodeOf(this, typeName));
   item->SetValue(value);
@@ -397,14 +398,12 @@ TfsCustomVariable* TfsScript::RegisterValueItem(const std::string& name,
   return AddItem(name, std::move(item));
 }
 
-TfsCustomVariable* TfsScript::RegisterConstant(const std::string& name,
-                                               const std::string& typeName,
+TfsCustomVariable* TfsScript::RegisterConstant(const std::string& name, const std::string& typeName,
                                                const Variant& value) {
   return RegisterValueItem(name, typeName, value, true);
 }
 
-TfsCustomVariable* TfsScript::RegisterVariable(const std::string& name,
-                                               const std::string& typeName,
+TfsCustomVariable* TfsScript::RegisterVariable(const std::string& name, const std::string& typeName,
                                                const Variant& value) {
   return RegisterValueItem(name, typeName, value, false);
 }
@@ -448,7 +447,9 @@ void TfsScript::RegisterComponent(TComponent* component) {
   RegisterObject(component->Name(), component);
 }
 
-void TfsScript::RegisterForm(TComponent* form) { RegisterComponent(form); }
+void TfsScript::RegisterForm(TComponent* form) {
+  RegisterComponent(form);
+}
 
 TfsMethodHelper* TfsScript::RegisterFunction(std::string_view declaration,
                                              const std::string& category,
@@ -484,7 +485,8 @@ TfsCustomVariable* TfsScript::RegisterObject(const std::string& name, TObject* o
 namespace {
 
 struct ModuleList {
-  std::vector<TfsRTTIModuleClass> classes;
+  std::vector<TfsRTTIModuleClass> classes;  // the engine's own first
+  size_t builtinCount = 0;
 };
 
 ModuleList& Modules() {
@@ -509,27 +511,27 @@ struct GlobalHolder {
   bool loading = false;
 };
 
-// The engine's own modules come first, whatever registers a module first. The flag is set
-// before, so that their registration comes back here without recursing.
-void EnsureBuiltinModules() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  RegisterBuiltinRTTIModules();
+bool Listed(const std::vector<TfsRTTIModuleClass>& classes, TfsRTTIModuleClass moduleClass) {
+  return std::find(classes.begin(), classes.end(), moduleClass) != classes.end();
 }
 
 }  // namespace
 
 const std::vector<TfsRTTIModuleClass>& RTTIModuleList() {
-  EnsureBuiltinModules();
   return Modules().classes;
 }
 
 void RegisterRTTIModule(TfsRTTIModuleClass moduleClass) {
-  EnsureBuiltinModules();
   std::vector<TfsRTTIModuleClass>& classes = Modules().classes;
-  if (std::find(classes.begin(), classes.end(), moduleClass) == classes.end())
-    classes.push_back(moduleClass);
+  if (!Listed(classes, moduleClass)) classes.push_back(moduleClass);
+}
+
+void InstallBuiltinRTTIModule(TfsRTTIModuleClass moduleClass) {
+  ModuleList& list = Modules();
+  if (Listed(list.classes, moduleClass)) return;
+  list.classes.insert(list.classes.begin() + static_cast<std::ptrdiff_t>(list.builtinCount),
+                      moduleClass);
+  ++list.builtinCount;
 }
 
 TfsScript* GlobalSession() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/frontend/parse_host.h"
 #include "engine/runtime/helpers.h"
 #include "engine/runtime/variables.h"
 #include "platform/object.h"
@@ -19,6 +20,7 @@ namespace qor {
 
 class TfsScript;
 class TfsStatement;
+class TfsLateBinder;
 
 // Asks for the source (OnGetUnit) or the IL text (OnGetILUnit) of a used unit.
 using TfsGetUnitEvent =
@@ -43,7 +45,12 @@ std::unique_ptr<TfsRTTIModule> CreateRTTIModule(TfsScript* script) {
   return std::make_unique<Module>(script);
 }
 
-class TfsScript : public TComponent {
+// Parses and builds the session's Lines into it, leaving the outcome in ErrorMsg, ErrorPos
+// and ErrorUnit. The back end, which holds the parser and the builder, installs it.
+using TfsCompileHook = void (*)(TfsScript& script);
+void InstallCompileHook(TfsCompileHook hook);
+
+class TfsScript : public TComponent, public TfsParseHost {
   QOR_CLASS(TfsScript, TComponent)
 
  public:
@@ -57,6 +64,8 @@ class TfsScript : public TComponent {
   // True when the text of Lines compiled in SyntaxType without error. Errors are kept in
   // ErrorMsg, ErrorPos and ErrorUnit; an unknown language raises.
   bool Compile();
+  // The source of a used unit: what OnGetUnit gives, else the text of the file of that name.
+  std::string UnitSource(const std::string& unitName) override;
   // Runs ProgramStatement; run-time errors propagate. The run flags are cleared before
   // and after.
   void Execute();
@@ -127,11 +136,9 @@ class TfsScript : public TComponent {
   virtual TfsCustomVariable* RegisterType(const std::string& name, TfsTypeCode typeCode);
   virtual TfsClassVariable* RegisterHostClass(const TClassInfo* classRef,
                                               const std::string& ancestor);
-  virtual TfsCustomVariable* RegisterConstant(const std::string& name,
-                                              const std::string& typeName,
+  virtual TfsCustomVariable* RegisterConstant(const std::string& name, const std::string& typeName,
                                               const Variant& value);
-  virtual TfsCustomVariable* RegisterVariable(const std::string& name,
-                                              const std::string& typeName,
+  virtual TfsCustomVariable* RegisterVariable(const std::string& name, const std::string& typeName,
                                               const Variant& value);
   // The type item, then one read-only item per name: 0, 1, 2, ... (RegisterEnumSet: 1, 2,
   // 4, ...). Names are separated by commas and blanks.
@@ -154,14 +161,20 @@ class TfsScript : public TComponent {
   bool BreakFlag = false;
   bool ContinueFlag = false;
   bool ExitFlag = false;
-  std::string ErrorMsg;   // last compile error; empty after a successful compile
-  std::string ErrorPos;   // "line:column" of the last compile error
-  std::string ErrorUnit;  // used unit of the last compile error; empty for the main text
-  TStringList Lines;      // the source text
+  TStringList Lines;  // the source text
   TfsGetUnitEvent OnGetILUnit;
   TfsGetUnitEvent OnGetUnit;
   TfsRunLineEvent OnRunLine;
   TfsScript* Parent = nullptr;  // next session of the lookup chain; not owned
+  // Rebuilds the late paths built in this session (set by the builder); not owned. The
+  // paths of a session without one use the nearest of its parent chain.
+  const TfsLateBinder* LateBinder = nullptr;
+  const TfsLateBinder* FindLateBinder() const noexcept {
+    for (const TfsScript* session = this; session != nullptr; session = session->Parent) {
+      if (session->LateBinder) return session->LateBinder;
+    }
+    return nullptr;
+  }
   bool ModulesLoaded = false;
   std::unique_ptr<TfsStatement> ProgramStatement;  // top-level statement list
   std::string SyntaxType = "PascalScript";
@@ -169,9 +182,9 @@ class TfsScript : public TComponent {
  private:
   struct NameEntry {
     std::string Name;
-    std::string Key;              // Name folded to upper case: the sort key
-    uint32_t Hash = 0;            // of Key
-    TObject* Object = nullptr;    // owned when Owned is set
+    std::string Key;                    // Name folded to upper case: the sort key
+    uint32_t Hash = 0;                  // of Key
+    TObject* Object = nullptr;          // owned when Owned is set
     TfsCustomVariable* Item = nullptr;  // Object as a script item, or null
     bool Owned = true;
     bool HoldsValue = false;  // Item is a TfsVariable or a TfsParamItem
@@ -203,9 +216,9 @@ class TfsScript : public TComponent {
 const std::vector<TfsRTTIModuleClass>& RTTIModuleList();
 // Appends a module class (once).
 void RegisterRTTIModule(TfsRTTIModuleClass moduleClass);
-// Registers the engine's own module classes (the system library); called once, by the first
-// use of RTTIModuleList.
-void RegisterBuiltinRTTIModules();
+// Enters one of the engine's own module classes (once): after the engine's others and in
+// front of every module the host registered, whenever that was.
+void InstallBuiltinRTTIModule(TfsRTTIModuleClass moduleClass);
 
 // The process-wide session holding the system library; created (with its modules loaded)
 // on the first request. Null once the library has finalised it.

@@ -1,4 +1,4 @@
-#include "engine/backend/expression.h"
+#include "engine/runtime/expression.h"
 
 #include <array>
 #include <cctype>
@@ -53,39 +53,8 @@ int LevelOfCode(TfsOperatorCode code) noexcept {
   return 7;
 }
 
-bool IsComparison(TfsOperatorCode code) noexcept {
-  return code >= opGreat && code <= opEq;
-}
-
-// Which operators a left operand of a type code admits.
-bool Admits(TfsTypeCode left, TfsOperatorCode code) noexcept {
-  switch (left) {
-    case tcBoolean:
-      return code == opNonEq || code == opEq || code == opOr || code == opXor ||
-             code == opAnd || code == opNot;
-    case tcChar:
-    case tcString:
-      return IsComparison(code) || code == opPlus || code == opIn;
-    case tcClass:
-    case tcArray:
-      return code == opNonEq || code == opEq;
-    default:
-      return true;
-  }
-}
-
-Variant BoolValue(bool b) noexcept { return Variant(b); }
-
-// The Variant an operand node's value can be read from in place: a constant's own, or the
-// Value of the plain item a path reads; null when the value is computed.
-const Variant* ValueSlot(TfsExpressionNode* node) {
-  if (node == nullptr || !node->IsOperand()) return nullptr;
-  if (auto* path = dynamic_cast<TfsDesignatorNode*>(node)) {
-    TfsCustomVariable* target = path->ReadTarget();
-    return target->ValueForm() == TfsValueForm::Plain ? &target->Value : nullptr;
-  }
-  if (typeid(*node) == typeid(TfsOperandNode)) return &node->Value;
-  return nullptr;
+Variant BoolValue(bool b) noexcept {
+  return Variant(b);
 }
 
 // An item read by the common GetValue, which does not look at the need-result flag that a
@@ -98,21 +67,14 @@ bool PlainItem(const TfsCustomVariable* item) noexcept {
 
 // --- Operator node classes ---------------------------------------------------------------
 
-#define QOR_BINARY_NODE(Class, Code, Expr)                                              \
-  class Class : public TfsOperatorNode {                                                \
-   public:                                                                              \
-    Class() : TfsOperatorNode(Code) {}                                                  \
-    Variant GetValue() override {                                                       \
-      return Combine([](const Variant& a, const Variant& b) { return Expr; });          \
-    }                                                                                   \
+#define QOR_BINARY_NODE(Class, Code, Expr)                                     \
+  class Class : public TfsOperatorNode {                                       \
+   public:                                                                     \
+    Class() : TfsOperatorNode(Code) {}                                         \
+    Variant GetValue() override {                                              \
+      return Combine([](const Variant& a, const Variant& b) { return Expr; }); \
+    }                                                                          \
   }
-
-// The placeholder root until Complete.
-class TNoneNode : public TfsOperatorNode {
- public:
-  TNoneNode() : TfsOperatorNode(opNone) {}
-  Variant GetValue() override { return Left ? Left->GetValue() : Variant::Null(); }
-};
 
 QOR_BINARY_NODE(TGreatNode, opGreat, BoolValue(a > b));
 QOR_BINARY_NODE(TLessNode, opLess, BoolValue(a < b));
@@ -123,7 +85,7 @@ QOR_BINARY_NODE(TEqNode, opEq, BoolValue(a == b));
 QOR_BINARY_NODE(TPlusNode, opPlus, a + b);
 QOR_BINARY_NODE(TMinusNode, opMinus, a - b);
 QOR_BINARY_NODE(TXorNode, opXor, VarXor(a, b));
-QOR_BINARY_NODE(TMulNode, opMul, a * b);
+QOR_BINARY_NODE(TMulNode, opMul, a* b);
 QOR_BINARY_NODE(TDivFloatNode, opDivFloat, VarDiv(a, b));
 QOR_BINARY_NODE(TDivIntNode, opDivInt, VarIntDiv(a, b));
 QOR_BINARY_NODE(TModNode, opMod, VarMod(a, b));
@@ -135,7 +97,7 @@ QOR_BINARY_NODE(TShrNode, opShr, VarShr(a, b));
 // BasicScript "&": concatenation when the left value is a string, else addition.
 class TStrCatNode : public TfsOperatorNode {
  public:
-  TStrCatNode() : TfsOperatorNode(opPlus) {}
+  TStrCatNode() : TfsOperatorNode(opPlus) { Concatenates = true; }
   Variant GetValue() override {
     Variant a = Left->GetValue();
     Variant b = Right->GetValue();
@@ -322,7 +284,9 @@ std::unique_ptr<TfsExpressionNode> TfsExpressionNode::DetachChild(TfsExpressionN
   return result;
 }
 
-int TfsOperatorNode::BindingLevel() const noexcept { return LevelOfCode(OpCode); }
+int TfsOperatorNode::BindingLevel() const noexcept {
+  return LevelOfCode(OpCode);
+}
 
 TfsTypeCode TfsOperandNode::TypeCodeOfValue(const Variant& value) noexcept {
   if (value.IsBoolean()) return tcBoolean;
@@ -331,8 +295,7 @@ TfsTypeCode TfsOperandNode::TypeCodeOfValue(const Variant& value) noexcept {
   return tcInteger;
 }
 
-TfsOperandNode::TfsOperandNode(const Variant& value)
-    : TfsExpressionNode(TypeCodeOfValue(value)) {
+TfsOperandNode::TfsOperandNode(const Variant& value) : TfsExpressionNode(TypeCodeOfValue(value)) {
   Value = value;
 }
 
@@ -349,23 +312,28 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
 
 TfsDesignatorNode::~TfsDesignatorNode() = default;
 
-Variant TfsDesignatorNode::GetValue() { return target_->GetValue(); }
+Variant TfsDesignatorNode::GetValue() {
+  return target_->GetValue();
+}
 
 TfsSetNode::TfsSetNode(std::unique_ptr<TfsSetExpression> set)
     : TfsOperandNode(tcVariant), set_(std::move(set)) {}
 
 TfsSetNode::~TfsSetNode() = default;
 
-Variant TfsSetNode::GetValue() { return set_->GetValue(); }
+Variant TfsSetNode::GetValue() {
+  return set_->GetValue();
+}
 
 // --- Expression ----------------------------------------------------------------------------
 
-TfsExpression::TfsExpression(TfsScript* session)
-    : Session(session), root_(std::make_unique<TNoneNode>()), current_(root_.get()) {}
+TfsExpression::TfsExpression(TfsScript* session) : Session(session) {}
 
 TfsExpression::~TfsExpression() = default;
 
-Variant TfsExpression::GetValue() { return root_ ? root_->GetValue() : Variant::Null(); }
+Variant TfsExpression::GetValue() {
+  return root_ ? root_->GetValue() : Variant::Null();
+}
 
 void TfsExpression::SetValue(const Variant& value) {
   if (ReadOnly) return;
@@ -373,153 +341,15 @@ void TfsExpression::SetValue(const Variant& value) {
     node->Designator()->SetValue(value);
 }
 
-void TfsExpression::AttachNode(std::unique_ptr<TfsExpressionNode> node) {
-  node->SourcePos = SourcePos;
-  TfsExpressionNode* raw = node.get();
-  current_->AttachChild(std::move(node));
-  current_ = raw;
+void TfsExpression::SetRoot(std::unique_ptr<TfsExpressionNode> root) {
+  root_ = std::move(root);
+  if (root_) root_->ParentNode = nullptr;
 }
 
-void TfsExpression::InsertOperator(std::string_view text) {
-  std::unique_ptr<TfsOperatorNode> node = CreateOperatorNode(text);
-  if (!node) throw Exception("Unknown operator '" + std::string(text) + "'");
-  node->SourcePos = SourcePos;
-  const TfsOperatorCode code = node->OpCode;
-
-  // Prefix operators wait for their operand.
-  if (code == opLeftBracket || code == opNot || code == opUnMinus) {
-    AttachNode(std::move(node));
-    return;
-  }
-
-  // Closing bracket: climb to the matching "(" and replace it by its contents.
-  if (code == opRightBracket) {
-    TfsExpressionNode* n = current_;
-    while (n && n->BindingLevel() <= 5) n = n->ParentNode;
-    if (!n || n->BindingLevel() != 6) throw Exception("Unbalanced ')' in expression");
-    TfsExpressionNode* parent = n->ParentNode;
-    std::unique_ptr<TfsExpressionNode> inner = std::move(n->Left);
-    TfsExpressionNode* innerRaw = inner.get();
-    if (inner) inner->ParentNode = parent;
-    // The subexpression takes the bracket's slot; the bracket is freed.
-    if (parent->Left.get() == n)
-      parent->Left = std::move(inner);
-    else
-      parent->Right = std::move(inner);
-    current_ = innerRaw ? innerRaw : parent;
-    return;
-  }
-
-  // A binary operator before any operand.
-  if (current_ == root_.get()) {
-    AttachNode(std::move(node));
-    return;
-  }
-
-  // Climb while the parent binds tighter or equally (left associativity).
-  TfsExpressionNode* p = current_;
-  TfsExpressionNode* b = current_->ParentNode;
-  if (current_->BindingLevel() == 6) {
-    p = nullptr;
-    b = current_;
-  }
-  const int level = node->BindingLevel();
-  while (b && b->BindingLevel() <= level) {
-    p = b;
-    b = b->ParentNode;
-  }
-  TfsOperatorNode* raw = node.get();
-  if (p) {
-    const bool wasLeft = b->Left.get() == p;
-    std::unique_ptr<TfsExpressionNode> detached = b->DetachChild(p);
-    node->ParentNode = b;
-    if (wasLeft)
-      b->Left = std::move(node);
-    else
-      b->Right = std::move(node);
-    raw->AttachChild(std::move(detached));
-  } else {
-    b->AttachChild(std::move(node));
-  }
-  current_ = raw;
-}
-
-void TfsExpression::AppendConstant(const Variant& value) {
-  AttachNode(std::make_unique<TfsOperandNode>(value));
-}
-
-void TfsExpression::AppendDesignator(std::unique_ptr<TfsDesignator> designator) {
-  AttachNode(std::make_unique<TfsDesignatorNode>(std::move(designator)));
-}
-
-void TfsExpression::AppendSet(std::unique_ptr<TfsSetExpression> set) {
-  AttachNode(std::make_unique<TfsSetNode>(std::move(set)));
-}
-
-std::string TfsExpression::Complete() {
-  if (!completed_) {
-    completed_ = true;
-    std::unique_ptr<TfsExpressionNode> root = std::move(root_->Left);
-    if (!root) root = std::make_unique<TfsOperandNode>(Variant::Null());
-    root->ParentNode = nullptr;
-    root_ = std::move(root);
-    current_ = root_.get();
-  }
-  std::string errorPos;
-  TfsTypeDescriptor type = Infer(root_.get(), errorPos);
-  TypeCode = type.Code;
-  TypeName = std::move(type.Name);
-  auto* node = dynamic_cast<TfsDesignatorNode*>(root_.get());
-  ReadOnly = !(node && !node->Designator()->ReadOnly);
-  return errorPos;
-}
-
-TfsTypeDescriptor TfsExpression::Infer(TfsExpressionNode* node, std::string& errorPos) {
-  if (!node) return {tcVariant, ""};
-  if (node->IsOperand()) return {node->TypeCode, node->TypeName};
-
-  auto* op = static_cast<TfsOperatorNode*>(node);
-  // An operator without its operands cannot be evaluated.
-  const bool unary = op->OpCode == opNot || op->OpCode == opUnMinus;
-  if (!op->Left || (!unary && !op->Right) || op->OpCode == opLeftBracket ||
-      op->OpCode == opRightBracket || op->OpCode == opNone) {
-    if (errorPos.empty()) errorPos = op->SourcePos.empty() ? "0:0" : op->SourcePos;
-    return {tcVariant, ""};
-  }
-  TfsTypeDescriptor left = Infer(op->Left.get(), errorPos);
-  TfsTypeDescriptor right = Infer(op->Right.get(), errorPos);
-  op->BothBoolean = left.Code == tcBoolean && right.Code == tcBoolean;
-  op->RightSlot = ValueSlot(op->Right.get());
-  op->LeftSlot = op->RightSlot != nullptr ? ValueSlot(op->Left.get()) : nullptr;
-
-  const TfsOperatorCode code = op->OpCode;
-  TfsTypeDescriptor result = left;
-  if (!(code == opIs && left.Code == tcClass && right.Code == tcClass)) {
-    const bool fits = TypesCompatible(TfsTypeRec(left.Code, left.Name),
-                                      TfsTypeRec(right.Code, right.Name), Session) &&
-                      Admits(left.Code, code);
-    if (!fits) {
-      if (errorPos.empty()) errorPos = op->SourcePos;
-      op->TypeCode = left.Code;
-      return result;
-    }
-  }
-  if ((left.Code == tcInteger && right.Code == tcFloat) ||
-      (left.Code == tcFloat && right.Code == tcInteger)) {
-    result = {tcFloat, ""};
-  }
-  if (code == opDivFloat && left.Code == tcInteger && right.Code == tcInteger)
-    result = {tcFloat, ""};
-  if (IsComparison(code) || code == opIn || code == opIs) result = {tcBoolean, ""};
-  op->TypeCode = result.Code;
-  op->TypeName = result.Name;
-  return result;
-}
-
-int TfsExpression::Depth() const {
+int TreeDepth(const TfsExpressionNode* root) {
   int deepest = 0;
   std::vector<std::pair<const TfsExpressionNode*, int>> pending;
-  if (root_) pending.emplace_back(root_.get(), 1);
+  if (root) pending.emplace_back(root, 1);
   while (!pending.empty()) {
     auto [node, depth] = pending.back();
     pending.pop_back();
@@ -528,6 +358,10 @@ int TfsExpression::Depth() const {
     if (node->Right) pending.emplace_back(node->Right.get(), depth + 1);
   }
   return deepest;
+}
+
+int TfsExpression::Depth() const {
+  return TreeDepth(root_.get());
 }
 
 TfsCustomVariable* TfsExpression::DirectSource() const noexcept {
@@ -550,54 +384,6 @@ TfsExpressionNode* TfsExpression::ConcatTail(const TfsCustomVariable* variable) 
   auto* left = dynamic_cast<TfsDesignatorNode*>(concat->Left.get());
   if (left == nullptr || left->ReadTarget() != variable) return nullptr;
   return concat->Right.get();
-}
-
-char TfsExpression::FoldCompoundAssignment(const TfsDesignator& target) {
-  if (!dynamic_cast<const TfsVariableDesignator*>(&target) || !root_ || root_->IsOperand())
-    return ' ';
-  auto* op = static_cast<TfsOperatorNode*>(root_.get());
-  // "&" shares the code of "+" but joins texts with numbers; "+=" would add them.
-  if (dynamic_cast<TStrCatNode*>(op)) return ' ';
-  const TfsOperatorCode code = op->OpCode;
-  char modificator;
-  switch (code) {
-    case opPlus:
-      modificator = '+';
-      break;
-    case opMinus:
-      modificator = '-';
-      break;
-    case opMul:
-      modificator = '*';
-      break;
-    case opDivFloat:
-      modificator = '/';
-      break;
-    default:
-      return ' ';
-  }
-  auto overTarget = [&target](TfsExpressionNode* side) {
-    auto* node = dynamic_cast<TfsDesignatorNode*>(side);
-    return node && dynamic_cast<TfsVariableDesignator*>(node->Designator()) &&
-           node->Designator()->RefItem == target.RefItem;
-  };
-  std::unique_ptr<TfsExpressionNode> newRoot;
-  if (overTarget(op->Left.get())) {
-    newRoot = std::move(op->Right);
-  } else {
-    const TfsTypeCode varType = target.RefItem ? target.RefItem->TypeCode : tcVariant;
-    const bool commutative = code == opPlus || code == opMul;
-    // Reordering would change a concatenation, or a Variant's run-time meaning.
-    if (!commutative || !overTarget(op->Right.get()) || varType == tcString ||
-        varType == tcVariant || varType == tcChar)
-      return ' ';
-    newRoot = std::move(op->Left);
-  }
-  if (!newRoot) return ' ';
-  newRoot->ParentNode = nullptr;
-  root_ = std::move(newRoot);
-  current_ = root_.get();
-  return modificator;
 }
 
 }  // namespace qor

@@ -1,0 +1,62 @@
+#include "engine/frontend/language_registry.h"
+
+#include "engine/frontend/builtin_languages.h"
+#include "engine/frontend/compile_messages.h"
+#include "platform/exceptions.h"
+#include "platform/text_compare.h"
+
+namespace qor {
+
+namespace {
+
+struct LanguageEntry {
+  std::string Name;
+  std::string Grammar;
+};
+
+std::vector<LanguageEntry>& Languages() {
+  static std::vector<LanguageEntry> languages;
+  return languages;
+}
+
+// The built-in languages are entered on the first use of the registry, whichever
+// operation that is. The flag is set before, so that their registration comes back here
+// without recursing.
+void EnsureBuiltinLanguages() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterBuiltinLanguages();
+}
+
+LanguageEntry* FindLanguage(std::string_view name) {
+  for (LanguageEntry& entry : Languages()) {
+    if (AnsiSameText(entry.Name, name)) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void RegisterLanguage(const std::string& name, const std::string& grammarText) {
+  EnsureBuiltinLanguages();
+  if (LanguageEntry* entry = FindLanguage(name))
+    entry->Grammar = grammarText;
+  else
+    Languages().push_back(LanguageEntry{name, grammarText});
+}
+
+std::string LanguageGrammar(std::string_view name) {
+  EnsureBuiltinLanguages();
+  if (const LanguageEntry* entry = FindLanguage(name)) return entry->Grammar;
+  throw Exception(FormatMessage(SLangNotFound, name));
+}
+
+std::vector<std::string> RegisteredLanguages() {
+  EnsureBuiltinLanguages();
+  std::vector<std::string> names;
+  for (const LanguageEntry& entry : Languages()) names.push_back(entry.Name);
+  return names;
+}
+
+}  // namespace qor
