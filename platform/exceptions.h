@@ -8,11 +8,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qor {
 
 // Compares two ASCII names without regard to letter case.
 bool SameClassName(std::string_view a, std::string_view b) noexcept;
+
+// Where a script statement stands: 1-based line and column, and the unit ("" for the main
+// text). Line 0: not known.
+struct TSourcePosition {
+  int Line = 0;
+  int Column = 0;
+  std::string Unit;
+
+  bool Known() const noexcept { return Line > 0; }
+};
 
 class Exception : public std::exception {
  public:
@@ -22,6 +33,10 @@ class Exception : public std::exception {
   const std::string& Message() const noexcept { return message_; }
   void SetMessage(std::string message) { message_ = std::move(message); }
   const char* what() const noexcept override { return message_.c_str(); }
+
+  // The statement of a script run that raised it, set as the exception leaves that statement.
+  const TSourcePosition& Position() const noexcept { return position_; }
+  void SetPosition(TSourcePosition position) { position_ = std::move(position); }
 
   virtual const char* ClassName() const noexcept { return "Exception"; }
   // True when this object's class is className or descends from it.
@@ -35,6 +50,7 @@ class Exception : public std::exception {
 
  private:
   std::string message_;
+  TSourcePosition position_;
 };
 
 // Declares exception class Name descending from Base, with Base's constructors.

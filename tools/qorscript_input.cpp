@@ -25,6 +25,15 @@ std::string LanguageOfExtension(const std::string& file) {
   return {};
 }
 
+// The short names --lang takes besides the full ones.
+std::string LanguageOfShortName(const std::string& name) {
+  static constexpr std::pair<std::string_view, std::string_view> kShortNames[] = {
+      {"pas", "PascalScript"}, {"cpp", "C++Script"}, {"js", "JScript"}, {"vb", "BasicScript"}};
+  for (const auto& [shortName, language] : kShortNames)
+    if (AnsiSameText(name, shortName)) return std::string(language);
+  return name;
+}
+
 bool IsRegistered(const std::string& language) {
   for (const std::string& name : RegisteredLanguages())
     if (AnsiSameText(name, language)) return true;
@@ -47,7 +56,7 @@ std::string UnitPath(const std::filesystem::path& folder, const std::string& uni
 bool ChooseLanguage(const std::string& given, const std::string& file, std::string& language,
                     std::string& problem) {
   if (!given.empty()) {
-    language = given;
+    language = LanguageOfShortName(given);
     if (IsRegistered(language)) return true;
     problem = "unknown language " + language;
     return false;

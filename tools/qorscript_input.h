@@ -8,9 +8,9 @@
 
 namespace qor::tools {
 
-// The language to use: the one given, which must be registered, or else the one the file's
-// extension names (.pas PascalScript, .cpp C++Script, .js JScript, .vb BasicScript). False
-// with a usage problem when there is none.
+// The language to use: the one given (a full name, or pas, cpp, js, vb), which must be
+// registered, or else the one the file's extension names (.pas PascalScript, .cpp C++Script,
+// .js JScript, .vb BasicScript). False with a usage problem when there is none.
 bool ChooseLanguage(const std::string& given, const std::string& file, std::string& language,
                     std::string& problem);
 

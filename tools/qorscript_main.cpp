@@ -1,13 +1,14 @@
-// qorscript: the script engine on the command line.
+// qorscript: the script engine on the command line (qorscript --help lists the options).
 //
-//   qorscript --il [--lang NAME] FILE      (FILE "-": standard input, --lang required)
-//   qorscript [--lang NAME] [--print VAR]... FILE     (runs the script: qorscript_run.h)
+//   qorscript [--lang NAME] [--print VAR]... FILE | -e CODE   (runs the script: qorscript_run.h)
+//   qorscript --il [--lang NAME] FILE                          (FILE "-": standard input)
 //
-// prints the IL document the parser builds for FILE. The language is NAME, or else follows
-// the extension (.pas PascalScript, .cpp C++Script, .js JScript, .vb BasicScript). Units
-// named in uses clauses are read from the script's folder, or else as named. A syntax error
-// prints FILE:LINE:COL: MESSAGE on standard error (FILE being the unit when the error lies
-// in one) and exits with 1; a usage error exits with 64, an unreadable FILE with 66.
+// --il prints the IL document the parser builds for FILE. The language is NAME (a full or a
+// short name), or else follows the extension (.pas PascalScript, .cpp C++Script, .js JScript,
+// .vb BasicScript); -e code is PascalScript without --lang. Units named in uses clauses are
+// read from the script's folder, or else as named. A syntax error prints FILE:LINE:COL:
+// MESSAGE on standard error (FILE being the unit when the error lies in one) and exits with
+// 1; a usage error exits with 64, an unreadable FILE with 66.
 
 #include <iostream>
 #include <string>
@@ -17,9 +18,14 @@
 #include "engine/frontend/builtin_languages.h"
 #include "engine/frontend/il_parser.h"
 #include "engine/runtime/script.h"
-#include "tools/qorscript_input.h"
-#include "tools/qorscript_run.h"
 #include "platform/exceptions.h"
+#include "tools/qorscript_input.h"
+#include "tools/qorscript_options.h"
+#include "tools/qorscript_run.h"
+
+#ifndef QOR_VERSION
+#define QOR_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -29,64 +35,21 @@ constexpr int kExitSyntaxError = 1;
 constexpr int kExitUsage = 64;
 constexpr int kExitNoInput = 66;
 
-constexpr std::string_view kUsage = "usage: qorscript --il [--lang NAME] FILE\n";
-
-struct Options {
-  bool il = false;
-  std::string language;
-  std::string file;
-};
-
 int UsageError(std::string_view problem) {
-  std::cerr << "qorscript: " << problem << "\n" << kUsage;
+  std::cerr << "qorscript: " << problem << "\n" << tools::UsageText();
   return kExitUsage;
 }
 
-// False with a message for arguments that do not form a command.
-bool ParseArguments(const std::vector<std::string_view>& args, Options& options,
-                    std::string& problem) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--il") {
-      options.il = true;
-    } else if (arg == "--lang") {
-      if (i + 1 == args.size()) {
-        problem = "--lang needs a language name";
-        return false;
-      }
-      options.language = args[++i];
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      problem = "unknown option " + std::string(arg);
-      return false;
-    } else if (options.file.empty()) {
-      options.file = arg;
-    } else {
-      problem = "more than one file given";
-      return false;
-    }
-  }
-  if (!options.il) {
-    problem = "no command given";
-    return false;
-  }
-  if (options.file.empty()) {
-    problem = "no file given";
-    return false;
-  }
-  return true;
-}
-
-int PrintIL(const Options& options, const std::string& language) {
-  std::string source;
-  if (!tools::ReadScript(options.file, source)) return kExitNoInput;
+int PrintIL(const tools::Options& options, const std::string& language, const std::string& source) {
+  const std::string name = tools::ScriptName(options);
   TfsScript session;
   session.Lines.SetText(source);
-  tools::ReadUnitsBeside(session, options.file);
+  tools::ReadUnitsBeside(session, options.inlineCode ? "-" : options.file);
   TfsILParser parser(&session);
   try {
     parser.LoadLanguage(language);
     if (!parser.ParseToIL(session.LinesText())) {
-      const std::string& where = session.ErrorUnit.empty() ? options.file : session.ErrorUnit;
+      const std::string& where = session.ErrorUnit.empty() ? name : session.ErrorUnit;
       if (session.ErrorMsg.empty()) {
         std::cerr << where << ": no IL document was built\n";
       } else {
@@ -95,27 +58,46 @@ int PrintIL(const Options& options, const std::string& language) {
       return kExitSyntaxError;
     }
   } catch (const Exception& e) {
-    std::cerr << options.file << ": " << e.Message() << "\n";
+    std::cerr << name << ": " << e.Message() << "\n";
     return kExitSyntaxError;
   }
   std::cout << parser.ILDocument.SaveToText() << "\n";
   return 0;
 }
 
+// The script's text: the -e code, standard input or the file.
+bool ReadSource(const tools::Options& options, std::string& source) {
+  if (options.inlineCode) {
+    source = options.code;
+    return true;
+  }
+  return tools::ReadScript(options.file, source);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string_view> args(argv + 1, argv + argc);
-  // Without --il the script is run (tools/qorscript_run.h).
-  bool il = false;
-  for (std::string_view arg : args) il = il || arg == "--il";
-  if (!il) return qor::tools::RunCommand(args);
-  Options options;
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  tools::Options options;
   std::string problem;
-  if (!ParseArguments(args, options, problem)) return UsageError(problem);
+  if (!tools::ParseOptions(args, options, problem)) return UsageError(problem);
+  if (options.help) {
+    std::cout << tools::HelpText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "qorscript " << QOR_VERSION << "\n";
+    return 0;
+  }
   RegisterBuiltinLanguages();
+  if (options.file == "-" && options.language.empty())
+    return UsageError("--lang is required when the script comes from standard input");
+  const std::string given =
+      options.language.empty() && options.inlineCode ? "PascalScript" : options.language;
   std::string language;
-  if (!tools::ChooseLanguage(options.language, options.file, language, problem))
-    return UsageError(problem);
-  return PrintIL(options, language);
+  if (!tools::ChooseLanguage(given, options.file, language, problem)) return UsageError(problem);
+  std::string source;
+  if (!ReadSource(options, source)) return kExitNoInput;
+  if (options.il) return PrintIL(options, language, source);
+  return tools::RunCommand(options, language, source);
 }

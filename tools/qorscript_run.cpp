@@ -14,115 +14,67 @@ namespace qor::tools {
 
 namespace {
 
+// FILE:LINE:COL: runtime error: MESSAGE, the unit in place of FILE for a statement in a unit;
+// FILE: runtime error: MESSAGE when no statement is known.
+void ReportRuntimeError(const std::string& scriptName, const Exception& error) {
+  std::cout.flush();
+  const TSourcePosition& pos = error.Position();
+  if (pos.Known())
+    std::cerr << (pos.Unit.empty() ? scriptName : pos.Unit) << ":" << pos.Line << ":" << pos.Column;
+  else
+    std::cerr << scriptName;
+  std::cerr << ": runtime error: " << error.Message() << "\n";
+}
+
 constexpr int kExitCompileError = 1;
 constexpr int kExitRuntimeError = 2;
-constexpr int kExitUsage = 64;
-constexpr int kExitNoInput = 66;
 
-constexpr std::string_view kUsage =
-    "usage: qorscript [--lang NAME] [--print VAR]... FILE\n"
-    "usage: qorscript --il [--lang NAME] FILE\n";
-
-struct RunOptions {
-  std::string language;
-  std::vector<std::string> prints;
-  std::string file;
-};
-
-int UsageError(std::string_view problem) {
-  std::cerr << "qorscript: " << problem << "\n" << kUsage;
-  return kExitUsage;
-}
-
-bool ParseArguments(const std::vector<std::string_view>& args, RunOptions& options,
-                    std::string& problem) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--lang" || arg == "--print") {
-      if (i + 1 == args.size()) {
-        problem = std::string(arg) + " needs a value";
-        return false;
-      }
-      if (arg == "--lang")
-        options.language = args[++i];
-      else
-        options.prints.emplace_back(args[++i]);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      problem = "unknown option " + std::string(arg);
-      return false;
-    } else if (options.file.empty()) {
-      options.file = arg;
-    } else {
-      problem = "more than one file given";
-      return false;
+// A line is written only once its value has been read, so a failing read leaves no half line;
+// the names after it are still printed. False when a read failed.
+bool PrintVariables(TfsScript& session, const std::vector<std::string>& names,
+                    const std::string& scriptName) {
+  bool allRead = true;
+  for (const std::string& name : names) {
+    try {
+      const std::string text = ResultValueText(session.GetVariable(name));
+      std::cout << name << " = " << text << "\n";
+    } catch (const Exception& e) {
+      ReportRuntimeError(scriptName, e);
+      allRead = false;
     }
   }
-  if (options.file.empty()) {
-    problem = "no file given";
-    return false;
-  }
-  return true;
-}
-
-// A line is written only once its value has been read, so a failing read leaves no half line.
-void PrintVariables(TfsScript& session, const std::vector<std::string>& names) {
-  for (const std::string& name : names) {
-    const std::string text = ResultValueText(session.GetVariable(name));
-    std::cout << name << " = " << text << "\n";
-  }
+  return allRead;
 }
 
 }  // namespace
 
-int RunCommand(const std::vector<std::string_view>& args) {
-  RunOptions options;
-  std::string problem;
-  if (!ParseArguments(args, options, problem)) return UsageError(problem);
-  RegisterBuiltinLanguages();
-
-  const bool fromInput = options.file == "-";
-  if (fromInput && options.language.empty())
-    return UsageError("--lang is required when the script comes from standard input");
-  std::string language;
-  if (!ChooseLanguage(options.language, options.file, language, problem))
-    return UsageError(problem);
-
-  std::string source;
-  if (!ReadScript(options.file, source)) return kExitNoInput;
-
+int RunCommand(const Options& options, const std::string& language, const std::string& source) {
+  const std::string name = ScriptName(options);
   SetMessageBoxSink([](const std::string& text, const std::string&) {
     std::cout << text << "\n";
     std::cout.flush();
   });
 
   TfsScript session;
-  ReadUnitsBeside(session, options.file);
+  ReadUnitsBeside(session, options.inlineCode ? "-" : options.file);
 
   TfsRunOutcome outcome;
   try {
     outcome = RunScript(session, language, source, "");
   } catch (const Exception& e) {
-    std::cout.flush();
-    std::cerr << options.file << ": runtime error: " << e.Message() << "\n";
+    ReportRuntimeError(name, e);
     return kExitRuntimeError;
   } catch (const std::exception& e) {
     std::cout.flush();
-    std::cerr << options.file << ": runtime error: " << e.what() << "\n";
+    std::cerr << name << ": runtime error: " << e.what() << "\n";
     return kExitRuntimeError;
   }
 
-  int status = 0;
-  try {
-    PrintVariables(session, options.prints);
-  } catch (const Exception& e) {
-    std::cout.flush();
-    std::cerr << options.file << ": runtime error: " << e.Message() << "\n";
-    status = kExitRuntimeError;
-  }
+  const int status = PrintVariables(session, options.prints, name) ? 0 : kExitRuntimeError;
   std::cout.flush();
   // A compile error decides the status even when reading a variable failed after it.
   if (!outcome.Compiled) {
-    const std::string& where = outcome.ErrorUnit.empty() ? options.file : outcome.ErrorUnit;
+    const std::string& where = outcome.ErrorUnit.empty() ? name : outcome.ErrorUnit;
     std::cerr << where << ":" << outcome.ErrorLine << ":" << outcome.ErrorColumn << ": "
               << outcome.ErrorMsg << "\n";
     return kExitCompileError;

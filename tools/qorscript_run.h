@@ -1,21 +1,21 @@
 #pragma once
 // The run command of qorscript:
 //
-//   qorscript [--lang NAME] [--print VAR]... FILE
+//   qorscript [--lang NAME] [--print VAR]... FILE | -e CODE
 //
-// runs FILE (or standard input for "-", which needs --lang) through the runner's sequence.
-// ShowMessage writes its text and a newline to standard output. After the run, and also after
-// a compile error, each --print VAR writes "VAR = VALUE" in the order given. Exit status: 0
-// after a run; 1 after a compile error (FILE:LINE:COL: MESSAGE on standard error, the unit in
-// place of FILE when the error lies in one); 2 after a run-time error the script did not catch
-// (FILE: runtime error: MESSAGE, no --print lines); 64 for a usage error; 66 for an unreadable
-// FILE.
+// runs the script through the runner's sequence. ShowMessage writes its text and a newline to
+// standard output. After the run, and also after a compile error, each --print VAR writes
+// "VAR = VALUE" in the order given; a value the Xtra would not hand to Lingo prints as
+// <void>. Exit status: 0 after a run; 1 after a compile error (FILE:LINE:COL: MESSAGE on
+// standard error, the unit in place of FILE when the error lies in one); 2 after a run-time
+// error the script did not catch (FILE:LINE:COL: runtime error: MESSAGE, no --print lines).
 
-#include <string_view>
-#include <vector>
+#include <string>
+
+#include "tools/qorscript_options.h"
 
 namespace qor::tools {
 
-int RunCommand(const std::vector<std::string_view>& args);
+int RunCommand(const Options& options, const std::string& language, const std::string& source);
 
 }  // namespace qor::tools

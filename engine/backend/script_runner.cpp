@@ -5,6 +5,7 @@
 #include "engine/runtime/script.h"
 #include "engine/runtime/script_tools.h"
 #include "platform/date_time.h"
+#include "platform/exceptions.h"
 
 namespace qor {
 
@@ -31,6 +32,19 @@ TfsRunOutcome RunScript(TfsScript& session, const std::string& language, std::st
   return outcome;
 }
 
+namespace {
+
+// Lingo integers have 32 bits: a value beyond them gives no value.
+std::string IntegerText(const Variant& value) {
+  try {
+    return std::to_string(value.AsInteger());
+  } catch (const Exception&) {
+    return "<void>";
+  }
+}
+
+}  // namespace
+
 std::string ResultValueText(const Variant& value) {
   auto quoted = [](std::string_view text) {
     std::string result;
@@ -46,7 +60,7 @@ std::string ResultValueText(const Variant& value) {
     case VarClass::String:
       return quoted(value.StrRef());
     case VarClass::Integer:
-      return std::to_string(value.AsInteger());
+      return IntegerText(value);
     case VarClass::Boolean:
       return value.AsBoolean() ? "1" : "0";
     case VarClass::Float: {

@@ -36,9 +36,9 @@ TfsRunOutcome RunScript(TfsScript& session, const std::string& language, std::st
                         const std::string& variableName, const TfsRunReports& reports = {});
 
 // The text form of the value a Lingo caller would receive for a result: a string in double
-// quotes (unescaped), an integer in decimal (a Boolean as 1 or 0), a float as the shortest
-// text that reads back to the same double, with a decimal point or an exponent; a date-time
-// as its string; Empty and Null as ""; "<void>" for kinds that give no value (arrays,
+// quotes (unescaped), an integer in decimal (a Boolean as 1 or 0; "<void>" beyond 32 bits), a float
+// as the shortest text that reads back to the same double, with a decimal point or an exponent; a
+// date-time as its string; Empty and Null as ""; "<void>" for kinds that give no value (arrays,
 // objects, ...).
 std::string ResultValueText(const Variant& value);
 

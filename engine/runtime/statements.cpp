@@ -7,6 +7,7 @@
 #include "engine/runtime/expression.h"
 #include "engine/runtime/designator.h"
 #include "engine/runtime/script.h"
+#include "engine/runtime/script_tools.h"
 #include "platform/exceptions.h"
 
 namespace qor {
@@ -21,12 +22,24 @@ void TfsStatement::Execute() { ExecuteList(); }
 void TfsStatement::ExecuteList() {
   const TfsScript& program = *Program;
   const int last = Count() - 1;
-  for (int i = 0; i < last; ++i) {
-    Statement(i)->Execute();
-    if (program.BreakFlag || program.ContinueFlag || program.ExitFlag) return;
+  int i = 0;
+  try {
+    for (; i < last; ++i) {
+      Statement(i)->Execute();
+      if (program.BreakFlag || program.ContinueFlag || program.ExitFlag) return;
+    }
+    // The list ends after its last statement whatever flags that sets.
+    if (last >= 0) Statement(last)->Execute();
+  } catch (Exception& error) {
+    Statement(i)->NoteRaisedHere(error);
+    throw;
   }
-  // The list ends after its last statement whatever flags that sets.
-  if (last >= 0) Statement(last)->Execute();
+}
+
+void TfsStatement::NoteRaisedHere(Exception& error) const {
+  if (error.Position().Known()) return;  // an inner statement raised it
+  const TfsErrorPos pos = ParseErrorPos(SourcePos);
+  error.SetPosition(TSourcePosition{pos.Line, pos.Column, UnitName});
 }
 
 bool TfsStatement::LoopShouldStop() const noexcept {

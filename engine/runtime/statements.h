@@ -12,6 +12,8 @@
 
 namespace qor {
 
+class Exception;
+
 class TfsDesignator;  // access paths (designator.h)
 class TfsSetExpression;
 
@@ -41,8 +43,11 @@ class TfsStatement : public TfsItemList {
   void RunLine() {
     if (Program->HasRunLineHandler()) Program->NotifyRunLine(UnitName, SourcePos);
   }
-  // Runs the contained statements (the statement list part).
+  // Runs the contained statements (the statement list part). An exception leaving one of
+  // them carries that statement's position.
   void ExecuteList();
+  // Gives the error this statement's position unless it has one already.
+  void NoteRaisedHere(Exception& error) const;
   // After a run of a loop body: true when the loop is to be left (break or exit);
   // otherwise clears a pending continue.
   bool LoopShouldStop() const noexcept;

@@ -89,30 +89,87 @@ TEST_F(RunCommand, BuildErrorOfAUnitNamesTheUnit) {
   EXPECT_EQ(outcome.err, "u.pas:1:21: Undeclared identifier: 'y'\n");
 }
 
-TEST_F(RunCommand, RuntimeErrorPrintsNoVariables) {
-  const std::string file = Write("r.js", "x = 1; y = x % 0;");
-  Outcome outcome = Run({"--print", "x", file});
-  EXPECT_EQ(outcome.status, 2);
-  EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err, file + ": runtime error: Division by zero\n");
+TEST_F(RunCommand, RuntimeErrorNamesTheStatementThatRaised) {
+  Write("u.pas",
+        "procedure Crash;\nvar z: Integer;\nbegin\n  z := 0;\n  z := 1 div z\nend;\nbegin end.");
+  const std::string js = Write("r.js", "x = 1; y = x % 0;");
+  const std::string pas =
+      Write("m.pas", "uses 'u.pas';\nbegin\n  if True then\n  begin\n    Crash\n  end\nend.");
+  const std::string nested = Write("n.pas",
+                                   "var i, k: Integer;\nbegin\n  for i := 1 to 3 do\n"
+                                   "    if i = 2 then\n      k := 10 div (i - 2);\nend.");
+  struct Case {
+    std::string file;
+    std::string err;
+  } cases[] = {
+      {js, js + ":1:8: runtime error: Division by zero\n"},
+      {pas, "u.pas:5:3: runtime error: Division by zero\n"},  // the statement in the unit
+      {nested, nested + ":5:7: runtime error: Division by zero\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Run({"--print", "x", c.file});
+    EXPECT_EQ(outcome.status, 2) << c.file;
+    EXPECT_EQ(outcome.out, "") << c.file;  // no --print lines after a failed run
+    EXPECT_EQ(outcome.err, c.err) << c.file;
+  }
+}
+
+TEST_F(RunCommand, ValuesLingoWouldNotReceivePrintAsVoid) {
+  // The run succeeded: its status stays 0 and every line is printed.
+  Outcome outcome = Run({"--print", "a", "--print", "b", "--print", "arr", "--print", "c",
+                         Write("b.pas",
+                               "var a, b, c: Variant; arr: array[2] of Integer;\n"
+                               "begin a := 1; b := StrToInt64('9999999999'); c := 3 end.")});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "a = 1\nb = <void>\narr = <void>\nc = 3\n");
+  EXPECT_EQ(outcome.err, "");
 }
 
 TEST_F(RunCommand, FailingReadAfterTheRunLeavesNoHalfLine) {
-  // A 64-bit value has no Lingo form; the lines before it stay, its own is not begun.
-  Outcome big = Run({"--print", "a", "--print", "b", "--print", "c",
-                     Write("b.pas", "var a, b, c: Variant;\n"
-                                    "begin a := 1; b := StrToInt64('9999999999'); c := 3 end.")});
-  EXPECT_EQ(big.status, 2);
-  EXPECT_EQ(big.out, "a = 1\n");
-  EXPECT_NE(big.err.find("runtime error: "), std::string::npos) << big.err;
   // After a compile error the status stays that of the compile error.
-  // F's body failed to build, so reading F cannot run it.
-  Outcome compile = Run({"--print", "F",
-                         Write("c.pas", "function F: Integer; begin Result := y end; begin end.")});
+  // F's body failed to build, so reading F cannot run it; the names after it still print.
+  Outcome compile = Run(
+      {"--print", "F", "--print", "n",
+       Write("c.pas", "var n: Integer; function F: Integer; begin Result := y end; begin end.")});
   EXPECT_EQ(compile.status, 1) << compile.err;
-  EXPECT_EQ(compile.out, "");
+  EXPECT_EQ(compile.out, "n = 0\n");
   EXPECT_NE(compile.err.find("runtime error: "), std::string::npos) << compile.err;
   EXPECT_NE(compile.err.find("Undeclared identifier: 'y'"), std::string::npos) << compile.err;
+}
+
+TEST_F(RunCommand, InlineCodeRunsInTheGivenLanguageOrPascalScript) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* out;
+  } cases[] = {
+      {{"-e", "var x: Integer; begin x := 6 * 7 end.", "--print", "x"}, "x = 42\n"},
+      {{"--lang", "js", "-e", "x = \"a\" + \"b\";", "--print", "x"}, "x = \"ab\"\n"},
+      {{"--lang=vb", "--print=x", "-e", "x = 2 * 4"}, "x = 8\n"},
+      {{"--lang", "CPP", "--print", "x", "-e", "int x; { x = 7 % 4; }"}, "x = 3\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Run(c.args);
+    EXPECT_EQ(outcome.status, 0) << c.args[1] << outcome.err;
+    EXPECT_EQ(outcome.out, c.out) << c.args[1];
+  }
+  const Outcome error = Run({"-e", "var x: Integer; begin x := 1 div 0 end."});
+  EXPECT_EQ(error.status, 2);
+  EXPECT_EQ(error.err, "(command line):1:23: runtime error: Division by zero\n");
+  const Outcome syntax = Run({"-e", "begin x := end."});
+  EXPECT_EQ(syntax.status, 1);
+  EXPECT_EQ(syntax.err, "(command line):1:12: Expression expected\n");
+}
+
+TEST_F(RunCommand, ShortLanguageNamesAndValuesAfterEquals) {
+  const std::string file = Write("a.txt", "x = 6 * 7;");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--lang", "js", "--print", "x", file},
+        {"--lang=JScript", "--print=x", file},
+        {"--lang=JS", "--print", "x", file}}) {
+    const Outcome outcome = Run(args);
+    EXPECT_EQ(outcome.status, 0) << args[0] << outcome.err;
+    EXPECT_EQ(outcome.out, "x = 42\n") << args[0];
+  }
 }
 
 TEST_F(RunCommand, StandardInputNeedsALanguage) {
@@ -124,12 +181,43 @@ TEST_F(RunCommand, StandardInputNeedsALanguage) {
 
 TEST_F(RunCommand, UsageErrors) {
   const std::string file = Write("a.pas", "begin end.");
-  EXPECT_EQ(Run({}).status, 64);
-  EXPECT_EQ(Run({"--print"}).status, 64);
-  EXPECT_EQ(Run({"--bogus", file}).status, 64);
-  EXPECT_EQ(Run({"--lang", "Cobol", file}).status, 64);
-  EXPECT_EQ(Run({Write("a.txt", "x")}).status, 64);
-  EXPECT_EQ(Run({file, file}).status, 64);
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--print"},
+      {"--bogus", file},
+      {"--lang", "Cobol", file},
+      {"--lang=", file},
+      {Write("a.txt", "x")},
+      {file, file},
+      {"-e"},
+      {"-e", "begin end.", file},
+      {"--help=yes"},
+      {"--il", "--print", "x", file},
+      {"--help", "--bogus"},
+  };
+  for (const auto& args : cases) {
+    std::string joined;
+    for (const auto& a : args) joined += a + " ";
+    const Outcome outcome = Run(args);
+    EXPECT_EQ(outcome.status, 64) << joined;
+    EXPECT_EQ(outcome.out, "") << joined;
+    EXPECT_NE(outcome.err.find("Try 'qorscript --help'"), std::string::npos) << joined;
+  }
+}
+
+TEST_F(RunCommand, HelpAndVersion) {
+  const Outcome help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* part :
+       {"PascalScript   pas   .pas", "C++Script      cpp   .cpp", "JScript        js    .js",
+        "BasicScript    vb    .vb", "-e CODE", "--print VAR", "--lang NAME", "--il", "--version",
+        "Exit status:", "  66   "})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  const Outcome version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("qorscript ", 0), 0u) << version.out;
+  EXPECT_EQ(version.out.find("unknown"), std::string::npos) << version.out;
 }
 
 #endif

@@ -37,8 +37,8 @@ TEST(CompileErrors, MessagesAndPositions) {
       {kPascal, "const c = 5; begin c := 6 end.", "Left side cannot be assigned to", nullptr},
       {kPascal, "var x: Integer; begin x := 'a' end.", "Incompatible types: 'Integer', 'String'",
        nullptr},
-      {kPascal, "var x: Integer; begin x := 1.5 end.",
-       "Incompatible types: 'Integer', 'Extended'", nullptr},
+      {kPascal, "var x: Integer; begin x := 1.5 end.", "Incompatible types: 'Integer', 'Extended'",
+       nullptr},
       {kPascal, "var s: String; begin s := 'ab' + 3 end.", "Incompatible types", "1:33"},
       {kPascal, "var x, y: Integer; b: Boolean; begin b := x = 1 and y = 2 end.",
        "Incompatible types", nullptr},
@@ -169,6 +169,60 @@ TEST(RuntimeErrors, LeaveTheRunWithTheirMessage) {
   }
 }
 
+// The statement that raised gives its position to the error: the innermost one, inside a
+// routine where the routine raised, in a unit with the unit's name.
+TEST(RuntimeErrors, CarryThePositionOfTheStatementThatRaised) {
+  struct Case {
+    const char* language;
+    const char* code;
+    const char* pos;  // "line:column unit"
+  } cases[] = {
+      {kPascal, "var x: Integer;\nbegin\n  x := 1;\n  x := x div 0\nend.", "4:3 "},
+      {kPascal,
+       "procedure P(n: Integer);\nbegin\n  if n > 0 then\n    n := n div 0\nend;\n"
+       "begin\n  P(1)\nend.",
+       "4:5 "},
+      {kPascal,
+       "var i: Integer;\nbegin\n  while i < 2 do\n  begin\n    i := i + 1;\n"
+       "    if i = 2 then RaiseException('two')\n  end\nend.",
+       "6:19 "},
+      {kJs, "var a = 1;\nfunction f(x) {\n  return x % 0;\n}\na = f(a);", "3:3 "},
+      {kCpp, "int d; {\n  d = 0;\n  try { d = 1; } finally { d = 2 % (d - 1); }\n}", "3:28 "},
+      {kBasic, "Dim x\nx = 1\nIf x = 1 Then\n  x = x Mod 0\nEnd If\n", "4:3 "},
+      {kPascal, "uses 'u.pas';\nbegin\n  Crash\nend.", "2:7 u.pas"},
+  };
+  for (const Case& c : cases) {
+    TfsScript session;
+    session.OnGetUnit = [](TfsScript*, const std::string&, std::string& text) {
+      text = "procedure Crash;\nbegin RaiseException('x') end;\nbegin end.";
+    };
+    try {
+      RunScript(session, c.language, c.code, "");
+      ADD_FAILURE() << "no error: " << c.code;
+    } catch (const Exception& e) {
+      const TSourcePosition& p = e.Position();
+      EXPECT_EQ(std::to_string(p.Line) + ":" + std::to_string(p.Column) + " " + p.Unit, c.pos)
+          << c.code;
+    }
+  }
+}
+
+// A script that catches an error and raises another reports the new one's statement.
+TEST(RuntimeErrors, AnErrorRaisedInAnExceptPartHasItsOwnPosition) {
+  TfsScript session;
+  try {
+    RunScript(session, kPascal,
+              "var x: Integer;\nbegin\n  try\n    x := x div 0\n  except\n"
+              "    RaiseException(ExceptionMessage + '!')\n  end\nend.",
+              "");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Division by zero!");
+    EXPECT_EQ(e.Position().Line, 6);
+    EXPECT_EQ(e.Position().Column, 5);
+  }
+}
+
 TEST(RuntimeErrors, UnresolvedPathWritesNothingAndIsTriedAgain) {
   TfsScript session;
   session.SyntaxType = kPascal;
@@ -189,11 +243,12 @@ namespace {
 
 TEST(Limits, RunawayRecursionIsARunTimeErrorTheScriptCanCatch) {
   TfsScript session;
-  TfsRunOutcome outcome = RunScript(session, kPascal,
-                                    "var r: Integer; m: String;\n"
-                                    "function F(n: Integer): Integer; begin Result := F(n + 1) end;\n"
-                                    "begin try r := F(0) except m := ExceptionMessage end end.",
-                                    "m");
+  TfsRunOutcome outcome =
+      RunScript(session, kPascal,
+                "var r: Integer; m: String;\n"
+                "function F(n: Integer): Integer; begin Result := F(n + 1) end;\n"
+                "begin try r := F(0) except m := ExceptionMessage end end.",
+                "m");
   EXPECT_EQ(ResultValueText(outcome.Result), "\"Stack overflow: script calls nested too deeply\"");
 }
 
@@ -222,8 +277,9 @@ TEST(Limits, RecursionInsideDeepNestingIsARunTimeError) {
       {kPascal, "var r: Integer; m: String;\nfunction F(n: Integer): Integer; begin " + ifs +
                     "Result := F(n + 1) + 1" + ends +
                     " end;\nbegin try r := F(0) except m := ExceptionMessage end end."},
-      {kPascal, "var r: Integer; m: String;\nfunction F(n: Integer): Integer; begin Result := F(n + 1)" +
-                    operands + " end;\nbegin try r := F(0) except m := ExceptionMessage end end."},
+      {kPascal,
+       "var r: Integer; m: String;\nfunction F(n: Integer): Integer; begin Result := F(n + 1)" +
+           operands + " end;\nbegin try r := F(0) except m := ExceptionMessage end end."},
       {kJs, "function f(n) { " + cppIfs + "return f(n + 1);" + cppEnds +
                 " }\ntry { f(0); } except { m = ExceptionMessage; }"},
   };
@@ -231,7 +287,8 @@ TEST(Limits, RecursionInsideDeepNestingIsARunTimeError) {
     TfsScript session;
     TfsRunOutcome outcome = RunScript(session, c.language, c.code, "m");
     ASSERT_TRUE(outcome.Compiled) << outcome.ErrorMsg;
-    EXPECT_EQ(ResultValueText(outcome.Result), "\"Stack overflow: script calls nested too deeply\"");
+    EXPECT_EQ(ResultValueText(outcome.Result),
+              "\"Stack overflow: script calls nested too deeply\"");
   }
 }
 
