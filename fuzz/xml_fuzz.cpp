@@ -48,7 +48,7 @@ bool SameTree(const qor::TfsXMLItem* a, const qor::TfsXMLItem* b) {
   while (!pending.empty()) {
     auto [x, y] = pending.back();
     pending.pop_back();
-    if (Core(x->Name) != Core(y->Name) || Core(x->AttrText) != Core(y->AttrText) ||
+    if (Core(x->Name()) != Core(y->Name()) || Core(x->AttrText()) != Core(y->AttrText()) ||
         x->ChildCount() != y->ChildCount())
       return false;
     for (int i = 0; i < x->ChildCount(); ++i) pending.emplace_back(x->Child(i), y->Child(i));
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A document saves to a text that reads back to the same tree (blanks and slashes at the
   // ends of names and attribute texts aside), unless its root was read from an end tag or
   // from nothing.
-  const std::string& rootName = document.Root()->Name;
+  const std::string_view rootName = document.Root()->Name();
   if (!rootName.empty() && rootName[0] != '/') {
     qor::TfsXMLDocument again;
     again.LoadFromText(document.SaveToText());

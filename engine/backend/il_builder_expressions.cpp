@@ -80,7 +80,7 @@ void TfsILBuilder::FillExpression(TfsXMLItem* element, TfsExpressionBuilder& exp
     TfsXMLItem* child = element->Child(i);
     NoteErrorPosition(child);
     expression.Expression().SourcePos = currentPos_;
-    const std::string name = Lower(child->Name);
+    const std::string name = Lower(child->Name());
     if (name == "op") {
       const std::string text = Lower(TextOf(child));
       // A dangling operator (last, or followed by another binary operator) has no operand.

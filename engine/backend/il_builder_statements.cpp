@@ -37,7 +37,7 @@ void TfsILBuilder::BuildStatementList(TfsXMLItem* element, TfsScript* scope, Tfs
 }
 
 void TfsILBuilder::BuildStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
-  const std::string name = Lower(element->Name);
+  const std::string name = Lower(element->Name());
   NoteErrorPosition(element);
   if (name == "assignstmt")
     BuildAssignment(element, scope, list);

@@ -75,8 +75,8 @@ bool IsPlainValueItem(const TfsCustomVariable* item) {
 
 std::unique_ptr<TfsXMLItem> NewElement(std::string name, std::string attrText) {
   auto item = std::make_unique<TfsXMLItem>();
-  item->Name = std::move(name);
-  item->AttrText = std::move(attrText);
+  item->SetName(name);
+  item->SetAttrText(attrText);
   return item;
 }
 

@@ -18,7 +18,7 @@ std::string Lower(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);
 
 inline bool Named(const TfsXMLItem* element, std::string_view name) {
-  return SameText(element->Name, name);
+  return SameText(element->Name(), name);
 }
 
 inline std::string TextOf(const TfsXMLItem* element) {

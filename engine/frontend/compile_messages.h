@@ -18,8 +18,11 @@ inline constexpr std::string_view SInvalidFileFormat = "Invalid file format";
 // A session compiled in a program that was linked without the back end.
 inline constexpr std::string_view SNoCompiler = "No compiler is installed";
 
-// A text or an IL document nested deeper than the matcher or the builder follows.
+// Matching. A text or an IL document nested deeper than the matcher or the builder follows;
+// a string or block comment that is not closed, at its opening.
 inline constexpr std::string_view SExpressionTooComplex = "Expression too complex";
+inline constexpr std::string_view SUnterminatedString = "Unterminated string";
+inline constexpr std::string_view SUnterminatedComment = "Unterminated comment";
 
 // Building.
 inline constexpr std::string_view SIdRedeclared = "Identifier redeclared: ";

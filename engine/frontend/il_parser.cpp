@@ -28,17 +28,19 @@ const TfsXMLDocument& EmptyDocument() {
   return document;
 }
 
-// The unit name of a file value line: the text attribute without the quotes of the string
-// token it was read from.
-std::string UnitNameOfLine(std::string_view line) {
-  static constexpr std::string_view kKey = "text=\"";
-  const size_t at = line.find(kKey);
-  if (at == std::string::npos) return {};
-  const size_t from = at + kKey.size();
-  size_t to = line.find("\" ", from);
-  if (to == std::string::npos) to = line.size();
-  if (to - from < 2) return {};
-  return DecodeXMLText(line.substr(from + 1, to - from - 2));
+// The unit name of a file value element: its text without the quotes of the string token it
+// was read from, taken off the text as the IL writes it.
+std::string UnitNameOfValue(std::string_view text) {
+  const std::string encoded = EncodeXMLText(text);
+  if (encoded.size() < 2) return {};
+  return DecodeXMLText(std::string_view(encoded).substr(1, encoded.size() - 2));
+}
+
+// A UTF-8 byte order mark at the start of a text is no part of the script.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kMark.size()) == kMark) text.remove_prefix(kMark.size());
+  return text;
 }
 
 bool ParseRowCol(std::string_view text, int& row, int& column) {
@@ -72,35 +74,37 @@ std::string NormalizeLineEnds(std::string_view text) {
   return out;
 }
 
-// --- Output lines ------------------------------------------------------------------------------
+// --- Output records ----------------------------------------------------------------------------
 
-void TfsILParser::OutputLines::Insert(size_t at, std::string_view line) {
-  const size_t offset = text_.size();
-  text_ += line;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), {offset, offset, line.size()});
+TfsILParser::OutputRecord& TfsILParser::OutputRecords::Add(OutputRecord::Type type,
+                                                           std::string_view name,
+                                                           std::string_view text) {
+  OutputRecord& record = records_.emplace_back();
+  record.type = type;
+  record.name = name;
+  record.created = text_.size();
+  record.textOffset = static_cast<uint32_t>(text_.size());
+  record.textLength = static_cast<uint32_t>(text.size());
+  text_ += text;
+  return record;
 }
 
-// Lines of a failed element all began after its first line did, and lines written since
-// belong to elements nested in it, so the text from that point on is no longer used.
-void TfsILParser::OutputLines::Truncate(size_t count) noexcept {
-  if (count >= lines_.size()) return;
-  text_.resize(lines_[count].created);
-  lines_.resize(count);
+void TfsILParser::OutputRecords::Insert(size_t at, const OutputRecord& record,
+                                        std::string_view text) {
+  OutputRecord copy = record;
+  copy.created = text_.size();
+  copy.textOffset = static_cast<uint32_t>(text_.size());
+  copy.textLength = static_cast<uint32_t>(text.size());
+  text_ += text;
+  records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), copy);
 }
 
-std::string TfsILParser::OutputLines::Join(std::string_view prefix, std::string_view separator,
-                                           std::string_view suffix) const {
-  size_t size = prefix.size() + suffix.size();
-  for (const Range& line : lines_) size += line.length + separator.size();
-  std::string text;
-  text.reserve(size);
-  text += prefix;
-  for (const Range& line : lines_) {
-    text.append(text_, line.offset, line.length);
-    text += separator;
-  }
-  text += suffix;
-  return text;
+// Records of a failed element all began after its first record did, and records written
+// since belong to elements nested in it, so the text from that point on is no longer used.
+void TfsILParser::OutputRecords::Truncate(size_t count) noexcept {
+  if (count >= records_.size()) return;
+  text_.resize(records_[count].created);
+  records_.resize(count);
 }
 
 // --- Loading a language ----------------------------------------------------------------------
@@ -121,7 +125,7 @@ void TfsILParser::LoadLanguage(const std::string& name) {
   Tokenizer.LineComment2.clear();
   VarsMustBeDeclared = true;
   LanguageName = name;
-  grammar_ = PreparedGrammarFor(name, LanguageGrammar(name));
+  grammar_ = PreparedGrammarFor(name, SharedLanguageGrammar(name));
   grammar_->Configure(Tokenizer, VarsMustBeDeclared);
   if (AllowsHighChars(Host)) Tokenizer.AddIdentChars(128, 255);
 }
@@ -130,29 +134,35 @@ void TfsILParser::LoadLanguage(const std::string& name) {
 
 bool TfsILParser::ParseToIL(std::string_view text) {
   if (!grammar_) throw Exception(std::string(SInvalidLanguage));
+  text = WithoutByteOrderMark(text);
   lines_.Clear();
+  unitTrees_.clear();
   error_ = ErrorSlot();
+  furthest_ = RecordedError();
   unit_sources_.clear();
   Tokenizer.SetText(text);
   steps_ = 0;
   stepLimit_ = std::max(kMinSteps, kMaxStepsPerCharacter * static_cast<int64_t>(text.size()));
-  int start = 1;
-  LanguageDirective(text, start);
-  Tokenizer.SetPosition(start);
-  bool matched = false;
+  bool built = false;
   try {
-    matched = Match(grammar_->Program());
+    int start = 1;
+    LanguageDirective(text, start);
+    Tokenizer.SetPosition(start);
+    const bool matched = Match(grammar_->Program());
+    RequireTextEnd();
+    ReportUnclosedText();
+    if (matched && error_.message.empty()) {
+      error_.pos.clear();
+      BuildILDocument();
+      built = true;
+    }
   } catch (const NestingTooDeep&) {
-    error_ = ErrorSlot();
-    error_.message = SExpressionTooComplex;
     Tokenizer.SkipBlanks();
-    error_.pos = Tokenizer.RowColText();
-    error_.final = true;
-  }
-  const bool built = matched && error_.message.empty();
-  if (built) {
-    error_.pos.clear();
-    BuildILDocument();
+    SetError(SExpressionTooComplex, Tokenizer.Position(), true);
+  } catch (...) {
+    const std::string message = FailureMessage(std::current_exception());
+    Tokenizer.SkipBlanks();
+    SetError(message, Tokenizer.Position(), true);
   }
   if (Host) {
     Host->ErrorPos = error_.pos;
@@ -175,10 +185,103 @@ bool TfsILParser::LanguageDirective(std::string_view text, int& start) {
   return true;
 }
 
+// A start rule with an error message must read the whole text: only blanks, line ends and
+// comments may follow what it read. Else the parse fails with the error recorded furthest
+// into the text, when that lies at or beyond the point reached, or with the rule's message
+// there.
+void TfsILParser::RequireTextEnd() {
+  const GrammarElement& program = grammar_->Program();
+  if (!program.hasError || !error_.message.empty()) return;
+  while (Tokenizer.SkipLineEnd()) {
+  }
+  const int stop = Tokenizer.Position();
+  if (stop > Tokenizer.Size()) return;
+  if (furthest_.message && furthest_.offset >= stop) {
+    SetError(*furthest_.message, furthest_.offset, false);
+  } else {
+    SetError(program.errorMessage, stop, false);
+  }
+}
+
+// A string or block comment that the tokenizer found open to the end of its line or of the
+// text is the error, at its opening, unless an error lies before it.
+void TfsILParser::ReportUnclosedText() {
+  if (error_.final) return;
+  const int comment = Tokenizer.UnclosedCommentAt();
+  const int string = Tokenizer.UnclosedStringAt();
+  if (comment == 0 && string == 0) return;
+  const bool stringFirst = comment == 0 || (string != 0 && string < comment);
+  const int at = stringFirst ? string : comment;
+  if (!error_.message.empty() && error_.offset < at) return;
+  SetError(stringFirst ? SUnterminatedString : SUnterminatedComment, at, false);
+}
+
+// Replaces the recorded error. A final error is kept whatever the matcher does after it.
+void TfsILParser::SetError(std::string_view message, int position, bool final) {
+  error_ = ErrorSlot();
+  error_.message = message;
+  Tokenizer.AppendRowCol(position, error_.pos);
+  error_.offset = position;
+  error_.elementStart = position;
+  error_.final = final;
+}
+
+// The tree is made from the records in one pass, each element with room for exactly its
+// children (counted first).
 void TfsILParser::BuildILDocument() {
-  ILDocument.LoadFromText(
-      lines_.Join("<?xml version=\"1.0\"?>\r\n<program>\r\n", "\r\n", "</program>"));
-  ILDocument.Root()->NewChild()->CopyFrom(&grammar_->Types());
+  using Type = OutputRecord::Type;
+  const size_t count = lines_.Count();
+  std::vector<uint32_t> childCounts(count + 1, 0);  // the last entry is the root's
+  std::vector<size_t> open{count};
+  for (size_t i = 0; i < count; ++i) {
+    const Type type = lines_[i].type;
+    if (type == Type::Reserved) continue;
+    if (type == Type::Close) {
+      if (open.size() > 1) open.pop_back();
+      continue;
+    }
+    ++childCounts[open.back()];
+    if (type == Type::Open || type == Type::Uses) open.push_back(i);
+  }
+  ILDocument.Clear();
+  TfsXMLItem* root = ILDocument.Root();
+  root->SetName("program");
+  root->ReserveChildren(static_cast<int>(childCounts[count]) + 1);
+  std::vector<TfsXMLItem*> parents{root};
+  for (size_t i = 0; i < count; ++i) {
+    const OutputRecord& r = lines_[i];
+    switch (r.type) {
+      case Type::Reserved:
+        break;
+      case Type::Close:
+        if (parents.size() > 1) parents.pop_back();
+        break;
+      case Type::UnitTree:
+        parents.back()->AttachChild(std::move(unitTrees_[r.tree]));
+        break;
+      case Type::Open:
+      case Type::Uses:
+      case Type::Value: {
+        TfsXMLItem* item = parents.back()->NewChild();
+        item->SetName(r.name);
+        if (r.type == Type::Uses) {
+          item->SetUnit(lines_.TextOf(r));
+        } else {
+          if (r.type == Type::Value) item->SetText(lines_.TextOf(r));
+          item->SetPos(r.pos);
+          if (r.hasPos1) item->SetPos1(r.pos1);
+        }
+        if (r.type != Type::Value) {
+          item->ReserveChildren(static_cast<int>(childCounts[i]));
+          parents.push_back(item);
+        }
+        break;
+      }
+    }
+  }
+  root->NewChild()->CopyFrom(&grammar_->Types());
+  lines_.Release();
+  unitTrees_.clear();
 }
 
 // --- Matching ----------------------------------------------------------------------------------
@@ -393,11 +496,13 @@ void TfsILParser::RecordError(const GrammarElement& e, int start) {
   error_.terminator = e.term;
   error_.provisional = false;
   error_.final = false;
+  if (!error_.message.empty() && (!furthest_.message || error_.offset > furthest_.offset))
+    furthest_ = {error_.offset, &e.errorMessage};
 }
 
 void TfsILParser::CloseNode(const GrammarElement& e, int start, size_t mark) {
   if (e.nodeIsUses) {
-    SpliceUnits(mark);
+    SpliceUnits(mark, start);
     return;
   }
   if (e.node.empty()) return;
@@ -406,86 +511,82 @@ void TfsILParser::CloseNode(const GrammarElement& e, int start, size_t mark) {
   Tokenizer.SkipBlanks();
   const int first = Tokenizer.Position();
   Tokenizer.SetPosition(here);
-  std::string& tag = lines_.RestartLine(mark);
-  tag += '<';
-  tag += e.node;
-  tag += " pos=\"";
-  Tokenizer.AppendRowCol(first, tag);
+  OutputRecord& open = lines_[mark];
+  open.type = OutputRecord::Type::Open;
+  open.name = e.node;
+  open.pos = Tokenizer.SourcePosAt(first);
   if (e.nodeIsExpr) {
-    tag += "\" pos1=\"";
-    Tokenizer.AppendRowCol(here, tag);
+    open.hasPos1 = true;
+    open.pos1 = Tokenizer.SourcePosAt(here);
   }
-  tag += "\">";
-  lines_.EndLine();
-  std::string& end = lines_.StartLine();
-  end += "</";
-  end += e.node;
-  end += '>';
-  lines_.EndLine();
+  lines_.Add(OutputRecord::Type::Close, e.node);
+}
+
+void TfsILParser::AddValue(std::string_view name, std::string_view text, const TfsSourcePos& pos) {
+  lines_.Add(OutputRecord::Type::Value, name, text).pos = pos;
 }
 
 void TfsILParser::AppendValue(const GrammarElement& e, std::string_view token) {
-  std::string& line = lines_.StartLine();
-  line += '<';
-  line += e.add;
-  line += " text=\"";
-  if (!e.addTextEncoded.empty()) {
-    line += e.addTextEncoded;
-  } else {
-    AppendEncodedXMLText(token, line);
-  }
-  line += "\" pos=\"";
-  Tokenizer.AppendRowCol(Tokenizer.Position(), line);
-  line += "\"/>";
-  lines_.EndLine();
+  AddValue(e.add, e.addText.empty() ? token : std::string_view(e.addText),
+           Tokenizer.SourcePosAt(Tokenizer.Position()));
 }
 
 // A bracket text is a call of the script function Get with the text as its argument.
 void TfsILParser::AppendFragment(std::string_view bracketText) {
-  std::string pos = "pos=\"";
-  Tokenizer.AppendRowCol(Tokenizer.Position(), pos);
-  pos += '"';
-  auto line = [this](std::initializer_list<std::string_view> parts) {
-    std::string& text = lines_.StartLine();
-    for (std::string_view part : parts) text += part;
-    lines_.EndLine();
-  };
-  line({"<dsgn ", pos, ">"});
-  line({"<node text=\"Get\" ", pos, "/>"});
-  line({"<expr ", pos, ">"});
-  std::string& value = lines_.StartLine();
-  value += "<string text=\"'";
-  AppendEncodedXMLText(bracketText, value);
-  value.append("'\" ").append(pos).append("/>");
-  lines_.EndLine();
-  line({"</expr>"});
-  line({"</dsgn>"});
+  using Type = OutputRecord::Type;
+  const TfsSourcePos pos = Tokenizer.SourcePosAt(Tokenizer.Position());
+  lines_.Add(Type::Open, "dsgn").pos = pos;
+  AddValue("node", "Get", pos);
+  lines_.Add(Type::Open, "expr").pos = pos;
+  std::string quoted;
+  quoted.reserve(bracketText.size() + 2);
+  quoted += '\'';
+  quoted += bracketText;
+  quoted += '\'';
+  AddValue("string", quoted, pos);
+  lines_.Add(Type::Close, "expr");
+  lines_.Add(Type::Close, "dsgn");
 }
 
 // --- Units -------------------------------------------------------------------------------------
 
 // The file lines written by a uses clause are replaced by unit blocks, taken from the last
 // line to the first.
-void TfsILParser::SpliceUnits(size_t mark) {
+void TfsILParser::SpliceUnits(size_t mark, int usesStart) {
   while (lines_.Count() > mark) {
-    const std::string name = UnitNameOfLine(lines_.Line(lines_.Count() - 1));
-    AddUnit(name, mark);
+    const OutputRecord& last = lines_[lines_.Count() - 1];
+    const std::string name =
+        last.type == OutputRecord::Type::Value ? UnitNameOfValue(lines_.TextOf(last)) : std::string();
+    AddUnit(name, mark, usesStart);
     lines_.DropLast();
   }
 }
 
 std::string TfsILParser::UnitText(const std::string& name) {
   if (Host) return Host->UnitSource(name);
-  return LoadTextFile(name);
+  return LoadUnitFile(name);
 }
 
-void TfsILParser::AddUnit(const std::string& name, size_t& mark) {
+// A unit that cannot be read fails the parse at the clause that names it.
+void TfsILParser::AddUnit(const std::string& name, size_t& mark, int usesStart) {
   const bool used = std::any_of(UsedUnits.begin(), UsedUnits.end(),
                                 [&](const std::string& u) { return AnsiSameText(u, name); });
   if (used) return;
   UsedUnits.push_back(name);
-  const std::string text = UnitText(name);
-  std::string il;
+  std::string text;
+  try {
+    text = UnitText(name);
+  } catch (...) {
+    const std::string message = FailureMessage(std::current_exception());
+    if (!error_.final) {
+      const int here = Tokenizer.Position();
+      Tokenizer.SetPosition(usesStart);
+      Tokenizer.SkipBlanks();
+      SetError(message, Tokenizer.Position(), true);
+      Tokenizer.SetPosition(here);
+    }
+  }
+  std::unique_ptr<TfsXMLItem> il;
   if (!text.empty()) {
     TfsILParser child(Host);
     child.UnitName = name;
@@ -497,8 +598,7 @@ void TfsILParser::AddUnit(const std::string& name, size_t& mark) {
     // parsed twice in one compile.
     UsedUnits = std::move(child.UsedUnits);
     if (parsed) {
-      il = child.ILDocument.SaveToText();
-      il.erase(0, il.find("?>") + 2);
+      il = child.ILDocument.TakeRoot();
       unit_sources_.emplace_back(name, std::make_unique<TfsParser>(std::move(child.Tokenizer)));
       for (auto& source : child.unit_sources_) unit_sources_.push_back(std::move(source));
     } else {
@@ -512,13 +612,23 @@ void TfsILParser::AddUnit(const std::string& name, size_t& mark) {
       if (Host && Host->ErrorUnit.empty()) Host->ErrorUnit = name;
     }
   }
-  std::string open = "<uses unit=\"";
-  AppendEncodedXMLText(name, open);
-  open += "\">";
-  lines_.Insert(mark, open);
-  lines_.Insert(mark + 1, il);
-  lines_.Insert(mark + 2, "</uses>");
-  mark += 3;
+  OutputRecord block;
+  block.type = OutputRecord::Type::Uses;
+  block.name = "uses";
+  lines_.Insert(mark, block, name);
+  size_t at = mark + 1;
+  if (il) {
+    OutputRecord tree;
+    tree.type = OutputRecord::Type::UnitTree;
+    tree.tree = static_cast<uint32_t>(unitTrees_.size());
+    unitTrees_.push_back(std::move(il));
+    lines_.Insert(at++, tree);
+  }
+  OutputRecord close;
+  close.type = OutputRecord::Type::Close;
+  close.name = "uses";
+  lines_.Insert(at, close);
+  mark = at + 1;
 }
 
 // --- Source texts ------------------------------------------------------------------------------

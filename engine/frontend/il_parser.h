@@ -41,7 +41,10 @@ class TfsILParser {
   // "Invalid file format" for a grammar text that is not readable XML.
   void LoadLanguage(const std::string& name);
   // Parses the text into ILDocument. Hands the error message and position to the host's
-  // ErrorMsg and ErrorPos (both empty on success); true when the IL document was built.
+  // ErrorMsg and ErrorPos (both empty on success); true when the IL document was built. A
+  // failure raised while parsing (an unknown language in the directive, a unit that cannot be
+  // read, an undefined rule, out of memory) is such an error too. A UTF-8 byte order mark at
+  // the start of the text is skipped.
   bool ParseToIL(std::string_view text);
 
   // The loaded grammar (an empty document before LoadLanguage).
@@ -81,51 +84,69 @@ class TfsILParser {
     bool final = false;  // copied from a unit: kept whatever follows
   };
 
-  // The IL lines, held as ranges of one text that only grows at its end. A line is written
-  // by StartLine (or RestartLine for a reserved one), appending to the returned text, and
-  // EndLine. Truncating gives back the text of the lines dropped.
-  class OutputLines {
+  // The IL as it is written: one record per start tag, end tag and value element, in
+  // document order, with the values in one text that only grows at its end. A node's start
+  // is reserved before its content is matched and filled in once it has succeeded; an
+  // element that fails drops the records (and text) written since it began.
+  struct OutputRecord {
+    enum class Type : uint8_t {
+      Reserved,  // a node start not filled in (yet)
+      Open,      // a node element: name, pos, and pos1 when hasPos1
+      Close,
+      Value,     // a value element: name, text, pos
+      Uses,      // a unit block: unit name as text
+      UnitTree,  // the IL of a unit (unitTrees_[tree])
+    };
+    Type type = Type::Reserved;
+    bool hasPos1 = false;
+    std::string_view name;  // in a grammar that the parser keeps
+    size_t created = 0;     // text size when the record was made
+    uint32_t textOffset = 0;
+    uint32_t textLength = 0;
+    TfsSourcePos pos;
+    TfsSourcePos pos1;
+    uint32_t tree = 0;
+  };
+
+  class OutputRecords {
    public:
-    size_t Count() const noexcept { return lines_.size(); }
-    std::string_view Line(size_t i) const noexcept {
-      return std::string_view(text_).substr(lines_[i].offset, lines_[i].length);
+    size_t Count() const noexcept { return records_.size(); }
+    const OutputRecord& operator[](size_t i) const noexcept { return records_[i]; }
+    OutputRecord& operator[](size_t i) noexcept { return records_[i]; }
+    std::string_view TextOf(const OutputRecord& r) const noexcept {
+      return std::string_view(text_).substr(r.textOffset, r.textLength);
     }
-    std::string& StartLine() { return RestartLine(Reserve()); }
-    // An empty line whose text is written later.
+    // A record at the end; text, when given, is its value.
+    OutputRecord& Add(OutputRecord::Type type, std::string_view name, std::string_view text = {});
     size_t Reserve() {
-      lines_.push_back({text_.size(), text_.size(), 0});
-      return lines_.size() - 1;
+      Add(OutputRecord::Type::Reserved, {});
+      return records_.size() - 1;
     }
-    std::string& RestartLine(size_t i) noexcept {
-      lines_[i].offset = text_.size();
-      open_ = i;
-      return text_;
-    }
-    void EndLine() noexcept { lines_[open_].length = text_.size() - lines_[open_].offset; }
-    void Insert(size_t at, std::string_view line);
-    // Drops the lines from count on, and the text written since the first of them began.
+    void Insert(size_t at, const OutputRecord& record, std::string_view text = {});
+    // Drops the records from count on, and the text written since the first of them began.
     void Truncate(size_t count) noexcept;
-    // Drops the last line, keeping the text (lines inserted since may lie beyond it).
-    void DropLast() noexcept { lines_.pop_back(); }
+    // Drops the last record, keeping the text (records inserted since may lie beyond it).
+    void DropLast() noexcept { records_.pop_back(); }
     void Clear() noexcept {
-      lines_.clear();
+      records_.clear();
       text_.clear();
     }
-    std::string Join(std::string_view prefix, std::string_view separator,
-                     std::string_view suffix) const;
+    void Release() noexcept {
+      std::vector<OutputRecord>().swap(records_);
+      std::string().swap(text_);
+    }
 
    private:
-    struct Range {
-      size_t created;  // text size when the line was started
-      size_t offset;
-      size_t length;
-    };
-    std::vector<Range> lines_;
+    std::vector<OutputRecord> records_;
     std::string text_;
-    size_t open_ = 0;
   };
 
   struct NestingTooDeep {};
+  // An error the matcher recorded, kept even after it was withdrawn or cleared.
+  struct RecordedError {
+    int offset = 0;
+    const std::string* message = nullptr;
+  };
 
   bool Match(const GrammarElement& e);
   bool MatchChildren(const GrammarElement& e);
@@ -140,16 +161,22 @@ class TfsILParser {
   void RecordError(const GrammarElement& e, int start);
   void CloseNode(const GrammarElement& e, int start, size_t mark);
   void AppendValue(const GrammarElement& e, std::string_view token);
+  void AddValue(std::string_view name, std::string_view text, const TfsSourcePos& pos);
   void AppendFragment(std::string_view bracketText);
-  void SpliceUnits(size_t mark);
-  void AddUnit(const std::string& name, size_t& mark);
+  void RequireTextEnd();
+  void ReportUnclosedText();
+  void SetError(std::string_view message, int position, bool final);
+  void SpliceUnits(size_t mark, int usesStart);
+  void AddUnit(const std::string& name, size_t& mark, int usesStart);
   std::string UnitText(const std::string& name);
   bool LanguageDirective(std::string_view text, int& start);
   void BuildILDocument();
 
   std::shared_ptr<const TfsPreparedGrammar> grammar_;
-  OutputLines lines_;
+  OutputRecords lines_;
+  std::vector<std::unique_ptr<TfsXMLItem>> unitTrees_;  // IL of the units spliced
   ErrorSlot error_;
+  RecordedError furthest_;  // the recorded error that lies furthest into the text
   std::string token_;  // storage of the token being matched
   int depth_ = 0;
   int64_t steps_ = 0;      // matching steps of this parse

@@ -1,5 +1,8 @@
 #include "engine/frontend/language_registry.h"
 
+#include <mutex>
+#include <utility>
+
 #include "engine/frontend/builtin_languages.h"
 #include "engine/frontend/compile_messages.h"
 #include "platform/exceptions.h"
@@ -11,12 +14,19 @@ namespace {
 
 struct LanguageEntry {
   std::string Name;
-  std::string Grammar;
+  std::shared_ptr<const std::string> Grammar;
 };
 
 std::vector<LanguageEntry>& Languages() {
   static std::vector<LanguageEntry> languages;
   return languages;
+}
+
+// Held by every registry operation; recursive, because the first use registers the built-in
+// languages from inside.
+std::recursive_mutex& RegistryLock() {
+  static std::recursive_mutex lock;
+  return lock;
 }
 
 // The built-in languages are entered on the first use of the registry, whichever
@@ -39,20 +49,26 @@ LanguageEntry* FindLanguage(std::string_view name) {
 }  // namespace
 
 void RegisterLanguage(const std::string& name, const std::string& grammarText) {
+  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
   EnsureBuiltinLanguages();
+  auto text = std::make_shared<const std::string>(grammarText);
   if (LanguageEntry* entry = FindLanguage(name))
-    entry->Grammar = grammarText;
+    entry->Grammar = std::move(text);
   else
-    Languages().push_back(LanguageEntry{name, grammarText});
+    Languages().push_back(LanguageEntry{name, std::move(text)});
 }
 
-std::string LanguageGrammar(std::string_view name) {
+std::shared_ptr<const std::string> SharedLanguageGrammar(std::string_view name) {
+  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
   EnsureBuiltinLanguages();
   if (const LanguageEntry* entry = FindLanguage(name)) return entry->Grammar;
   throw Exception(FormatMessage(SLangNotFound, name));
 }
 
+std::string LanguageGrammar(std::string_view name) { return *SharedLanguageGrammar(name); }
+
 std::vector<std::string> RegisteredLanguages() {
+  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
   EnsureBuiltinLanguages();
   std::vector<std::string> names;
   for (const LanguageEntry& entry : Languages()) names.push_back(entry.Name);

@@ -1,6 +1,7 @@
 #include "engine/frontend/prepared_grammar.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/frontend/tokenizer.h"
 #include "platform/text_compare.h"
@@ -32,9 +33,8 @@ constexpr KindName kKinds[] = {
 };
 
 GrammarKind KindOf(std::string_view elementName) {
-  const std::string lower = AnsiLowerCase(elementName);
   for (const KindName& k : kKinds) {
-    if (k.name == lower) return k.kind;
+    if (AnsiSameText(k.name, elementName)) return k.kind;
   }
   return GrammarKind::RuleReference;
 }
@@ -44,6 +44,8 @@ GrammarKind KindOf(std::string_view elementName) {
 TfsPreparedGrammar::TfsPreparedGrammar(std::string_view grammarText) {
   document_.LoadFromText(grammarText);
   ReadParserSection();
+  configured_ = std::make_unique<TfsParser>();
+  ApplySettings(*configured_, declareVars_);
   PrepareRules();
   AnalyseStarts();
 }
@@ -54,14 +56,15 @@ void TfsPreparedGrammar::ReadParserSection() {
   types_ = root->FindChild("types");
   if (!types_) {
     empty_types_ = std::make_unique<TfsXMLItem>();
-    empty_types_->Name = "types";
+    empty_types_->SetName("types");
     types_ = empty_types_.get();
   }
   if (!parser) return;
   errors_ = parser->FindChild("errors");
+  keywords_ = std::make_shared<std::vector<std::string>>();
   if (const TfsXMLItem* keywords = parser->FindChild("keywords")) {
-    for (int i = 0; i < keywords->ChildCount(); ++i) keywords_.push_back(keywords->Child(i)->Name);
-    std::stable_sort(keywords_.begin(), keywords_.end(), [](const std::string& a, const std::string& b) {
+    for (int i = 0; i < keywords->ChildCount(); ++i) keywords_->emplace_back(keywords->Child(i)->Name());
+    std::stable_sort(keywords_->begin(), keywords_->end(), [](const std::string& a, const std::string& b) {
       return AnsiCompareText(a, b) < 0;
     });
   }
@@ -75,7 +78,7 @@ void TfsPreparedGrammar::ReadParserSection() {
   };
   for (int i = 0; i < parser->ChildCount(); ++i) {
     const TfsXMLItem* child = parser->Child(i);
-    const std::string key = AnsiLowerCase(child->Name);
+    const std::string key = AnsiLowerCase(child->Name());
     for (const auto& [name, setting] : kKeys) {
       if (key == name) settings_.emplace_back(setting, child->Attribute("text"));
     }
@@ -83,14 +86,14 @@ void TfsPreparedGrammar::ReadParserSection() {
 }
 
 void TfsPreparedGrammar::ReadAttributes(const TfsXMLItem& item, GrammarElement& e) const {
-  e.name = item.Name;
+  e.name = item.Name();
   e.text = AnsiLowerCase(item.Attribute("text"));
   e.hasText = !e.text.empty();
   e.node = item.Attribute("node");
   e.nodeIsExpr = e.node == "expr";
   e.nodeIsUses = AnsiSameText(e.node, "uses");
   e.add = item.Attribute("add");
-  e.addTextEncoded = EncodeXMLText(item.Attribute("addtext"));
+  e.addText = item.Attribute("addtext");
   const std::string err = item.Attribute("err");
   e.hasError = !err.empty();
   if (e.hasError && errors_) {
@@ -121,7 +124,7 @@ void TfsPreparedGrammar::PrepareRules() {
     elements_.resize(first + count);
     for (uint32_t c = 0; c < count; ++c) {
       const TfsXMLItem* child = item->Child(static_cast<int>(c));
-      elements_[first + c].kind = KindOf(child->Name);
+      elements_[first + c].kind = KindOf(child->Name());
       queue.emplace_back(child, first + c);
     }
     GrammarElement& e = elements_[index];
@@ -328,7 +331,12 @@ void TfsPreparedGrammar::AnalyseStarts() {
 }
 
 void TfsPreparedGrammar::Configure(TfsParser& tokenizer, bool& varsMustBeDeclared) const {
-  tokenizer.SetSortedKeywords(keywords_);
+  tokenizer.CopySettingsFrom(*configured_);
+  if (!declareVars_) varsMustBeDeclared = false;
+}
+
+void TfsPreparedGrammar::ApplySettings(TfsParser& tokenizer, bool& varsMustBeDeclared) const {
+  tokenizer.SetSortedKeywords(std::shared_ptr<const std::vector<std::string>>(keywords_));
   for (const auto& [setting, value] : settings_) {
     switch (setting) {
       case Setting::IdentChars:
@@ -372,31 +380,50 @@ namespace {
 
 struct CacheEntry {
   std::string language;
-  std::string text;
+  std::shared_ptr<const std::string> text;
   std::shared_ptr<const TfsPreparedGrammar> grammar;
 };
 
-std::vector<CacheEntry>& Cache() {
-  static std::vector<CacheEntry> cache;
+struct GrammarCache {
+  std::mutex lock;
+  std::vector<CacheEntry> entries;
+};
+
+GrammarCache& Cache() {
+  static GrammarCache cache;
   return cache;
 }
 
 }  // namespace
 
-std::shared_ptr<const TfsPreparedGrammar> PreparedGrammarFor(std::string_view language,
-                                                             const std::string& grammarText) {
-  auto& cache = Cache();
-  auto it = std::find_if(cache.begin(), cache.end(),
+// A grammar is prepared under the lock, so that two threads asking for the same language at
+// once prepare it once.
+std::shared_ptr<const TfsPreparedGrammar> PreparedGrammarFor(
+    std::string_view language, const std::shared_ptr<const std::string>& grammarText) {
+  GrammarCache& cache = Cache();
+  const std::lock_guard<std::mutex> hold(cache.lock);
+  auto it = std::find_if(cache.entries.begin(), cache.entries.end(),
                          [&](const CacheEntry& e) { return AnsiSameText(e.language, language); });
-  if (it != cache.end() && it->text == grammarText) return it->grammar;
-  auto grammar = std::make_shared<const TfsPreparedGrammar>(grammarText);
-  if (it == cache.end()) {
-    cache.push_back({std::string(language), grammarText, grammar});
+  if (it != cache.entries.end()) {
+    if (it->text == grammarText) return it->grammar;
+    if (*it->text == *grammarText) {
+      it->text = grammarText;
+      return it->grammar;
+    }
+  }
+  auto grammar = std::make_shared<const TfsPreparedGrammar>(*grammarText);
+  if (it == cache.entries.end()) {
+    cache.entries.push_back({std::string(language), grammarText, grammar});
   } else {
     it->text = grammarText;
     it->grammar = grammar;
   }
   return grammar;
+}
+
+std::shared_ptr<const TfsPreparedGrammar> PreparedGrammarFor(std::string_view language,
+                                                             const std::string& grammarText) {
+  return PreparedGrammarFor(language, std::make_shared<const std::string>(grammarText));
 }
 
 }  // namespace qor

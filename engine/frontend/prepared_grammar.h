@@ -48,7 +48,7 @@ struct GrammarElement {
   std::string text;            // the text attribute, lower-cased
   std::string node;            // node element name; empty for none
   std::string add;             // value element name; empty for none
-  std::string addTextEncoded;  // addtext, XML-encoded; empty for none
+  std::string addText;         // addtext, decoded; empty for none
   std::string errorMessage;    // the message err names; empty counts as no error
   std::string name;            // element name as written (for rule references)
   const GrammarElement* rule = nullptr;  // resolved rule of a reference; null when undefined
@@ -81,7 +81,8 @@ class TfsPreparedGrammar {
     return elements_[e.firstChild + i];
   }
 
-  // Applies the parser section: keywords and the settings of each key, in order.
+  // Applies the parser section to a tokenizer whose settings are the defaults: keywords
+  // and the settings of each key, in order (prepared once, copied here).
   void Configure(TfsParser& tokenizer, bool& varsMustBeDeclared) const;
 
  private:
@@ -100,13 +101,16 @@ class TfsPreparedGrammar {
   };
 
   void ReadParserSection();
+  void ApplySettings(TfsParser& tokenizer, bool& varsMustBeDeclared) const;
   void PrepareRules();
   void AnalyseStarts();
   void ReadAttributes(const TfsXMLItem& item, GrammarElement& e) const;
 
   TfsXMLDocument document_;
-  std::vector<std::string> keywords_;
+  std::shared_ptr<std::vector<std::string>> keywords_;
   std::vector<std::pair<Setting, std::string>> settings_;
+  std::unique_ptr<TfsParser> configured_;  // default settings with the parser section applied
+  bool declareVars_ = true;
   std::vector<GrammarElement> elements_;
   uint32_t program_ = 0;
   const TfsXMLItem* errors_ = nullptr;
@@ -115,6 +119,10 @@ class TfsPreparedGrammar {
 };
 
 // The prepared grammar of a language, shared while the registered text stays the same.
+// Safe to call from several threads: the cache is locked, and a prepared grammar does not
+// change once made.
+std::shared_ptr<const TfsPreparedGrammar> PreparedGrammarFor(
+    std::string_view language, const std::shared_ptr<const std::string>& grammarText);
 std::shared_ptr<const TfsPreparedGrammar> PreparedGrammarFor(std::string_view language,
                                                              const std::string& grammarText);
 

@@ -33,7 +33,7 @@ TfsParser::TfsParser() {
 }
 
 void TfsParser::Reset() {
-  keywords_.clear();
+  keywords_.reset();
   LineComment1 = "//";
   block_[0] = {"{,}", "{", "}"};
   block_[1] = {"(*,*)", "(*", "*)"};
@@ -67,12 +67,48 @@ void TfsParser::AddIdentChars(unsigned char first, unsigned char last) {
   for (int c = first; c <= last; ++c) ident_chars_[static_cast<size_t>(c)] = true;
 }
 
+// A list shared with others is copied first; one of its own (always made non-const here)
+// is changed in place.
 void TfsParser::AddKeyword(std::string_view word) {
-  auto at = std::upper_bound(keywords_.begin(), keywords_.end(), word,
+  std::shared_ptr<std::vector<std::string>> words;
+  if (keywords_ && keywords_.use_count() == 1 && ownKeywords_) {
+    words = std::const_pointer_cast<std::vector<std::string>>(keywords_);
+  } else {
+    words = keywords_ ? std::make_shared<std::vector<std::string>>(*keywords_)
+                      : std::make_shared<std::vector<std::string>>();
+  }
+  auto at = std::upper_bound(words->begin(), words->end(), word,
                              [](std::string_view w, const std::string& k) {
                                return AnsiCompareText(w, k) < 0;
                              });
-  keywords_.emplace(at, word);
+  words->emplace(at, word);
+  keywords_ = std::move(words);
+  ownKeywords_ = true;
+}
+
+void TfsParser::SetSortedKeywords(const std::vector<std::string>& words) {
+  keywords_ = std::make_shared<std::vector<std::string>>(words);
+  ownKeywords_ = true;
+}
+
+const std::vector<std::string>& TfsParser::Keywords() const noexcept {
+  static const std::vector<std::string> none;
+  return keywords_ ? *keywords_ : none;
+}
+
+void TfsParser::CopySettingsFrom(const TfsParser& other) {
+  CaseSensitive = other.CaseSensitive;
+  LineComment1 = other.LineComment1;
+  LineComment2 = other.LineComment2;
+  HexPrefix = other.HexPrefix;
+  ContinuationChar = other.ContinuationChar;
+  SkipLineEnds = other.SkipLineEnds;
+  SkipBeforeToken = other.SkipBeforeToken;
+  StringQuote = other.StringQuote;
+  ident_chars_ = other.ident_chars_;
+  block_ = other.block_;
+  keywords_ = other.keywords_;
+  ownKeywords_ = false;
 }
 
 void TfsParser::SetText(std::string_view text) {
@@ -80,6 +116,7 @@ void TfsParser::SetText(std::string_view text) {
   text_.push_back('\0');
   size_ = static_cast<int>(text.size());
   pos_ = token_start_ = 1;
+  unclosed_comment_ = unclosed_string_ = 0;
   line_starts_.clear();
   line_starts_.push_back(0);
   row_hint_ = 0;
@@ -104,13 +141,32 @@ bool TfsParser::StartsWith(int position, std::string_view marker) const noexcept
 }
 
 // A line-comment marker at the position. A marker that ends in an identifier character
-// (such as "rem") only counts when no identifier character follows it, so that a word
-// beginning with the marker (remainder) stays a word.
+// (such as "rem") is a word: it only counts when no identifier character follows it, so
+// that a word beginning with the marker (remainder) stays a word, and it is compared without
+// regard to case unless the language is case-sensitive, as keywords are.
 bool TfsParser::StartsLineComment(std::string_view marker) const noexcept {
-  if (!StartsWith(pos_, marker)) return false;
+  if (marker.empty()) return false;
   const auto last = static_cast<unsigned char>(marker.back());
+  if (!ident_chars_[last] || CaseSensitive) {
+    if (!StartsWith(pos_, marker)) return false;
+  } else {
+    if (static_cast<size_t>(size_ - pos_ + 1) < marker.size()) return false;
+    if (!AnsiSameText(std::string_view(text_.data() + pos_ - 1, marker.size()), marker))
+      return false;
+  }
   const auto next = static_cast<unsigned char>(At(pos_ + static_cast<int>(marker.size())));
   return !(ident_chars_[last] && ident_chars_[next]);
+}
+
+// Whether a line comment with the marker may start with the character (the quick test
+// before StartsLineComment).
+bool TfsParser::OpensLineComment(char c, std::string_view marker) const noexcept {
+  if (marker.empty()) return false;
+  if (marker[0] == c) return true;
+  const auto last = static_cast<unsigned char>(marker.back());
+  return ident_chars_[last] && !CaseSensitive &&
+         AnsiFoldUpper(static_cast<unsigned char>(marker[0])) ==
+             AnsiFoldUpper(static_cast<unsigned char>(c));
 }
 
 // One comment at the position, skipped; false when none starts there. A marker that starts
@@ -119,8 +175,8 @@ bool TfsParser::SkipComment() {
   if (pos_ >= size_) return false;
   const char c = text_[pos_ - 1];
   auto opensWith = [c](const std::string& marker) { return !marker.empty() && marker[0] == c; };
-  if (!opensWith(LineComment1) && !opensWith(LineComment2) && !opensWith(block_[0].open) &&
-      !opensWith(block_[1].open)) {
+  if (!OpensLineComment(c, LineComment1) && !OpensLineComment(c, LineComment2) &&
+      !opensWith(block_[0].open) && !opensWith(block_[1].open)) {
     return false;
   }
   if (StartsLineComment(LineComment1) || StartsLineComment(LineComment2)) {
@@ -143,6 +199,7 @@ bool TfsParser::SkipComment() {
     markers = &block_[1];
   }
   if (!markers) return false;
+  const int opening = pos_;
   pos_ += static_cast<int>(markers->open.size());
   if (markers->close.empty()) return true;
   const char closeFirst = markers->close[0];
@@ -157,6 +214,7 @@ bool TfsParser::SkipComment() {
     if (StartsWith(pos_, markers->close)) break;
     ++pos_;
   }
+  if (pos_ > size_) NoteUnclosed(unclosed_comment_, opening);
   pos_ = std::min(pos_ + static_cast<int>(markers->close.size()), size_ + 1);
   return true;
 }
@@ -198,8 +256,9 @@ bool TfsParser::SkipLineEnd() {
 }
 
 bool TfsParser::IsKeyword(std::string_view word) const {
+  if (!keywords_) return false;
   auto range = std::equal_range(
-      keywords_.begin(), keywords_.end(), word,
+      keywords_->begin(), keywords_->end(), word,
       [](const auto& a, const auto& b) { return AnsiCompareText(a, b) < 0; });
   if (!CaseSensitive) return range.first != range.second;
   return std::any_of(range.first, range.second, [&](const std::string& k) { return k == word; });
@@ -339,6 +398,7 @@ bool TfsParser::ReadQuotedPart(std::string& out, char quote, bool cStyle) {
     ++pos_;
     return true;
   }
+  NoteUnclosed(unclosed_string_, start);
   pos_ = start;
   out.resize(outStart);
   return false;
@@ -425,28 +485,14 @@ void TfsParser::RowCol(int position, int& row, int& column) const {
   column = position - line_starts_[r - 1];
 }
 
+TfsSourcePos TfsParser::SourcePosAt(int position) const {
+  TfsSourcePos pos;
+  RowCol(position, pos.Line, pos.Column);
+  return pos;
+}
+
 void TfsParser::AppendRowCol(int position, std::string& out) const {
-  int row, column;
-  RowCol(position, row, column);
-  char buffer[32];
-  char* end = buffer + sizeof buffer;
-  char* p = end;
-  auto put = [&p](int value) {
-    unsigned v = static_cast<unsigned>(value);
-    do {
-      *--p = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v);
-  };
-  if (column < 0) {
-    put(-column);
-    *--p = '-';
-  } else {
-    put(column);
-  }
-  *--p = ':';
-  put(row);
-  out.append(p, end);
+  AppendSourcePos(SourcePosAt(position), out);
 }
 
 std::string TfsParser::RowColText() const {

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/frontend/source_pos.h"
 
 namespace qor {
 
@@ -28,9 +31,16 @@ class TfsParser {
   // Adds a keyword; the list stays sorted without regard to case.
   void AddKeyword(std::string_view word);
   // Replaces the keywords by a list already sorted as AddKeyword keeps it.
-  void SetSortedKeywords(const std::vector<std::string>& words) { keywords_ = words; }
-  void ClearKeywords() { keywords_.clear(); }
-  const std::vector<std::string>& Keywords() const noexcept { return keywords_; }
+  void SetSortedKeywords(const std::vector<std::string>& words);
+  // The same, sharing a list that does not change.
+  void SetSortedKeywords(std::shared_ptr<const std::vector<std::string>> words) {
+    keywords_ = std::move(words);
+    ownKeywords_ = false;
+  }
+  void ClearKeywords() { keywords_.reset(); }
+  const std::vector<std::string>& Keywords() const noexcept;
+  // Takes over every setting of another tokenizer (not its text, position or TrackLines).
+  void CopySettingsFrom(const TfsParser& other);
 
   bool CaseSensitive = false;
   std::string LineComment1 = "//";
@@ -78,6 +88,11 @@ class TfsParser {
   unsigned char PeekAfterBlanks();
   // SkipBlanks, then the whole run of CR and LF characters at the position, if any.
   bool SkipLineEnd();
+  // Where the first block comment that runs to the end of the text, or the first string part
+  // that reaches a line end or the end of the text, opens (0 when none was met). The readers
+  // note them as they meet them; SetText forgets them.
+  int UnclosedCommentAt() const noexcept { return unclosed_comment_; }
+  int UnclosedStringAt() const noexcept { return unclosed_string_; }
   bool IsKeyword(std::string_view word) const;
 
   // The current position as "row:column".
@@ -85,6 +100,7 @@ class TfsParser {
   // Appends "row:column" of a position to out.
   void AppendRowCol(int position, std::string& out) const;
   void RowCol(int position, int& row, int& column) const;
+  TfsSourcePos SourcePosAt(int position) const;
   // LineStarts[row - 1] + column, or -1 when row is outside the line table.
   int OffsetOfRowCol(int column, int row) const noexcept;
 
@@ -98,6 +114,10 @@ class TfsParser {
   }
   bool StartsWith(int position, std::string_view marker) const noexcept;
   bool StartsLineComment(std::string_view marker) const noexcept;
+  bool OpensLineComment(char c, std::string_view marker) const noexcept;
+  static void NoteUnclosed(int& at, int position) noexcept {
+    if (at == 0 || position < at) at = position;
+  }
   bool SkipComment();
   bool ReadDigits();
   bool ReadHexDigits();
@@ -110,12 +130,15 @@ class TfsParser {
 
   std::array<bool, 256> ident_chars_{};
   std::array<BlockMarkers, 2> block_;
-  std::vector<std::string> keywords_;
+  std::shared_ptr<const std::vector<std::string>> keywords_;  // null for none
+  bool ownKeywords_ = false;  // keywords_ was made here, not handed in
   std::string text_;  // the source with a NUL appended
   int size_ = 0;
   int pos_ = 1;
   int token_start_ = 1;
   std::vector<int> line_starts_;
+  int unclosed_comment_ = 0;
+  int unclosed_string_ = 0;
   mutable size_t row_hint_ = 0;  // last row found, speeds up nearby lookups
 };
 

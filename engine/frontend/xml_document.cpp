@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <istream>
+#include <new>
 #include <ostream>
 
 #include "engine/frontend/compile_messages.h"
@@ -12,58 +13,274 @@
 
 namespace qor {
 
-// --- TfsXMLItem ----------------------------------------------------------------------------
+// --- TfsXMLPool ----------------------------------------------------------------------------
 
-TfsXMLItem::~TfsXMLItem() { ClearChildren(); }
+namespace {
+constexpr size_t kMaxChunkSize = 64 * 1024;
+}  // namespace
 
-void TfsXMLItem::ClearChildren() {
-  // Flattened so that destroying a deep tree needs no deep recursion.
-  std::vector<std::unique_ptr<TfsXMLItem>> pending = std::move(children_);
-  children_.clear();
-  while (!pending.empty()) {
-    std::unique_ptr<TfsXMLItem> item = std::move(pending.back());
-    pending.pop_back();
-    for (auto& child : item->children_) pending.push_back(std::move(child));
-    item->children_.clear();
+TfsXMLPool::TfsXMLPool() = default;
+
+TfsXMLPool::~TfsXMLPool() = default;
+
+// Chunks grow from 1 KB to 64 KB, so that a small tree takes little and a large one few
+// allocations.
+void* TfsXMLPool::Allocate(size_t size, size_t align) {
+  size_t pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
+  if (!next_ || pad + size > left_) {
+    const size_t want = std::max(chunkSize_, size + align);
+    chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(want));
+    next_ = chunks_.back().get();
+    left_ = want;
+    chunkSize_ = std::min(chunkSize_ * 2, kMaxChunkSize);
+    pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
+  }
+  void* at = next_ + pad;
+  next_ += pad + size;
+  left_ -= pad + size;
+  return at;
+}
+
+TfsXMLItem* TfsXMLPool::NewItem() {
+  auto* item = new (Allocate(sizeof(TfsXMLItem), alignof(TfsXMLItem))) TfsXMLItem();
+  item->pool_ = this;
+  return item;
+}
+
+namespace {
+uint32_t NameHash(std::string_view name) noexcept {
+  uint32_t hash = 2166136261u;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+}  // namespace
+
+// An open-addressing table in the pool's own memory, at most half full.
+std::string_view TfsXMLPool::InternName(std::string_view name, IlKind& kind) {
+  const uint32_t hash = NameHash(name);
+  if (nameCount_ * 2 >= nameCapacity_) GrowNames();
+  const uint32_t mask = nameCapacity_ - 1;
+  for (uint32_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    InternedName& entry = names_[slot];
+    if (!entry.used) {
+      entry = {Store(name), IlKindOf(name), true};
+      ++nameCount_;
+      kind = entry.kind;
+      return entry.name;
+    }
+    if (entry.name == name) {
+      kind = entry.kind;
+      return entry.name;
+    }
   }
 }
 
-TfsXMLItem* TfsXMLItem::NewChild() { return AttachChild(std::make_unique<TfsXMLItem>()); }
+void TfsXMLPool::GrowNames() {
+  const uint32_t capacity = nameCapacity_ ? nameCapacity_ * 2 : 32;
+  auto* table = static_cast<InternedName*>(Allocate(sizeof(InternedName) * capacity, alignof(InternedName)));
+  for (uint32_t i = 0; i < capacity; ++i) new (&table[i]) InternedName();
+  for (uint32_t i = 0; i < nameCapacity_; ++i) {
+    if (!names_[i].used) continue;
+    uint32_t slot = NameHash(names_[i].name) & (capacity - 1);
+    while (table[slot].used) slot = (slot + 1) & (capacity - 1);
+    table[slot] = names_[i];
+  }
+  names_ = table;
+  nameCapacity_ = capacity;
+}
+
+std::string_view TfsXMLPool::Store(std::string_view text) {
+  if (text.empty()) return {};
+  auto* at = static_cast<char*>(Allocate(text.size(), 1));
+  std::memcpy(at, text.data(), text.size());
+  return {at, text.size()};
+}
+
+TfsXMLItem** TfsXMLPool::NewSlots(uint32_t count) {
+  return static_cast<TfsXMLItem**>(Allocate(sizeof(TfsXMLItem*) * count, alignof(TfsXMLItem*)));
+}
+
+void TfsXMLPool::Adopt(std::unique_ptr<TfsXMLItem> item) { adopted_.push_back(std::move(item)); }
+
+// --- TfsXMLItem ----------------------------------------------------------------------------
+
+TfsXMLItem::~TfsXMLItem() = default;
+
+TfsXMLPool& TfsXMLItem::Pool() {
+  if (!pool_) {
+    ownPool_ = std::make_unique<TfsXMLPool>();
+    pool_ = ownPool_.get();
+  }
+  return *pool_;
+}
+
+void TfsXMLItem::SetName(std::string_view name) { name_ = Pool().InternName(name, kind_); }
+
+void TfsXMLItem::SetAttrText(std::string_view text) {
+  flags_ = 0;
+  value_ = Pool().Store(text);
+}
+
+std::string TfsXMLItem::AttrText() const {
+  std::string text;
+  AppendAttrText(text);
+  return text;
+}
+
+void TfsXMLItem::AppendAttrText(std::string& out) const {
+  if (!Decoded()) {
+    out += value_;
+    return;
+  }
+  const size_t start = out.size();
+  auto separate = [&] {
+    if (out.size() > start) out += ' ';
+  };
+  if (flags_ & kHasText) {
+    out += "text=\"";
+    AppendEncodedXMLText(value_, out);
+    out += '"';
+  }
+  if (flags_ & kHasPos) {
+    separate();
+    out += "pos=\"";
+    AppendSourcePos(pos_, out);
+    out += '"';
+  }
+  if (flags_ & kHasPos1) {
+    separate();
+    out += "pos1=\"";
+    AppendSourcePos(pos1_, out);
+    out += '"';
+  }
+  if (flags_ & kHasUnit) {
+    separate();
+    out += "unit=\"";
+    AppendEncodedXMLText(value_, out);
+    out += '"';
+  }
+}
+
+void TfsXMLItem::SetText(std::string_view text) {
+  if (!Decoded()) value_ = {};
+  flags_ = static_cast<uint8_t>((flags_ & ~kHasUnit) | kHasText);
+  value_ = Pool().Store(text);
+}
+
+void TfsXMLItem::SetUnit(std::string_view unit) {
+  if (!Decoded()) value_ = {};
+  flags_ = static_cast<uint8_t>((flags_ & ~kHasText) | kHasUnit);
+  value_ = Pool().Store(unit);
+}
+
+void TfsXMLItem::SetPos(const TfsSourcePos& pos) {
+  if (!Decoded()) value_ = {};
+  flags_ |= kHasPos;
+  pos_ = pos;
+}
+
+void TfsXMLItem::SetPos1(const TfsSourcePos& pos) {
+  if (!Decoded()) value_ = {};
+  flags_ |= kHasPos1;
+  pos1_ = pos;
+}
+
+std::string TfsXMLItem::Text() const {
+  if (!Decoded()) return RawAttribute(value_, "text");
+  return flags_ & kHasText ? std::string(value_) : std::string();
+}
+
+std::string TfsXMLItem::PosText() const {
+  if (!Decoded()) return RawAttribute(value_, "pos");
+  return flags_ & kHasPos ? SourcePosText(pos_) : std::string();
+}
+
+std::string TfsXMLItem::Pos1Text() const {
+  if (!Decoded()) return RawAttribute(value_, "pos1");
+  return flags_ & kHasPos1 ? SourcePosText(pos1_) : std::string();
+}
+
+std::string TfsXMLItem::Attribute(std::string_view name) const {
+  if (!Decoded()) return RawAttribute(value_, name);
+  if (AnsiSameText(name, "text")) return Text();
+  if (AnsiSameText(name, "pos")) return PosText();
+  if (AnsiSameText(name, "pos1")) return Pos1Text();
+  if (AnsiSameText(name, "unit") && (flags_ & kHasUnit)) return std::string(value_);
+  return {};
+}
+
+void TfsXMLItem::ReserveChildren(int count) {
+  if (count <= 0 || static_cast<uint32_t>(count) <= capacity_) return;
+  TfsXMLItem** slots = Pool().NewSlots(static_cast<uint32_t>(count));
+  if (count_ > 0) std::memcpy(slots, children_, sizeof(TfsXMLItem*) * count_);
+  children_ = slots;
+  capacity_ = static_cast<uint32_t>(count);
+}
+
+void TfsXMLItem::AppendChildSlot(TfsXMLItem* child) {
+  if (count_ == capacity_) ReserveChildren(static_cast<int>(std::max<uint32_t>(4, capacity_ * 2)));
+  children_[count_++] = child;
+  child->parent_ = this;
+}
+
+void TfsXMLItem::RemoveChildSlot(TfsXMLItem* child) noexcept {
+  TfsXMLItem** end = children_ + count_;
+  TfsXMLItem** at = std::find(children_, end, child);
+  if (at == end) return;
+  std::memmove(at, at + 1, sizeof(TfsXMLItem*) * static_cast<size_t>(end - at - 1));
+  --count_;
+}
+
+void TfsXMLItem::ClearChildren() noexcept {
+  for (uint32_t i = 0; i < count_; ++i) children_[i]->parent_ = nullptr;
+  count_ = 0;
+}
+
+TfsXMLItem* TfsXMLItem::NewChild() {
+  TfsXMLItem* item = Pool().NewItem();
+  AppendChildSlot(item);
+  return item;
+}
+
+TfsXMLItem* TfsXMLItem::InsertNewChild(int index) {
+  TfsXMLItem* item = NewChild();
+  const uint32_t at = std::min(static_cast<uint32_t>(std::max(index, 0)), count_ - 1);
+  std::memmove(children_ + at + 1, children_ + at, sizeof(TfsXMLItem*) * (count_ - 1 - at));
+  children_[at] = item;
+  return item;
+}
 
 TfsXMLItem* TfsXMLItem::AttachChild(std::unique_ptr<TfsXMLItem> item) {
   if (item->parent_) return AttachChild(item.release());
-  item->parent_ = this;
-  children_.push_back(std::move(item));
-  return children_.back().get();
+  TfsXMLItem* raw = item.get();
+  Pool().Adopt(std::move(item));
+  AppendChildSlot(raw);
+  return raw;
 }
 
 TfsXMLItem* TfsXMLItem::AttachChild(TfsXMLItem* item) {
-  if (!item->parent_) return AttachChild(std::unique_ptr<TfsXMLItem>(item));
-  return AttachChild(item->Detach());
+  item->Detach();
+  AppendChildSlot(item);
+  return item;
 }
 
 TfsXMLItem* TfsXMLItem::InsertChild(int index, std::unique_ptr<TfsXMLItem> item) {
   TfsXMLItem* attached = AttachChild(std::move(item));
-  const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), children_.size() - 1);
-  std::rotate(children_.begin() + static_cast<std::ptrdiff_t>(at), children_.end() - 1,
-              children_.end());
+  const uint32_t at = std::min(static_cast<uint32_t>(std::max(index, 0)), count_ - 1);
+  std::memmove(children_ + at + 1, children_ + at, sizeof(TfsXMLItem*) * (count_ - 1 - at));
+  children_[at] = attached;
   return attached;
 }
 
-std::unique_ptr<TfsXMLItem> TfsXMLItem::Detach() {
-  TfsXMLItem* parent = parent_;
-  if (!parent) return nullptr;
-  auto& list = parent->children_;
-  auto it = std::find_if(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; });
-  std::unique_ptr<TfsXMLItem> self = std::move(*it);
-  list.erase(it);
+TfsXMLItem* TfsXMLItem::Detach() noexcept {
+  if (parent_) parent_->RemoveChildSlot(this);
   parent_ = nullptr;
-  return self;
+  return this;
 }
 
 int TfsXMLItem::IndexOfChild(std::string_view name) const noexcept {
-  for (size_t i = 0; i < children_.size(); ++i) {
-    if (AnsiSameText(children_[i]->Name, name)) return static_cast<int>(i);
+  for (uint32_t i = 0; i < count_; ++i) {
+    if (AnsiSameText(children_[i]->name_, name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -76,16 +293,44 @@ TfsXMLItem* TfsXMLItem::FindChild(std::string_view name) const noexcept {
 TfsXMLItem* TfsXMLItem::ChildByName(std::string_view name) {
   if (TfsXMLItem* found = FindChild(name)) return found;
   TfsXMLItem* item = NewChild();
-  item->Name.assign(name);
+  item->SetName(name);
   return item;
 }
 
-std::string TfsXMLItem::Attribute(std::string_view name) const {
-  // The key " NAME=\"" is searched in the upper-cased " " + AttrText.
+void TfsXMLItem::CopyAttributes(const TfsXMLItem& from, TfsXMLPool& pool) {
+  name_ = pool.InternName(from.name_, kind_);
+  value_ = pool.Store(from.value_);
+  pos_ = from.pos_;
+  pos1_ = from.pos1_;
+  flags_ = from.flags_;
+}
+
+void TfsXMLItem::CopyFrom(const TfsXMLItem* item) {
+  ClearChildren();
+  if (!item) return;
+  TfsXMLPool& pool = Pool();
+  CopyAttributes(*item, pool);
+  // Iterative: pairs of (source, copy) whose children remain to be copied.
+  std::vector<std::pair<const TfsXMLItem*, TfsXMLItem*>> pending{{item, this}};
+  while (!pending.empty()) {
+    auto [source, target] = pending.back();
+    pending.pop_back();
+    target->ReserveChildren(source->ChildCount());
+    for (uint32_t i = 0; i < source->count_; ++i) {
+      const TfsXMLItem* child = source->children_[i];
+      TfsXMLItem* copy = target->NewChild();
+      copy->CopyAttributes(*child, pool);
+      if (child->count_ > 0) pending.emplace_back(child, copy);
+    }
+  }
+}
+
+std::string RawAttribute(std::string_view attrText, std::string_view name) {
+  // The key " NAME=\"" is searched in the upper-cased " " + attrText.
   const size_t keyLength = name.size() + 3;
-  const size_t textLength = AttrText.size() + 1;
+  const size_t textLength = attrText.size() + 1;
   auto folded = [&](size_t i) -> char {
-    return i == 0 ? ' ' : AnsiUpperChar(AttrText[i - 1]);
+    return i == 0 ? ' ' : AnsiUpperChar(attrText[i - 1]);
   };
   auto keyChar = [&](size_t k) -> char {
     if (k == 0) return ' ';
@@ -96,33 +341,12 @@ std::string TfsXMLItem::Attribute(std::string_view name) const {
     size_t k = 0;
     while (k < keyLength && folded(i + k) == keyChar(k)) ++k;
     if (k < keyLength) continue;
-    const size_t valueStart = i + keyLength - 1;  // index into AttrText
-    const size_t quote = AttrText.find('"', valueStart);
-    const size_t valueEnd = quote == std::string::npos ? AttrText.size() : quote;
-    return DecodeXMLText(std::string_view(AttrText).substr(valueStart, valueEnd - valueStart));
+    const size_t valueStart = i + keyLength - 1;  // index into attrText
+    const size_t quote = attrText.find('"', valueStart);
+    const size_t valueEnd = quote == std::string_view::npos ? attrText.size() : quote;
+    return DecodeXMLText(attrText.substr(valueStart, valueEnd - valueStart));
   }
   return {};
-}
-
-void TfsXMLItem::CopyFrom(const TfsXMLItem* item) {
-  ClearChildren();
-  if (!item) return;
-  Name = item->Name;
-  AttrText = item->AttrText;
-  Data = item->Data;
-  // Iterative: pairs of (source, copy) whose children remain to be copied.
-  std::vector<std::pair<const TfsXMLItem*, TfsXMLItem*>> pending{{item, this}};
-  while (!pending.empty()) {
-    auto [source, target] = pending.back();
-    pending.pop_back();
-    for (const auto& child : source->children_) {
-      TfsXMLItem* copy = target->NewChild();
-      copy->Name = child->Name;
-      copy->AttrText = child->AttrText;
-      copy->Data = child->Data;
-      if (!child->children_.empty()) pending.emplace_back(child.get(), copy);
-    }
-  }
 }
 
 // --- Text functions --------------------------------------------------------------------------
@@ -240,7 +464,8 @@ class TfsXMLReader {
   void ReadTag();
   bool ReadTagText(std::string_view& tag);
   bool ReadTagFromStream(std::string_view& tag);
-  TagKind ReadInto(TfsXMLItem* item);
+  TagKind ReadElementTag();
+  void Assign(TfsXMLItem* item) const;
   bool ClosesItem(const TfsXMLItem* item) const;
 
   std::istream* stream_ = nullptr;
@@ -345,44 +570,49 @@ void TfsXMLReader::ReadTag() {
   attr_ = split < tag.size() ? tag.substr(split + 1) : std::string_view();
 }
 
-TfsXMLReader::TagKind TfsXMLReader::ReadInto(TfsXMLItem* item) {
+// Reads the next tag into name_ and attr_, without the slash of an empty element.
+TfsXMLReader::TagKind TfsXMLReader::ReadElementTag() {
   ReadTag();
-  item->Name = name_;
-  item->AttrText = attr_;
-  if (item->Name.empty() || item->Name[0] == '/') return TagKind::End;
-  if (item->Name.back() == '/') {
-    item->Name.pop_back();
+  if (name_.empty() || name_[0] == '/') return TagKind::End;
+  if (name_.back() == '/') {
+    name_.remove_suffix(1);
     return TagKind::Empty;
   }
-  if (!item->AttrText.empty() && item->AttrText.back() == '/') {
-    item->AttrText.pop_back();
+  if (!attr_.empty() && attr_.back() == '/') {
+    attr_.remove_suffix(1);
     return TagKind::Empty;
   }
   return TagKind::Open;
 }
 
+void TfsXMLReader::Assign(TfsXMLItem* item) const {
+  item->SetName(name_);
+  item->SetAttrText(attr_);
+}
+
 // The last tag read ends the item, or input ended (missing end tags are accepted).
 bool TfsXMLReader::ClosesItem(const TfsXMLItem* item) const {
   if (name_.empty()) return true;
-  return name_[0] == '/' && AnsiSameText(name_.substr(1), item->Name);
+  return name_[0] == '/' && AnsiSameText(name_.substr(1), item->Name());
 }
 
 void TfsXMLReader::Load(TfsXMLItem* root) {
   ReadTag();
   if (name_.substr(0, 4) != "?xml") InvalidFormat();
-  if (ReadInto(root) != TagKind::Open) return;
+  const TagKind rootKind = ReadElementTag();
+  Assign(root);
+  if (rootKind != TagKind::Open) return;
   std::vector<TfsXMLItem*> open{root};
-  auto child = std::make_unique<TfsXMLItem>();
   while (!open.empty()) {
-    const TagKind kind = ReadInto(child.get());
+    const TagKind kind = ReadElementTag();
     if (kind == TagKind::End) {
       if (!ClosesItem(open.back())) InvalidFormat();
       open.pop_back();
       continue;
     }
-    TfsXMLItem* attached = open.back()->AttachChild(std::move(child));
-    if (kind == TagKind::Open) open.push_back(attached);
-    child = std::make_unique<TfsXMLItem>();
+    TfsXMLItem* child = open.back()->NewChild();
+    Assign(child);
+    if (kind == TagKind::Open) open.push_back(child);
   }
 }
 
@@ -420,21 +650,24 @@ class TfsXMLWriter {
   bool auto_indent_;
   std::ostream* stream_;
   std::string buffer_;
+  std::string attr_;  // the attribute text of the tag being written
 };
 
 void TfsXMLWriter::WriteStartTag(const TfsXMLItem* item, int level) {
   if (auto_indent_) buffer_.append(static_cast<size_t>(level), ' ');
   buffer_ += '<';
-  buffer_ += item->Name;
-  if (!item->AttrText.empty()) {
-    if (item->AttrText[0] != ' ') buffer_ += ' ';
-    buffer_ += item->AttrText;
+  buffer_ += item->Name();
+  attr_.clear();
+  item->AppendAttrText(attr_);
+  if (!attr_.empty()) {
+    if (attr_[0] != ' ') buffer_ += ' ';
+    buffer_ += attr_;
   }
   if (item->ChildCount() == 0) {
     buffer_ += "/>";
   } else {
     // The reader drops one trailing blank of a tag: keep an attribute text's own.
-    if (!item->AttrText.empty() && IsBlank(item->AttrText.back())) buffer_ += ' ';
+    if (!attr_.empty() && IsBlank(attr_.back())) buffer_ += ' ';
     buffer_ += '>';
   }
   EndLine();
@@ -459,7 +692,7 @@ void TfsXMLWriter::WriteTree(const TfsXMLItem* root) {
     if (top.item->ChildCount() > 0) {
       if (auto_indent_) buffer_.append(static_cast<size_t>(level), ' ');
       buffer_ += "</";
-      buffer_ += top.item->Name;
+      buffer_ += top.item->Name();
       buffer_ += '>';
       EndLine();
     }
@@ -472,13 +705,13 @@ void TfsXMLWriter::WriteTree(const TfsXMLItem* root) {
 // --- TfsXMLDocument ------------------------------------------------------------------------
 
 void TfsXMLDocument::Load(std::istream& stream) {
-  root_->ClearChildren();
+  Clear();
   TfsXMLReader reader(stream);
   reader.Load(root_.get());
 }
 
 void TfsXMLDocument::LoadFromText(std::string_view text) {
-  root_->ClearChildren();
+  Clear();
   TfsXMLReader reader(text);
   reader.Load(root_.get());
 }

@@ -1,42 +1,74 @@
 #pragma once
-// A small XML tree for the language grammars and the IL documents: elements with a name, a
-// raw attribute text and ordered children. Character content is not kept; attribute values
-// are found by scanning the raw attribute text.
+// A small XML tree for the language grammars and the IL documents: elements with a name,
+// attributes and ordered children. Character content is not kept.
+//
+// An element holds its attributes in one of two forms. Read from a text, it keeps the raw
+// attribute text, and a value is found by scanning that text. Made by the matcher, it holds
+// the IL's attributes decoded: text (or unit) and typed positions, written out in the same
+// text form. The elements of a tree, their names and values live in a pool owned by the
+// tree's root (a document's root, or an element made on its own).
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/frontend/il_kind.h"
+#include "engine/frontend/source_pos.h"
+
 namespace qor {
+
+class TfsXMLPool;
 
 class TfsXMLItem {
  public:
+  // An element on its own: the root of a tree of its own.
   TfsXMLItem() = default;
   TfsXMLItem(const TfsXMLItem&) = delete;
   TfsXMLItem& operator=(const TfsXMLItem&) = delete;
-  // Frees the children (without recursion, so deep trees are safe).
   ~TfsXMLItem();
 
-  void* Data = nullptr;  // for the user of the tree; copied by CopyFrom
-  std::string Name;
-  std::string AttrText;  // raw, entities still encoded
+  std::string_view Name() const noexcept { return name_; }
+  void SetName(std::string_view name);
+  // The kind of the name in the IL vocabulary.
+  IlKind Kind() const noexcept { return kind_; }
+
+  // The attribute text as it would be written (raw for an element read from a text).
+  std::string AttrText() const;
+  // Replaces the attributes by a raw attribute text.
+  void SetAttrText(std::string_view text);
+
+  // The decoded IL attributes. An element read from a text answers from its raw text.
+  // The text attribute (empty when absent).
+  std::string Text() const;
+  // The pos and pos1 attributes as texts ("line:column"; empty when absent).
+  std::string PosText() const;
+  std::string Pos1Text() const;
+  // Sets the decoded attributes (the element then holds no raw text).
+  void SetText(std::string_view text);
+  void SetUnit(std::string_view unit);
+  void SetPos(const TfsSourcePos& pos);
+  void SetPos1(const TfsSourcePos& pos);
 
   TfsXMLItem* Parent() const noexcept { return parent_; }
-  int ChildCount() const noexcept { return static_cast<int>(children_.size()); }
-  TfsXMLItem* Child(int index) const noexcept { return children_[static_cast<size_t>(index)].get(); }
+  int ChildCount() const noexcept { return static_cast<int>(count_); }
+  TfsXMLItem* Child(int index) const noexcept { return children_[index]; }
 
   // Creates an empty element as the last child.
   TfsXMLItem* NewChild();
-  // Appends an element that has no parent; returns it.
+  // Creates an empty element at index (clamped to 0..ChildCount).
+  TfsXMLItem* InsertNewChild(int index);
+  // Appends an element that has no parent and takes it over; returns it.
   TfsXMLItem* AttachChild(std::unique_ptr<TfsXMLItem> item);
   // Moves an element from its present parent (if any) to the end of this one's children.
+  // The element stays in the pool of the tree it was made in.
   TfsXMLItem* AttachChild(TfsXMLItem* item);
   // AttachChild, then moves the item to index.
   TfsXMLItem* InsertChild(int index, std::unique_ptr<TfsXMLItem> item);
-  // Takes the element out of its parent's list and hands it to the caller.
-  std::unique_ptr<TfsXMLItem> Detach();
+  // Takes the element out of its parent's list; it stays in its tree's pool.
+  TfsXMLItem* Detach() noexcept;
   // Index of the first child of that name (no case), -1 when none.
   int IndexOfChild(std::string_view name) const noexcept;
   // The first child of that name; created and attached when there is none.
@@ -45,13 +77,82 @@ class TfsXMLItem {
   TfsXMLItem* FindChild(std::string_view name) const noexcept;
   // The decoded value of the named attribute (no case), empty when absent.
   std::string Attribute(std::string_view name) const;
-  // Frees the children, then copies Name, AttrText, Data and a copy of every child of item.
+  // Drops the children, then copies the name, the attributes and every child of item.
   void CopyFrom(const TfsXMLItem* item);
-  void ClearChildren();
+  void ClearChildren() noexcept;
+  // Makes room for that many children without growing again.
+  void ReserveChildren(int count);
+
+  // Appends the attribute text as it would be written.
+  void AppendAttrText(std::string& out) const;
 
  private:
+  friend class TfsXMLPool;
+
+  enum Flags : uint8_t {
+    kHasText = 1,
+    kHasUnit = 2,
+    kHasPos = 4,
+    kHasPos1 = 8,
+    kDecoded = kHasText | kHasUnit | kHasPos | kHasPos1,
+  };
+
+  TfsXMLPool& Pool();
+  void AppendChildSlot(TfsXMLItem* child);
+  void RemoveChildSlot(TfsXMLItem* child) noexcept;
+  void CopyAttributes(const TfsXMLItem& from, TfsXMLPool& pool);
+  bool Decoded() const noexcept { return (flags_ & kDecoded) != 0; }
+
   TfsXMLItem* parent_ = nullptr;
-  std::vector<std::unique_ptr<TfsXMLItem>> children_;
+  TfsXMLPool* pool_ = nullptr;  // where the children, names and values are made
+  std::unique_ptr<TfsXMLPool> ownPool_;  // a root's pool
+  TfsXMLItem** children_ = nullptr;
+  uint32_t count_ = 0;
+  uint32_t capacity_ = 0;
+  std::string_view name_;
+  std::string_view value_;  // raw attribute text, or the decoded text or unit
+  TfsSourcePos pos_;
+  TfsSourcePos pos1_;
+  IlKind kind_ = IlKind::Other;
+  uint8_t flags_ = 0;
+};
+
+// The storage of a tree: elements, child lists and texts, freed together.
+class TfsXMLPool {
+ public:
+  TfsXMLPool();
+  TfsXMLPool(const TfsXMLPool&) = delete;
+  TfsXMLPool& operator=(const TfsXMLPool&) = delete;
+  ~TfsXMLPool();
+
+  // A new element whose children are made here too. The pool's elements are freed with it
+  // and own nothing themselves.
+  TfsXMLItem* NewItem();
+  // An element name kept once per pool, with its kind.
+  std::string_view InternName(std::string_view name, IlKind& kind);
+  // A copy of the text kept here.
+  std::string_view Store(std::string_view text);
+  TfsXMLItem** NewSlots(uint32_t count);
+  // Keeps an element made elsewhere alive as long as the pool.
+  void Adopt(std::unique_ptr<TfsXMLItem> item);
+
+ private:
+  void* Allocate(size_t size, size_t align);
+
+  std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+  unsigned char* next_ = nullptr;
+  size_t left_ = 0;
+  size_t chunkSize_ = 1024;
+  struct InternedName {
+    std::string_view name;
+    IlKind kind = IlKind::Other;
+    bool used = false;
+  };
+  void GrowNames();
+  InternedName* names_ = nullptr;
+  uint32_t nameCount_ = 0;
+  uint32_t nameCapacity_ = 0;
+  std::vector<std::unique_ptr<TfsXMLItem>> adopted_;
 };
 
 class TfsXMLDocument {
@@ -60,6 +161,14 @@ class TfsXMLDocument {
 
   bool AutoIndent = false;
   TfsXMLItem* Root() const noexcept { return root_.get(); }
+  // Frees the tree and starts an empty root.
+  void Clear() { root_ = std::make_unique<TfsXMLItem>(); }
+  // Hands the tree over to the caller and starts an empty root.
+  std::unique_ptr<TfsXMLItem> TakeRoot() {
+    std::unique_ptr<TfsXMLItem> root = std::move(root_);
+    Clear();
+    return root;
+  }
 
   // Reads a document from the stream's current position; the stream is left just after the
   // last character consumed. Raises "Invalid file format" for malformed input.
@@ -79,5 +188,8 @@ std::string EncodeXMLText(std::string_view text);
 void AppendEncodedXMLText(std::string_view text, std::string& out);
 // Replaces character references (&#NN;) and &quot; by their characters.
 std::string DecodeXMLText(std::string_view text);
+// The decoded value of the named attribute (no case) in a raw attribute text; empty when
+// absent.
+std::string RawAttribute(std::string_view attrText, std::string_view name);
 
 }  // namespace qor

@@ -272,14 +272,19 @@ TfsCompileHook compileHook = nullptr;  // constant-initialised: set before any d
 
 }  // namespace
 
-void InstallCompileHook(TfsCompileHook hook) {
-  compileHook = hook;
-}
+void InstallCompileHook(TfsCompileHook hook) { compileHook = hook; }
 
+// A failure raised by the compile (an unknown language, a grammar that cannot be read, out of
+// memory) is a compile error at the start of the text.
 bool TfsScript::Compile() {
   ErrorMsg.clear();
-  if (compileHook == nullptr) throw Exception(std::string(SNoCompiler));
-  compileHook(*this);
+  try {
+    if (compileHook == nullptr) throw Exception(std::string(SNoCompiler));
+    compileHook(*this);
+  } catch (...) {
+    ErrorMsg = FailureMessage(std::current_exception());
+    ErrorPos = "1:1";
+  }
   if (!ErrorMsg.empty()) return false;
   ErrorPos.clear();
   return true;
@@ -291,7 +296,7 @@ std::string TfsScript::UnitSource(const std::string& unitName) {
     OnGetUnit(this, unitName, text);
     return text;
   }
-  return LoadTextFile(unitName);
+  return LoadUnitFile(unitName);
 }
 
 std::string TfsScript::LinesText() const {

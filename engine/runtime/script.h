@@ -62,7 +62,8 @@ class TfsScript : public TComponent, public TfsParseHost {
   // frees the top-level statements and empties the error fields.
   void Clear();
   // True when the text of Lines compiled in SyntaxType without error. Errors are kept in
-  // ErrorMsg, ErrorPos and ErrorUnit; an unknown language raises.
+  // ErrorMsg, ErrorPos and ErrorUnit; a failure raised while compiling (an unknown language,
+  // out of memory) is such an error too, at 1:1 unless the parser placed it.
   bool Compile();
   // The source of a used unit: what OnGetUnit gives, else the text of the file of that name.
   std::string UnitSource(const std::string& unitName) override;

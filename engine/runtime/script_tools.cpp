@@ -1,6 +1,7 @@
 #include "engine/runtime/script_tools.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "engine/frontend/tokenizer.h"

@@ -168,6 +168,13 @@ TEST_F(QorScriptRun, ACompileErrorCallsCodeErrorWithLineColumnAndMessage) {
       {kRunJS, "var a = 1;\nvar b = 2;\nb = * 3;\n", "a", "CodeError(3, 5, \"Expression expected\")", "\"\""},
       {kRunCPP, "int a;\n{\n  a = ;\n}\n", "a", "CodeError(3, 7, \"Expression expected\")", "\"\""},
       {kRunVB, "Dim a\na = 1\na = \n", "a", "CodeError(3, 5, \"Expression expected\")", "\"\""},
+      // Text no statement reads, and failures raised while compiling, are compile errors too.
+      {kRunJS, "x = 2 * -3;", "x", "CodeError(1, 7, \"Statement expected\")", "\"\""},
+      {kRunVB, "x = 1\n/\\ open", "x", "CodeError(2, 1, \"Unterminated comment\")", "\"\""},
+      {kRunPas, "#language Klingon\nbegin end.", "True",
+       "CodeError(1, 11, \"Language 'Klingon' not found\")", "1"},
+      {kRunPas, "uses 'no such unit.pas';\nbegin end.", "True",
+       "CodeError(1, 1, \"Cannot open file 'no such unit.pas'\")", "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(MethodName(c.method)) + ": " + c.code);

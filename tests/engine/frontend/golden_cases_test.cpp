@@ -161,7 +161,8 @@ TEST(GoldenCases, ExpectedErrorsAreMessagesOfTheGrammar) {
     const std::string message = c.expectedError.substr(split + 2);
     std::unique_ptr<Element> grammar = GrammarOf(ParsedStem(c));
     ASSERT_NE(grammar, nullptr);
-    std::set<std::string> messages;
+    // The parser's own messages for unclosed text, and the grammar's.
+    std::set<std::string> messages = {"Unterminated string", "Unterminated comment"};
     const Element* parser = ChildNamed(*grammar, "parser");
     ASSERT_NE(parser, nullptr);
     if (const Element* errors = ChildNamed(*parser, "errors")) {

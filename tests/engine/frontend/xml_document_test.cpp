@@ -18,7 +18,7 @@ std::string ChildNames(const TfsXMLItem* item) {
   std::string names;
   for (int i = 0; i < item->ChildCount(); ++i) {
     if (i) names += ' ';
-    names += item->Child(i)->Name;
+    names += item->Child(i)->Name();
   }
   return names;
 }
@@ -37,8 +37,8 @@ void ExpectInvalid(const std::string& text) {
 TEST(XMLLoad, SelfClosingRoot) {
   TfsXMLDocument doc;
   doc.LoadFromText(Header() + "<a x=\"1\"/>");
-  EXPECT_EQ(doc.Root()->Name, "a");
-  EXPECT_EQ(doc.Root()->AttrText, "x=\"1\"");
+  EXPECT_EQ(doc.Root()->Name(), "a");
+  EXPECT_EQ(doc.Root()->AttrText(), "x=\"1\"");
   EXPECT_EQ(doc.Root()->ChildCount(), 0);
 }
 
@@ -46,10 +46,10 @@ TEST(XMLLoad, ChildrenKeepOrderAndContentIsDropped) {
   TfsXMLDocument doc;
   doc.LoadFromText(Header() + "\r\n<a>\n  <b/> some text <c></c><!-- <x/> -- y --><d k=\"v\" /></a>trailing");
   const TfsXMLItem* a = doc.Root();
-  EXPECT_EQ(a->Name, "a");
+  EXPECT_EQ(a->Name(), "a");
   EXPECT_EQ(ChildNames(a), "b c d");
   EXPECT_EQ(a->Child(1)->ChildCount(), 0);
-  EXPECT_EQ(a->Child(2)->AttrText, "k=\"v\" ");
+  EXPECT_EQ(a->Child(2)->AttrText(), "k=\"v\" ");
   EXPECT_EQ(a->Child(2)->Attribute("k"), "v");
   EXPECT_EQ(a->Child(0)->Parent(), a);
 }
@@ -79,7 +79,7 @@ TEST(XMLLoad, MalformedInputIsRefused) {
 TEST(XMLLoad, MissingEndTagsAtEndOfInputAreAccepted) {
   TfsXMLDocument doc;
   doc.LoadFromText(Header() + "<a><b>");
-  EXPECT_EQ(doc.Root()->Name, "a");
+  EXPECT_EQ(doc.Root()->Name(), "a");
   EXPECT_EQ(ChildNames(doc.Root()), "b");
 }
 
@@ -93,7 +93,7 @@ TEST(XMLLoad, LoadReplacesThePreviousContent) {
   TfsXMLDocument doc;
   doc.LoadFromText(Header() + "<a><b/><c/></a>");
   doc.LoadFromText(Header() + "<z><y/></z>");
-  EXPECT_EQ(doc.Root()->Name, "z");
+  EXPECT_EQ(doc.Root()->Name(), "z");
   EXPECT_EQ(ChildNames(doc.Root()), "y");
 }
 
@@ -149,7 +149,7 @@ TEST(XMLAttribute, LookupRules) {
   };
   for (const Case& c : cases) {
     TfsXMLItem item;
-    item.AttrText = c.attrText;
+    item.SetAttrText(c.attrText);
     EXPECT_EQ(item.Attribute(c.name), c.value) << c.attrText << " / " << c.name;
   }
 }
@@ -194,11 +194,11 @@ TEST(XMLText, DecodeRules) {
 
 TEST(XMLSave, WritesOneLineWithoutIndentation) {
   TfsXMLDocument doc;
-  doc.Root()->Name = "root";
-  doc.Root()->NewChild()->Name = "a";
+  doc.Root()->SetName("root");
+  doc.Root()->NewChild()->SetName("a");
   TfsXMLItem* b = doc.Root()->NewChild();
-  b->Name = "b";
-  b->AttrText = "text=\"1\"";
+  b->SetName("b");
+  b->SetAttrText("text=\"1\"");
   EXPECT_EQ(doc.SaveToText(), Header() + "<root><a/><b text=\"1\"/></root>");
   std::ostringstream stream;
   doc.Save(stream);
@@ -208,9 +208,9 @@ TEST(XMLSave, WritesOneLineWithoutIndentation) {
 TEST(XMLSave, AutoIndentWritesLines) {
   TfsXMLDocument doc;
   doc.AutoIndent = true;
-  doc.Root()->Name = "r";
-  doc.Root()->NewChild()->Name = "p";
-  doc.Root()->Child(0)->NewChild()->Name = "q";
+  doc.Root()->SetName("r");
+  doc.Root()->NewChild()->SetName("p");
+  doc.Root()->Child(0)->NewChild()->SetName("q");
   EXPECT_EQ(doc.SaveToText(), Header() + "\r\n<r>\r\n  <p>\r\n    <q/>\r\n  </p>\r\n</r>\r\n");
 }
 
@@ -221,7 +221,7 @@ TEST(XMLSave, RoundTripKeepsAttributesRaw) {
   EXPECT_EQ(doc.SaveToText(), text);
   // A stream larger than the write buffer is flushed in pieces.
   TfsXMLItem* root = doc.Root();
-  for (int i = 0; i < 2000; ++i) root->NewChild()->Name = "item" + std::to_string(i);
+  for (int i = 0; i < 2000; ++i) root->NewChild()->SetName("item" + std::to_string(i));
   std::ostringstream stream;
   doc.Save(stream);
   EXPECT_EQ(stream.str(), doc.SaveToText());
@@ -239,7 +239,7 @@ TEST(XMLSave, AttributeTextsEndingInBlanksReadBackUnchanged) {
     TfsXMLDocument again;
     again.LoadFromText(saved);
     EXPECT_EQ(again.SaveToText(), saved) << text;
-    EXPECT_EQ(again.Root()->Child(0)->AttrText, doc.Root()->Child(0)->AttrText) << text;
+    EXPECT_EQ(again.Root()->Child(0)->AttrText(), doc.Root()->Child(0)->AttrText()) << text;
     EXPECT_EQ(again.Root()->Child(0)->ChildCount(), 1) << text;
   }
 }
@@ -247,17 +247,17 @@ TEST(XMLSave, AttributeTextsEndingInBlanksReadBackUnchanged) {
 TEST(XMLItem, TreeOperations) {
   TfsXMLItem root;
   TfsXMLItem* a = root.NewChild();
-  a->Name = "a";
+  a->SetName("a");
   EXPECT_EQ(root.IndexOfChild("A"), 0);
   EXPECT_EQ(root.IndexOfChild("b"), -1);
   TfsXMLItem* b = root.ChildByName("b");
   EXPECT_EQ(root.ChildCount(), 2);
-  EXPECT_EQ(b->Name, "b");
+  EXPECT_EQ(b->Name(), "b");
   EXPECT_EQ(root.ChildByName("B"), b);
   EXPECT_EQ(root.ChildCount(), 2);
 
   auto c = std::make_unique<TfsXMLItem>();
-  c->Name = "c";
+  c->SetName("c");
   root.InsertChild(0, std::move(c));
   EXPECT_EQ(ChildNames(&root), "c a b");
 
@@ -267,8 +267,8 @@ TEST(XMLItem, TreeOperations) {
   EXPECT_EQ(ChildNames(&other), "a");
   EXPECT_EQ(a->Parent(), &other);
 
-  std::unique_ptr<TfsXMLItem> detached = b->Detach();
-  EXPECT_EQ(detached.get(), b);
+  EXPECT_EQ(b->Detach(), b);
+  EXPECT_EQ(b->Parent(), nullptr);
   EXPECT_EQ(ChildNames(&root), "c");
   root.ClearChildren();
   EXPECT_EQ(root.ChildCount(), 0);
@@ -277,20 +277,17 @@ TEST(XMLItem, TreeOperations) {
 TEST(XMLItem, CopyFromCopiesTheWholeSubtree) {
   TfsXMLDocument doc;
   doc.LoadFromText(Header() + "<types><int type=\"integer\"/><s><t/></s></types>");
-  int marker = 0;
-  doc.Root()->Data = &marker;
   TfsXMLItem copy;
-  copy.NewChild()->Name = "old";
+  copy.NewChild()->SetName("old");
   copy.CopyFrom(doc.Root());
-  EXPECT_EQ(copy.Name, "types");
-  EXPECT_EQ(copy.Data, &marker);
+  EXPECT_EQ(copy.Name(), "types");
   EXPECT_EQ(ChildNames(&copy), "int s");
   EXPECT_EQ(copy.Child(0)->Attribute("type"), "integer");
   EXPECT_EQ(ChildNames(copy.Child(1)), "t");
   EXPECT_EQ(copy.Child(1)->Child(0)->Parent(), copy.Child(1));
   copy.CopyFrom(nullptr);
   EXPECT_EQ(copy.ChildCount(), 0);
-  EXPECT_EQ(copy.Name, "types");
+  EXPECT_EQ(copy.Name(), "types");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/runtime/script_tools.h"
 #include "engine/runtime/statements.h"
 #include "platform/exceptions.h"
+#include "platform/text_file.h"
 
 namespace qor {
 namespace {
@@ -44,35 +45,86 @@ TEST(SessionCompile, BuildErrorIsKeptWithItsPosition) {
   EXPECT_EQ(s.ErrorPos.substr(0, 2), "3:");
 }
 
-TEST(SessionCompile, UnknownLanguageRaisesOutOfCompile) {
-  TfsScript s;
-  SetText(s, "Klingon", "begin end.");
-  try {
-    s.Compile();
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Language 'Klingon' not found");
-  }
-}
-
-// Failures that are not syntax or build errors leave Compile as exceptions.
-TEST(SessionCompile, OtherFailuresOfACompileRaise) {
-  RegisterLanguage("BrokenGrammar", "<language><unclosed");
+// Texts that no statement can read to their end fail; a lone ";" in JScript is an empty
+// statement; REM comments in any case and a byte order mark leave the program whole.
+TEST(SessionCompile, TheWholeTextIsCompiledOrItFails) {
   struct Case {
     const char* language;
     const char* text;
-  };
-  const Case cases[] = {
-      {"PascalScript", "uses 'no such unit file.pas'; begin end."},
-      {"BrokenGrammar", "begin end."},
+    const char* error;  // empty: compiles, and y is 2 after the run
+  } const cases[] = {
+      {"JScript", "x = 2 * -3;", "1:7: Statement expected"},
+      {"JScript", "x = 1;; y = 2;", ""},
+      {"JScript", ";;; y = 2;;", ""},
+      {"JScript", "x = 0; if (x) ; else y = 2;", ""},
+      {"JScript", "x = 1;\n/* y = 2;", "2:1: Unterminated comment"},
+      {"BasicScript", "x = 1\nREM note\ny = 2", ""},
+      {"BasicScript", "x = 1\nREM\nrEm\ny = 2", ""},
+      {"BasicScript", "x = 1\n* 2\ny = 2", "2:1: Statement expected"},
+      {"JScript", "\xEF\xBB\xBFy = 2;", ""},
+      {"BasicScript", "\xEF\xBB\xBFy = 2", ""},
+      {"PascalScript", "\xEF\xBB\xBFvar y: Integer; begin y := 2 end.", ""},
+      {"C++Script", "\xEF\xBB\xBFint y; { y = 2; }", ""},
   };
   for (const Case& c : cases) {
     TfsScript s;
     s.Parent = GlobalSession();
     SetText(s, c.language, c.text);
-    EXPECT_THROW(s.Compile(), Exception) << c.text;
-    EXPECT_EQ(s.ErrorMsg, "") << c.text;
+    const bool compiled = s.Compile();
+    EXPECT_EQ(compiled, *c.error == '\0') << c.text;
+    if (!compiled) {
+      EXPECT_EQ(s.ErrorPos + ": " + s.ErrorMsg, c.error) << c.text;
+      continue;
+    }
+    s.Execute();
+    EXPECT_EQ(s.GetVariable("y"), Variant(int32_t{2})) << c.text;
   }
+}
+
+// Failures raised while compiling are compile errors with a message and a position: at the
+// clause or directive that caused them, else at the start of the text.
+TEST(SessionCompile, FailuresRaisedWhileCompilingAreCompileErrors) {
+  RegisterLanguage("BrokenGrammar", "<language><unclosed");
+  struct Case {
+    const char* language;
+    const char* text;
+    const char* message;
+    const char* pos;
+    const char* unit;
+  };
+  const Case cases[] = {
+      {"Klingon", "begin end.", "Language 'Klingon' not found", "1:1", ""},
+      {"BrokenGrammar", "begin end.", "Invalid file format", "1:1", ""},
+      {"PascalScript", "#language Klingon\nbegin end.", "Language 'Klingon' not found", "1:11", ""},
+      {"PascalScript", "uses 'no such unit file.pas'; begin end.",
+       "Cannot open file 'no such unit file.pas'", "1:1", ""},
+      {"JScript", "x = 1;\n  import \"no such unit file.js\";",
+       "Cannot open file 'no such unit file.js'", "2:3", ""},
+  };
+  for (const Case& c : cases) {
+    TfsScript s;
+    s.Parent = GlobalSession();
+    SetText(s, c.language, c.text);
+    EXPECT_FALSE(s.Compile()) << c.text;
+    EXPECT_EQ(s.ErrorMsg, c.message) << c.text;
+    EXPECT_EQ(s.ErrorPos, c.pos) << c.text;
+    EXPECT_EQ(s.ErrorUnit, c.unit) << c.text;
+  }
+}
+
+// A unit that names a unit that cannot be read holds the error.
+TEST(SessionCompile, UnreadableUnitOfAUnitIsTheOuterUnitsError) {
+  TfsScript s;
+  s.Parent = GlobalSession();
+  s.OnGetUnit = [](TfsScript*, const std::string& name, std::string& text) {
+    if (name != "outer.pas") throw EFOpenError("Cannot open file '" + name + "'");
+    text = "uses 'inner.pas';\r\nbegin end.";
+  };
+  SetText(s, "PascalScript", "uses 'outer.pas'; begin end.");
+  EXPECT_FALSE(s.Compile());
+  EXPECT_EQ(s.ErrorMsg, "Cannot open file 'inner.pas'");
+  EXPECT_EQ(s.ErrorPos, "1:1");
+  EXPECT_EQ(s.ErrorUnit, "outer.pas");
 }
 
 TEST(SessionCompile, CompiledProgramRunsAgainWithValuesKept) {
