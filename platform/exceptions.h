@@ -83,6 +83,9 @@ QOR_DECLARE_EXCEPTION(EHeapException, Exception);
 QOR_DECLARE_EXCEPTION(EOutOfMemory, EHeapException);
 QOR_DECLARE_EXCEPTION(EInvalidPointer, EHeapException);
 
+// A run ended by its time or step limit or by the host; no script handler catches it.
+QOR_DECLARE_EXCEPTION(EScriptStopped, Exception);
+
 QOR_DECLARE_EXCEPTION(EVariantError, Exception);
 QOR_DECLARE_EXCEPTION(EVariantTypeCastError, EVariantError);
 QOR_DECLARE_EXCEPTION(EVariantOverflowError, EVariantError);

@@ -1,6 +1,7 @@
 #include "engine/runtime/script.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/frontend/compile_messages.h"
@@ -270,6 +271,26 @@ namespace {
 
 TfsCompileHook compileHook = nullptr;  // constant-initialised: set before any dynamic init
 
+// A run of the session against its limits; with countMemory, their memory budget is the
+// current one.
+class RunScope {
+ public:
+  RunScope(TfsScript& script, bool countMemory) : budget_(script.Budget()) {
+    budget_.Begin(script.Limits);
+    if (countMemory) memory_.emplace(budget_.Memory());
+  }
+  ~RunScope() {
+    memory_.reset();
+    budget_.End();
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  TfsRunBudget& budget_;
+  std::optional<MemoryBudgetScope> memory_;
+};
+
 }  // namespace
 
 void InstallCompileHook(TfsCompileHook hook) { compileHook = hook; }
@@ -279,6 +300,9 @@ void InstallCompileHook(TfsCompileHook hook) { compileHook = hook; }
 bool TfsScript::Compile() {
   ErrorMsg.clear();
   try {
+    // Constants the build evaluates may call the script's routines: they run within the
+    // time and step limits (what the compile allocates is not the script's).
+    RunScope run(*this, false);
     if (compileHook == nullptr) throw Exception(std::string(SNoCompiler));
     compileHook(*this);
   } catch (...) {
@@ -331,6 +355,7 @@ class RunFlagsScope {
 
 void TfsScript::Execute() {
   RunFlagsScope flags(*this);
+  RunScope run(*this, true);
   ProgramStatement->Execute();
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/frontend/parse_host.h"
 #include "engine/runtime/helpers.h"
+#include "engine/runtime/run_budget.h"
 #include "engine/runtime/variables.h"
 #include "platform/object.h"
 #include "platform/string_list.h"
@@ -68,8 +69,17 @@ class TfsScript : public TComponent, public TfsParseHost {
   // The source of a used unit: what OnGetUnit gives, else the text of the file of that name.
   std::string UnitSource(const std::string& unitName) override;
   // Runs ProgramStatement; run-time errors propagate. The run flags are cleared before
-  // and after.
+  // and after. The run holds to Limits: reaching the time or step limit, or an interrupt,
+  // ends it with EScriptStopped.
   void Execute();
+  // Safe from any thread: stops the run in progress at its next check (within 65536
+  // steps, 1024 with a time limit), or, when none is in progress, the next run that takes
+  // a step, at that step.
+  void Interrupt() noexcept { budget_->RequestInterrupt(); }
+  // What the runs of this session spend; a routine's local session shares the budget of
+  // the session that declared it.
+  TfsRunBudget& Budget() noexcept { return *budget_; }
+  void ShareBudget(TfsScript& owner) noexcept { budget_ = owner.budget_; }
   // The text of Lines, each line followed by CR LF.
   std::string LinesText() const;
 
@@ -159,6 +169,7 @@ class TfsScript : public TComponent, public TfsParseHost {
 
   // --- Fields ----------------------------------------------------------------------------
   int HostMode = 0;  // nonzero while RTTI modules register their items
+  TfsRunLimits Limits;  // all off by default
   bool BreakFlag = false;
   bool ContinueFlag = false;
   bool ExitFlag = false;
@@ -204,6 +215,8 @@ class TfsScript : public TComponent, public TfsParseHost {
                                        const Variant& value, bool readOnly);
   void RegisterEnumValues(const std::string& typeName, std::string_view names, bool asSet);
 
+  TfsRunBudget ownBudget_;
+  TfsRunBudget* budget_ = &ownBudget_;  // ownBudget_ or the declaring session's; not owned
   std::vector<NameEntry> items_;  // sorted by Key; equal keys newest first
   // Open-addressing index: the first entry of each key, rebuilt after changes.
   mutable std::vector<int32_t> index_;

@@ -111,7 +111,7 @@ bool TfsAssignmentStmt::AppendInPlace(Variant& target, std::string_view text) {
   Variant* stored = StoredValue(*VarCache);
   if (stored == nullptr || !stored->SharesPayload(target)) return false;
   target.Clear();  // the stored text is then its only holder, unless the script shares it
-  if (!text.empty()) stored->MutableStr().append(text);
+  if (!text.empty()) stored->AppendStr(text);
   return true;
 }
 
@@ -251,7 +251,9 @@ TfsCustomVariable* ConditionSource(TfsCustomVariable* condition) {
 void TfsRepeatStmt::Execute() {
   RunLine();
   TfsCustomVariable* const source = ConditionSource(Condition.get());
+  TfsRunBudget& budget = Program->Budget();
   for (;;) {
+    budget.Step();
     ExecuteList();
     if (LoopShouldStop()) break;
     const bool condition = source->GetValue().AsBoolean();
@@ -263,7 +265,9 @@ void TfsRepeatStmt::Execute() {
 void TfsWhileStmt::Execute() {
   RunLine();
   TfsCustomVariable* const source = ConditionSource(Condition.get());
+  TfsRunBudget& budget = Program->Budget();
   while (source->GetValue().AsBoolean()) {
+    budget.Step();
     ExecuteList();
     if (LoopShouldStop()) break;
   }
@@ -276,7 +280,9 @@ void TfsForStmt::Execute() {
   RunLine();
   const int64_t step = Down ? -1 : 1;
   if (Down ? first >= last : last >= first) {
+    TfsRunBudget& budget = Program->Budget();
     for (int64_t i = first;; i += step) {
+      budget.Step();
       Variable->Value = Variant(static_cast<int32_t>(i));
       ExecuteList();
       if (LoopShouldStop() || i == last) break;
@@ -292,7 +298,9 @@ void TfsVbForStmt::Execute() {
   RunLine();
   const bool down = step < Variant(int32_t{0});
   Variant counter = first;
+  TfsRunBudget& budget = Program->Budget();
   while (down ? counter >= last : counter <= last) {
+    budget.Step();
     Variable->Value = counter;
     ExecuteList();
     if (LoopShouldStop()) break;
@@ -312,7 +320,9 @@ void TfsCppForStmt::Execute() {
   FirstStmt->Execute();
   TfsCustomVariable* const source =
       Expression != nullptr ? ConditionSource(Expression.get()) : nullptr;
+  TfsRunBudget& budget = Program->Budget();
   while (source == nullptr || source->GetValue().AsBoolean()) {
+    budget.Step();
     ExecuteList();
     if (LoopShouldStop()) break;
     SecondStmt->Execute();
@@ -351,6 +361,8 @@ void TfsTryStmt::Execute() {
     std::string message;
     try {
       ExecuteList();
+    } catch (const EScriptStopped&) {
+      throw;  // a stop ends the run, whatever the script handles
     } catch (const Exception& error) {
       caught = true;
       className = error.ClassName();
@@ -358,7 +370,7 @@ void TfsTryStmt::Execute() {
     } catch (const std::bad_alloc&) {
       caught = true;
       className = "EOutOfMemory";
-      message = "Out of memory";
+      message = kMsgOutOfMemory;
     } catch (const std::exception& error) {
       caught = true;
       className = "Exception";

@@ -1,6 +1,7 @@
 #pragma once
 // Statements: a tree of statement lists that a session or a procedure executes. break,
-// continue and exit are flags of the Program session, tested after every statement.
+// continue and exit are flags of the Program session, tested after every statement. Every
+// statement and every pass of a loop is a step of the run (TfsRunBudget).
 
 #include <memory>
 #include <string>
@@ -39,8 +40,10 @@ class TfsStatement : public TfsItemList {
   std::string UnitName;   // empty for the main text
 
  protected:
-  // Raises the session's OnRunLine notice for this statement; most runs have no handler.
+  // Counts the statement as a step of the run, and raises the session's OnRunLine notice
+  // for it; most runs have no handler.
   void RunLine() {
+    Program->Budget().Step();
     if (Program->HasRunLineHandler()) Program->NotifyRunLine(UnitName, SourcePos);
   }
   // Runs the contained statements (the statement list part). An exception leaving one of
