@@ -120,6 +120,35 @@ void TfsILBuilder::BuildParameterGroup(TfsXMLItem* group, TfsProcVariable* routi
   }
 }
 
+namespace {
+
+// The returns that nothing follows in a routine body, at the end of the list or of the
+// branches of an if that ends it, become TfsReturnStmt: no exit flag to set and test.
+void EndReturnsWithoutExit(TfsStatement& body) {
+  std::vector<TfsStatement*> tails{&body};
+  while (!tails.empty()) {
+    TfsStatement& list = *tails.back();
+    tails.pop_back();
+    const int count = list.Count();
+    if (count == 0) continue;
+    TfsStatement* last = list.Statement(count - 1);
+    if (auto* branch = dynamic_cast<TfsIfStmt*>(last)) {
+      tails.push_back(branch);
+      tails.push_back(branch->ElseStmt.get());
+      continue;
+    }
+    auto* exitStmt = dynamic_cast<TfsExitStmt*>(last);
+    if (exitStmt == nullptr || !exitStmt->AfterResult) continue;
+    auto statement = std::make_unique<TfsReturnStmt>(exitStmt->Program, exitStmt->SourcePos,
+                                                     exitStmt->UnitName);
+    statement->Add(list.Remove(list.Statement(count - 2)));
+    list.Remove(exitStmt);  // freed here
+    list.AddStatement(std::move(statement));
+  }
+}
+
+}  // namespace
+
 void TfsILBuilder::BuildRoutineBody(TfsXMLItem* element, TfsScript* scope) {
   std::string name;
   if (Named(element, "procedure")) {
@@ -132,6 +161,7 @@ void TfsILBuilder::BuildRoutineBody(TfsXMLItem* element, TfsScript* scope) {
   if (!routine) Fail(NameMessage(SIdRedeclared, name));
   routine->Incomplete = true;
   BuildBlock(element, routine->LocalSession.get());
+  EndReturnsWithoutExit(*routine->LocalSession->ProgramStatement);
   routine->Incomplete = false;
 }
 

@@ -129,10 +129,19 @@ void TfsILBuilder::BuildAssignment(TfsXMLItem* element, TfsScript* scope, TfsSta
 
 void TfsILBuilder::BuildCall(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() == 0) return;
+  std::string modificator;
+  if (element->ChildCount() > 1) modificator = TextOf(element->Child(1));
+  if (modificator == "+" || modificator == "-") {
+    auto* statement = NewStatement<TfsIncrementStmt>(element, scope, list);
+    statement->Down = modificator == "-";
+    statement->Designator = BuildDesignator(element->Child(0), scope, dpPlain);
+    if (statement->Designator->ReadOnly) Fail(std::string(SLeftCantAssigned));
+    return;
+  }
   auto* statement = NewStatement<TfsCallStmt>(element, scope, list);
   std::unique_ptr<TfsDesignator> designator = BuildDesignator(element->Child(0), scope, dpPlain);
   if (element->ChildCount() > 1) {
-    statement->Modificator = TextOf(element->Child(1));
+    statement->Modificator = std::move(modificator);
     if (designator->ReadOnly) Fail(std::string(SLeftCantAssigned));
   }
   statement->Designator = std::move(designator);
@@ -275,7 +284,10 @@ void TfsILBuilder::BuildReturn(TfsXMLItem* element, TfsScript* scope, TfsStateme
     auto designator = NewElement("dsgn", "pos=\"" + pos + "\"");
     designator->AttachChild(NewElement("node", "text=\"Result\" pos=\"" + pos + "\""));
     element->InsertChild(0, std::move(designator));
+    const int before = list->Count();
     BuildAssignment(element, scope, list);
+    NewStatement<TfsExitStmt>(element, scope, list)->AfterResult = list->Count() == before + 2;
+    return;
   }
   NewStatement<TfsExitStmt>(element, scope, list);
 }

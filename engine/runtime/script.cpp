@@ -1,10 +1,12 @@
 #include "engine/runtime/script.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <utility>
 
 #include "engine/frontend/compile_messages.h"
+#include "engine/runtime/run_context.h"
 #include "engine/runtime/script_tools.h"
 #include "engine/runtime/statements.h"
 #include "platform/class_builder.h"
@@ -13,6 +15,8 @@
 #include "platform/text_compare.h"
 #include "platform/text_file.h"
 #include "platform/text_routines.h"
+#include "platform/thread_lock.h"
+#include "platform/thread_slot.h"
 
 namespace qor {
 
@@ -23,10 +27,10 @@ QOR_IMPLEMENT_CLASS(TfsScript,
                         [](TfsScript& s, TStringList* lines) {
                           if (lines != nullptr && lines != &s.Lines) s.Lines = *lines;
                         })
-                        .StringProp("SyntaxType", &TfsScript::SyntaxType)
-                        .EventProp("OnGetILUnit", "TfsGetUnitEvent", &TfsScript::OnGetILUnit)
-                        .EventProp("OnGetUnit", "TfsGetUnitEvent", &TfsScript::OnGetUnit)
-                        .EventProp("OnRunLine", "TfsRunLineEvent", &TfsScript::OnRunLine));
+                    .StringProp("SyntaxType", &TfsScript::SyntaxType)
+                    .EventProp("OnGetILUnit", "TfsGetUnitEvent", &TfsScript::OnGetILUnit)
+                    .EventProp("OnGetUnit", "TfsGetUnitEvent", &TfsScript::OnGetUnit)
+                    .EventProp("OnRunLine", "TfsRunLineEvent", &TfsScript::OnRunLine));
 
 namespace {
 
@@ -189,6 +193,10 @@ void TfsScript::EraseEntry(size_t index, bool freeObject) {
   const bool owned = items_[index].Owned;
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
   indexStale_ = true;
+  if (object == exceptionClassName_ || object == exceptionMessage_) {
+    exceptionClassName_ = nullptr;  // made again, both, before the next compile or run
+    exceptionMessage_ = nullptr;
+  }
   if (freeObject && owned) delete object;
 }
 
@@ -202,9 +210,7 @@ std::unique_ptr<TObject> TfsScript::RemoveItem(TObject* object) {
   return nullptr;
 }
 
-void TfsScript::DeleteItem(int index) {
-  EraseEntry(static_cast<size_t>(index), true);
-}
+void TfsScript::DeleteItem(int index) { EraseEntry(static_cast<size_t>(index), true); }
 
 int TfsScript::IndexOfName(std::string_view name) const noexcept {
   const FoldedName folded(name);
@@ -269,7 +275,8 @@ void TfsScript::Clear() {
 
 namespace {
 
-TfsCompileHook compileHook = nullptr;  // constant-initialised: set before any dynamic init
+// Set once the back end is installed, normally while the program starts.
+std::atomic<TfsCompileHook> compileHook{nullptr};
 
 // A run of the session against its limits; with countMemory, their memory budget is the
 // current one.
@@ -299,12 +306,17 @@ void InstallCompileHook(TfsCompileHook hook) { compileHook = hook; }
 // memory) is a compile error at the start of the text.
 bool TfsScript::Compile() {
   ErrorMsg.clear();
-  try {
+  auto compile = [this] {
     // Constants the build evaluates may call the script's routines: they run within the
     // time and step limits (what the compile allocates is not the script's).
     RunScope run(*this, false);
-    if (compileHook == nullptr) throw Exception(std::string(SNoCompiler));
-    compileHook(*this);
+    const TfsCompileHook hook = compileHook;
+    if (hook == nullptr) throw Exception(std::string(SNoCompiler));
+    hook(*this);
+  };
+  try {
+    EnsureExceptionVariables();
+    RunOnEngineStack(RunStackSize, compile);
   } catch (...) {
     ErrorMsg = FailureMessage(std::current_exception());
     ErrorPos = "1:1";
@@ -354,9 +366,33 @@ class RunFlagsScope {
 }  // namespace
 
 void TfsScript::Execute() {
-  RunFlagsScope flags(*this);
-  RunScope run(*this, true);
-  ProgramStatement->Execute();
+  EnsureExceptionVariables();
+  auto run = [this] {
+    RunFlagsScope flags(*this);
+    RunScope limits(*this, true);
+    ClearExceptionVariables();
+    ProgramStatement->Execute();
+  };
+  RunOnEngineStack(RunStackSize, run);
+}
+
+// The exception variables are the session's own, so that no other session's runs see what
+// a handler here caught; they survive Clear like host items.
+void TfsScript::EnsureExceptionVariables() {
+  if (exceptionClassName_ != nullptr && exceptionMessage_ != nullptr) return;
+  auto add = [this](const char* name) {
+    TfsCustomVariable* item = AddItem(name, std::make_unique<TfsVariable>(name, "String", tcString));
+    item->HostMark = 1;
+    return item;
+  };
+  exceptionClassName_ = add("ExceptionClassName");
+  exceptionMessage_ = add("ExceptionMessage");
+  ClearExceptionVariables();
+}
+
+void TfsScript::ClearExceptionVariables() {
+  exceptionClassName_->Value = Variant(std::string());
+  exceptionMessage_->Value = Variant(std::string());
 }
 
 void TfsScript::NotifyRunLine(const std::string& unitName, const std::string& sourcePos) {
@@ -419,8 +455,8 @@ TfsClassVariable* TfsScript::RegisterHostClass(const TClassInfo* classRef,
 }
 
 TfsCustomVariable* TfsScript::RegisterValueItem(const std::string& name,
-                                                const std::string& typeName, const Variant& value,
-                                                bool readOnly) {
+                                                const std::string& typeName,
+                                                const Variant& value, bool readOnly) {
   if (TfsCustomVariable* existing = Find(name)) return existing;
   auto item = std::make_unique<TfsVariable>(name, typeName, TypeCodeOf(this, typeName));
   item->SetValue(value);
@@ -428,12 +464,14 @@ TfsCustomVariable* TfsScript::RegisterValueItem(const std::string& name,
   return AddItem(name, std::move(item));
 }
 
-TfsCustomVariable* TfsScript::RegisterConstant(const std::string& name, const std::string& typeName,
+TfsCustomVariable* TfsScript::RegisterConstant(const std::string& name,
+                                               const std::string& typeName,
                                                const Variant& value) {
   return RegisterValueItem(name, typeName, value, true);
 }
 
-TfsCustomVariable* TfsScript::RegisterVariable(const std::string& name, const std::string& typeName,
+TfsCustomVariable* TfsScript::RegisterVariable(const std::string& name,
+                                               const std::string& typeName,
                                                const Variant& value) {
   return RegisterValueItem(name, typeName, value, false);
 }
@@ -477,9 +515,7 @@ void TfsScript::RegisterComponent(TComponent* component) {
   RegisterObject(component->Name(), component);
 }
 
-void TfsScript::RegisterForm(TComponent* form) {
-  RegisterComponent(form);
-}
+void TfsScript::RegisterForm(TComponent* form) { RegisterComponent(form); }
 
 TfsMethodHelper* TfsScript::RegisterFunction(std::string_view declaration,
                                              const std::string& category,
@@ -514,6 +550,14 @@ TfsCustomVariable* TfsScript::RegisterObject(const std::string& name, TObject* o
 
 namespace {
 
+// The module list and the global sessions are reached from any thread; the lock is
+// recursive because registering the engine's own modules comes back through
+// RegisterRTTIModule.
+RecursiveLock& ProcessLock() {
+  static RecursiveLock lock;
+  return lock;
+}
+
 struct ModuleList {
   std::vector<TfsRTTIModuleClass> classes;  // the engine's own first
   size_t builtinCount = 0;
@@ -524,39 +568,58 @@ ModuleList& Modules() {
   return list;
 }
 
-bool globalFinalised = false;  // constant-initialised: readable during program exit
-
-// Owns the global session. Constructed with the session inside, so that it is destroyed
-// before what the session's creation first brought to life.
-struct GlobalHolder {
-  GlobalHolder() : session(std::make_unique<TfsScript>()) {}
-  ~GlobalHolder() {
-    session.reset();
-    globalFinalised = true;
-  }
-  GlobalHolder(const GlobalHolder&) = delete;
-  GlobalHolder& operator=(const GlobalHolder&) = delete;
-
-  std::unique_ptr<TfsScript> session;
-  bool loading = false;
-};
-
 bool Listed(const std::vector<TfsRTTIModuleClass>& classes, TfsRTTIModuleClass moduleClass) {
   return std::find(classes.begin(), classes.end(), moduleClass) != classes.end();
 }
 
+// Readable during program exit: constant-initialised and never destroyed.
+std::atomic<bool> globalFinalised{false};
+
+// One thread's global session.
+struct GlobalEntry {
+  std::unique_ptr<TfsScript> session = std::make_unique<TfsScript>();
+  bool loading = false;  // its modules are loading or loaded
+};
+
+// Owns every thread's global session. Constructed with the first caller's session inside,
+// so that it is destroyed before what that session's creation first brought to life.
+struct GlobalSessions {
+  GlobalSessions() {
+    entries.push_back(std::make_unique<GlobalEntry>());
+    current.Set(entries.back().get());
+  }
+  ~GlobalSessions() {
+    globalFinalised = true;
+    LockHolder hold(ProcessLock());
+    entries.clear();
+  }
+  GlobalSessions(const GlobalSessions&) = delete;
+  GlobalSessions& operator=(const GlobalSessions&) = delete;
+
+  std::vector<std::unique_ptr<GlobalEntry>> entries;
+  ThreadSlot current;  // the calling thread's entry
+};
+
+GlobalSessions& Globals() {
+  static GlobalSessions globals;
+  return globals;
+}
+
 }  // namespace
 
-const std::vector<TfsRTTIModuleClass>& RTTIModuleList() {
+std::vector<TfsRTTIModuleClass> RTTIModuleList() {
+  LockHolder hold(ProcessLock());
   return Modules().classes;
 }
 
 void RegisterRTTIModule(TfsRTTIModuleClass moduleClass) {
+  LockHolder hold(ProcessLock());
   std::vector<TfsRTTIModuleClass>& classes = Modules().classes;
   if (!Listed(classes, moduleClass)) classes.push_back(moduleClass);
 }
 
 void InstallBuiltinRTTIModule(TfsRTTIModuleClass moduleClass) {
+  LockHolder hold(ProcessLock());
   ModuleList& list = Modules();
   if (Listed(list.classes, moduleClass)) return;
   list.classes.insert(list.classes.begin() + static_cast<std::ptrdiff_t>(list.builtinCount),
@@ -567,13 +630,21 @@ void InstallBuiltinRTTIModule(TfsRTTIModuleClass moduleClass) {
 TfsScript* GlobalSession() {
   if (globalFinalised) return nullptr;
   RTTIModuleList();
-  static GlobalHolder holder;
-  if (!holder.loading) {
-    // Set first: a module that asks for the global session while loading gets it.
-    holder.loading = true;
-    holder.session->LoadRTTIModules();
+  GlobalSessions& globals = Globals();
+  auto* entry = static_cast<GlobalEntry*>(globals.current.Get());
+  if (entry == nullptr) {
+    auto owned = std::make_unique<GlobalEntry>();
+    entry = owned.get();
+    LockHolder hold(ProcessLock());
+    globals.entries.push_back(std::move(owned));
+    globals.current.Set(entry);
   }
-  return holder.session.get();
+  if (!entry->loading) {
+    // Set first: a module that asks for the global session while loading gets it.
+    entry->loading = true;
+    entry->session->LoadRTTIModules();
+  }
+  return entry->session.get();
 }
 
 }  // namespace qor
