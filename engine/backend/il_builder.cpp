@@ -314,7 +314,9 @@ void TfsILBuilder::BuildUses(TfsXMLItem* element, TfsScript* scope) {
     if (hostILDepth_ + depth > kMaxHostILDepth) Fail(kMsgExpressionTooComplex);
     hostILDepth_ += depth;
     ++ilUnitDepth_;
+    const size_t knownTypes = typesOf_.size();
     BuildBlock(document.Root(), scope);
+    typesOf_.resize(knownTypes);  // the document's elements go with it
     --ilUnitDepth_;
     hostILDepth_ -= depth;
   } else {
@@ -488,7 +490,7 @@ TfsTypeCode TfsILBuilder::ResolveTypeName(const std::string& typeName) {
   while (program && !Named(program, "program")) program = program->Parent();
   if (!program) program = blockRoot_;
   if (program) {
-    if (const TfsXMLItem* types = program->FindChild("types")) {
+    if (const TfsXMLItem* types = TypesOf(program)) {
       if (const TfsXMLItem* alias = types->FindChild(typeName)) {
         lookup = alias->Attribute("type");
         replaced = true;
@@ -496,7 +498,7 @@ TfsTypeCode TfsILBuilder::ResolveTypeName(const std::string& typeName) {
     }
   }
   if (!replaced && GrammarRoot) {
-    if (const TfsXMLItem* types = GrammarRoot->FindChild("types")) {
+    if (const TfsXMLItem* types = TypesOf(GrammarRoot)) {
       if (const TfsXMLItem* alias = types->FindChild(typeName)) lookup = alias->Attribute("type");
     }
   }
@@ -504,6 +506,16 @@ TfsTypeCode TfsILBuilder::ResolveTypeName(const std::string& typeName) {
   const TfsTypeCode code = item ? item->TypeCode : tcClass;
   if (code == tcClass) RequireClass(lookup);
   return code;
+}
+
+// The types section of a program, unit or grammar, found once for each.
+const TfsXMLItem* TfsILBuilder::TypesOf(const TfsXMLItem* program) {
+  for (const auto& [known, types] : typesOf_) {
+    if (known == program) return types;
+  }
+  const TfsXMLItem* types = program->FindChild("types");
+  typesOf_.emplace_back(program, types);
+  return types;
 }
 
 TfsClassVariable* TfsILBuilder::RequireClass(const std::string& name) {

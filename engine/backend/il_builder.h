@@ -105,6 +105,7 @@ class TfsILBuilder {
 
   // Names and types.
   TfsTypeCode ResolveTypeName(const std::string& typeName);
+  const TfsXMLItem* TypesOf(const TfsXMLItem* program);
   TfsClassVariable* RequireClass(const std::string& name);
   TfsCustomVariable* LookupOrDeclare(TfsScript* scope, const std::string& name);
   void CheckNotRedeclared(TfsScript* scope, const std::string& name);
@@ -159,6 +160,8 @@ class TfsILBuilder {
   int hostILDepth_ = 0;  // element nesting of those units' documents, added up
   const DeclarationScan* declarationScan_ = nullptr;  // of the element being declared
   int expressionNesting_ = 0;
+  // Programs, units and grammars with their types sections (null for none).
+  std::vector<std::pair<const TfsXMLItem*, const TfsXMLItem*>> typesOf_;
 };
 
 // Builds a designator again from its late IL copy, in the session it was built in, for the
