@@ -43,8 +43,10 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
+// name: an IL element name in lower case. The element's kind was found from its name
+// without case when the element was made.
 bool Named(const TfsXMLItem* element, std::string_view name) {
-  return SameText(element->Name(), name);
+  return IlKindName(element->Kind()) == name;
 }
 
 std::string TextOf(const TfsXMLItem* element) { return element->Attribute("text"); }
@@ -141,15 +143,10 @@ TfsILBuilder::TfsILBuilder(TfsScript* script) : script_(script) {}
 
 TfsILBuilder::~TfsILBuilder() = default;
 
-void TfsILBuilder::SetSourceText(std::string_view text) {
-  mainText_ = std::make_unique<TfsParser>();
-  mainText_->SetText(text);
-}
+void TfsILBuilder::SetSourceText(const TfsParser* text) { mainText_ = text; }
 
-void TfsILBuilder::AddUnitText(const std::string& unitName, std::string_view text) {
-  auto parser = std::make_unique<TfsParser>();
-  parser->SetText(text);
-  unitTexts_[Upper(unitName)] = std::move(parser);
+void TfsILBuilder::AddUnitText(const std::string& unitName, const TfsParser* text) {
+  unitTexts_[Upper(unitName)] = text;
 }
 
 // --- Programs and blocks -------------------------------------------------------------------
@@ -558,7 +555,7 @@ void TfsILBuilder::BuildStatementList(TfsXMLItem* element, TfsScript* scope,
 }
 
 void TfsILBuilder::BuildStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
-  const std::string name = Lower(element->Name());
+  const std::string_view name = IlKindName(element->Kind());
   NoteErrorPosition(element);
   if (name == "assignstmt")
     BuildAssignment(element, scope, list);
@@ -1172,7 +1169,7 @@ void TfsILBuilder::FillExpression(TfsXMLItem* element, TfsExpression& expression
     TfsXMLItem* child = element->Child(i);
     NoteErrorPosition(child);
     expression.SourcePos = currentPos_;
-    const std::string name = Lower(child->Name());
+    const std::string_view name = IlKindName(child->Kind());
     if (name == "op") {
       const std::string text = Lower(TextOf(child));
       // A dangling operator (last, or followed by another binary operator) has no operand.
@@ -1197,10 +1194,10 @@ void TfsILBuilder::FillExpression(TfsXMLItem* element, TfsExpression& expression
 
 std::string TfsILBuilder::SourceTextOf(const TfsXMLItem* element) const {
   if (ilUnitDepth_ > 0) return {};
-  const TfsParser* text = mainText_.get();
+  const TfsParser* text = mainText_;
   if (!unitName_.empty()) {
     auto found = unitTexts_.find(Upper(unitName_));
-    text = found != unitTexts_.end() ? found->second.get() : nullptr;
+    text = found != unitTexts_.end() ? found->second : nullptr;
   }
   if (!text) return {};
   auto offset = [text](const std::string& pos) {
