@@ -49,7 +49,7 @@ bool Named(const TfsXMLItem* element, std::string_view name) {
   return IlKindName(element->Kind()) == name;
 }
 
-std::string TextOf(const TfsXMLItem* element) { return element->Attribute("text"); }
+std::string TextOf(const TfsXMLItem* element) { return element->Text(); }
 
 [[noreturn]] void Fail(std::string message) { throw Exception(std::move(message)); }
 
@@ -207,7 +207,7 @@ TfsProcVariable* TfsILBuilder::CreateRoutine(TfsXMLItem* element, TfsScript* sco
                                              const std::string& typeName,
                                              TfsTypeCode typeCode) {
   auto routine = std::make_unique<TfsProcVariable>(name, isFunction, scope, typeName, typeCode);
-  routine->SourcePos = element->Attribute("pos");
+  routine->SourcePos = element->PosText();
   routine->UnitName = unitName_;
   TfsProcVariable* raw = scope->AddItem(name, std::move(routine));
   for (int i = 0; i < element->ChildCount(); ++i)
@@ -538,7 +538,7 @@ void TfsILBuilder::CheckAssignable(const TfsCustomVariable* target,
 }
 
 void TfsILBuilder::NoteErrorPosition(const TfsXMLItem* element) {
-  std::string pos = element->Attribute("pos");
+  std::string pos = element->PosText();
   if (!pos.empty()) currentPos_ = std::move(pos);
 }
 
@@ -546,7 +546,7 @@ void TfsILBuilder::NoteErrorPosition(const TfsXMLItem* element) {
 
 template <class T>
 T* TfsILBuilder::NewStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
-  return list->AddStatement(std::make_unique<T>(scope, element->Attribute("pos"), unitName_));
+  return list->AddStatement(std::make_unique<T>(scope, element->PosText(), unitName_));
 }
 
 void TfsILBuilder::BuildStatementList(TfsXMLItem* element, TfsScript* scope,
@@ -789,7 +789,7 @@ void TfsILBuilder::BuildTry(TfsXMLItem* element, TfsScript* scope, TfsStatement*
 
 void TfsILBuilder::BuildReturn(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() == 1) {
-    const std::string pos = element->Child(0)->Attribute("pos");
+    const std::string pos = element->Child(0)->PosText();
     auto designator = NewElement("dsgn", "pos=\"" + pos + "\"");
     designator->AttachChild(NewElement("node", "text=\"Result\" pos=\"" + pos + "\""));
     element->InsertChild(0, std::move(designator));
@@ -1207,8 +1207,8 @@ std::string TfsILBuilder::SourceTextOf(const TfsXMLItem* element) const {
     const int column = std::atoi(pos.c_str() + colon + 1);
     return text->OffsetOfRowCol(column, row);
   };
-  const int from = offset(element->Attribute("pos"));
-  const int to = offset(element->Attribute("pos1"));
+  const int from = offset(element->PosText());
+  const int to = offset(element->Pos1Text());
   if (from < 1 || to < from) return {};
   const std::string_view source = text->Text();
   const size_t start = static_cast<size_t>(from - 1);

@@ -214,10 +214,18 @@ std::string TfsXMLItem::Pos1Text() const {
 
 std::string TfsXMLItem::Attribute(std::string_view name) const {
   if (!Decoded()) return RawAttribute(value_, name);
-  if (AnsiSameText(name, "text")) return Text();
-  if (AnsiSameText(name, "pos")) return PosText();
-  if (AnsiSameText(name, "pos1")) return Pos1Text();
-  if (AnsiSameText(name, "unit") && (flags_ & kHasUnit)) return std::string(value_);
+  switch (name.size()) {
+    case 3:
+      if (AnsiSameText(name, "pos")) return PosText();
+      break;
+    case 4:
+      if (AnsiSameText(name, "text")) return Text();
+      if (AnsiSameText(name, "pos1")) return Pos1Text();
+      if (AnsiSameText(name, "unit") && (flags_ & kHasUnit)) return std::string(value_);
+      break;
+    default:
+      break;
+  }
   return {};
 }
 
