@@ -5,7 +5,7 @@ BUILD ?= build
 WIN_BUILD ?= build-win32
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: test test-native test-windows demo build build-windows deps deps-windows sanitize clean
+.PHONY: test test-native test-windows demo build build-windows deps deps-windows sanitize golden clean
 
 deps:
 	@scripts/install-deps.sh
@@ -30,6 +30,7 @@ build-windows: deps-windows $(WIN_BUILD)/build.ninja
 test:
 	@$(MAKE) --no-print-directory test-native
 	@$(MAKE) --no-print-directory test-windows
+	@scripts/build-summary.sh $(BUILD) $(WIN_BUILD)
 
 test-native: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -37,13 +38,21 @@ test-native: build
 test-windows: build-windows
 	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 
-demo: build
+# Builds only the three programs it runs.
+demo: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target qorscript xtrahost qorScript
 	@scripts/demo.sh $(BUILD)
 
 sanitize: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=ON -DQOR_BUILD_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# After an intended grammar change: rewrites the golden IL and error files from what the
+# parser now gives (review with git diff before committing).
+golden: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target test_frontend
+	QOR_UPDATE_GOLDEN=1 $(BUILD)/tests/test_frontend --gtest_filter='Cases/GoldenParse.*'
 
 clean:
 	rm -rf $(BUILD) $(WIN_BUILD) build-asan

@@ -161,7 +161,7 @@ template <class T>
 TVQClass* ConstructInHostMemory() {
   void* block = xtra_class_detail::AllocateInstance(sizeof(T));
   try {
-    return new (block) T();
+    return ::new (block) T();
   } catch (...) {
     xtra_class_detail::FreeUnconstructed(block);
     throw;

@@ -1,5 +1,7 @@
 #include "platform/exceptions.h"
 
+#include <new>
+
 namespace qor {
 
 bool SameClassName(std::string_view a, std::string_view b) noexcept {
@@ -12,6 +14,19 @@ bool SameClassName(std::string_view a, std::string_view b) noexcept {
     if (x != y) return false;
   }
   return true;
+}
+
+std::string FailureMessage(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& e) {
+    return e.Message().empty() ? std::string(e.ClassName()) : std::string(e.Message());
+  } catch (const std::bad_alloc&) {
+    return kMsgOutOfMemory;
+  } catch (const std::exception& e) {
+    const std::string message = e.what();
+    return message.empty() ? "Exception" : message;
+  }
 }
 
 }  // namespace qor

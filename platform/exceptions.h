@@ -83,6 +83,9 @@ QOR_DECLARE_EXCEPTION(EHeapException, Exception);
 QOR_DECLARE_EXCEPTION(EOutOfMemory, EHeapException);
 QOR_DECLARE_EXCEPTION(EInvalidPointer, EHeapException);
 
+// A run ended by its time or step limit or by the host; no script handler catches it.
+QOR_DECLARE_EXCEPTION(EScriptStopped, Exception);
+
 QOR_DECLARE_EXCEPTION(EVariantError, Exception);
 QOR_DECLARE_EXCEPTION(EVariantTypeCastError, EVariantError);
 QOR_DECLARE_EXCEPTION(EVariantOverflowError, EVariantError);
@@ -167,5 +170,11 @@ inline constexpr const char* kMsgVarInvalidOp = "Invalid variant operation";
 inline constexpr const char* kMsgVarBadIndex = "Variant or safe array index out of bounds";
 inline constexpr const char* kMsgVarNotArray = "Variant is not an array";
 inline constexpr const char* kMsgVarArrayCreate = "Error creating variant or safe array";
+inline constexpr const char* kMsgOutOfMemory = "Out of memory";
+
+// The message that reports a caught exception: an Exception's message (its class name when
+// the message is empty), kMsgOutOfMemory for std::bad_alloc, what() of another standard
+// exception ("Exception" when empty). Anything else is thrown again.
+std::string FailureMessage(const std::exception_ptr& error);
 
 }  // namespace qor

@@ -4,6 +4,7 @@
 
 #include "platform/class_builder.h"
 #include "platform/exceptions.h"
+#include "platform/memory_budget.h"
 #include "platform/object_registry.h"
 #include "platform/text_compare.h"
 
@@ -16,6 +17,23 @@ TObject::TObject() : ref_(object_registry_detail::Register(this)) {}
 TObject::TObject(const TObject&) : ref_(object_registry_detail::Register(this)) {}
 
 TObject::~TObject() { object_registry_detail::Unregister(ref_); }
+
+// The size is given back to the budget current when the object is freed: what a run
+// counts is what it allocated less what it freed.
+void* TObject::operator new(std::size_t size) {
+    const uint32_t charged = ChargeScriptMemory(size);
+    try {
+        return ::operator new(size);
+    } catch (...) {
+        ReleaseScriptMemory(charged);
+        throw;
+    }
+}
+
+void TObject::operator delete(void* object, std::size_t size) noexcept {
+    if (CurrentMemoryBudget() != nullptr) ReleaseScriptMemory(static_cast<uint32_t>(size));
+    ::operator delete(object);
+}
 
 QOR_IMPLEMENT_CLASS(TObject);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The root of the class library (TObject) and the component classes.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,11 @@ public:
 
     // The object's reference (ObjectToRef).
     int64_t Ref() const noexcept { return ref_; }
+
+    // Objects allocated with new count their size against the current memory budget
+    // (platform/memory_budget.h): over its limit the allocation raises EOutOfMemory.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
 
 private:
     int32_t ref_;

@@ -201,9 +201,7 @@ void Variant::SetString(uint16_t vt, std::string_view text) {
     ++rep->refs;
     u_.shared = rep;
   } else {
-    auto* rep = new StrRep();
-    rep->text.assign(text);
-    u_.shared = rep;
+    u_.shared = NewStrRep(text.size(), [&](std::string& stored) { stored.assign(text); });
   }
   owns_ = kOwnsShared;
 }
@@ -221,8 +219,7 @@ Variant::Variant(std::string&& text) : vt_(varEmpty), owns_(kOwnsNothing) {
     SetString(varString, {});
     return;
   }
-  auto* rep = new StrRep();
-  rep->text = std::move(text);
+  StrRep* rep = NewStrRep(text.size(), [&](std::string& stored) { stored = std::move(text); });
   vt_ = varString;
   u_.i64 = 0;
   u_.shared = rep;
@@ -339,6 +336,7 @@ void Variant::ReleasePayload() noexcept {
   }
   if (--u_.shared->refs != 0) return;
   if ((vt_ & varArray) == 0) {
+    ReleaseScriptMemory(u_.shared->charged);
     delete static_cast<StrRep*>(u_.shared);
     return;
   }
@@ -359,6 +357,7 @@ void Variant::ReleasePayload() noexcept {
       inner->nextToFree = pending;
       pending = inner;
     }
+    ReleaseScriptMemory(array->charged);
     delete array;
   }
 }
@@ -400,13 +399,18 @@ bool Variant::IsInteger() const noexcept {
 std::string& Variant::MutableStr() {
   StrRep* rep = Str();
   if (rep->refs > 1) {
-    auto* copy = new StrRep();
-    copy->text = rep->text;
+    StrRep* copy = NewStrRep(rep->text.size(), [&](std::string& text) { text = rep->text; });
     --rep->refs;
     u_.shared = copy;
     rep = copy;
   }
   return rep->text;
+}
+
+void Variant::AppendStr(std::string_view text) {
+  std::string& stored = MutableStr();
+  ChargePayload(*u_.shared, text.size());
+  stored.append(text);
 }
 
 // ---- Conversions -----------------------------------------------------------
@@ -737,12 +741,23 @@ bool IsValidElementType(uint16_t vt) {
   }
 }
 
+// What an array payload of that many elements is charged.
+size_t ArrayBytes(size_t elements) { return sizeof(ArrayRep) + elements * sizeof(Variant); }
+
 // The array to write to: rep itself when no other value shares it, else a copy of it held
 // alone (rep giving up one reference).
 ArrayRep* UnsharedArray(ArrayRep* rep) {
   if (rep->refs <= 1) return rep;
-  auto copy = std::make_unique<ArrayRep>(*rep);
+  const uint32_t charged = ChargeScriptMemory(ArrayBytes(rep->items.size()));
+  std::unique_ptr<ArrayRep> copy;
+  try {
+    copy = std::make_unique<ArrayRep>(*rep);
+  } catch (...) {
+    ReleaseScriptMemory(charged);
+    throw;
+  }
   copy->refs = 1;
+  copy->charged = charged;
   --rep->refs;
   return copy.release();
 }
@@ -799,7 +814,13 @@ Variant Variant::ArrayCreate(std::span<const int32_t> bounds, uint16_t elemType)
     rep->low[d] = static_cast<int32_t>(low);
     rep->count[d] = static_cast<int32_t>(count);
   }
-  rep->items.assign(static_cast<size_t>(total), ZeroElement(elemType));
+  ChargePayload(*rep, ArrayBytes(static_cast<size_t>(total)));
+  try {
+    rep->items.assign(static_cast<size_t>(total), ZeroElement(elemType));
+  } catch (...) {
+    ReleaseScriptMemory(rep->charged);
+    throw;
+  }
   Variant v;
   v.vt_ = static_cast<uint16_t>(varArray | elemType);
   v.u_.shared = rep.release();
@@ -883,7 +904,16 @@ void Variant::ArrayRedim(int32_t newHigh) {
   if (count > kMaxArrayElements || stride * count > kMaxArrayElements) ThrowArrayCreate();
   ArrayRep& rep = *UnsharedArray(&shared);
   u_.shared = &rep;
-  rep.items.resize(static_cast<size_t>(stride * count), ZeroElement(rep.elemType));
+  const size_t size = static_cast<size_t>(stride * count);
+  if (size > rep.items.size()) {
+    ChargePayload(rep, (size - rep.items.size()) * sizeof(Variant));
+  } else {
+    const size_t freed = (rep.items.size() - size) * sizeof(Variant);
+    const uint32_t back = freed < rep.charged ? static_cast<uint32_t>(freed) : rep.charged;
+    rep.charged -= back;
+    ReleaseScriptMemory(back);
+  }
+  rep.items.resize(size, ZeroElement(rep.elemType));
   rep.count[last] = static_cast<int32_t>(count);
 }
 

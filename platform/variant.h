@@ -68,6 +68,7 @@ namespace variant_detail {
 // Header of every shared payload.
 struct Shared {
   uint32_t refs = 1;
+  uint32_t charged = 0;  // bytes charged to a memory budget (platform/memory_budget.h)
 };
 struct StrRep : Shared {
   std::string text;
@@ -250,8 +251,12 @@ class Variant {
   const std::string& StrRef() const noexcept {
     return static_cast<variant_detail::StrRep*>(u_.shared)->text;
   }
-  // The text for writing; unshares it first.
+  // The text for writing; unshares it first. Growing it is left uncounted by the memory
+  // budget: append with AppendStr.
   std::string& MutableStr();
+  // Appends to the text in place (unsharing it first), counting the growth against the
+  // current memory budget.
+  void AppendStr(std::string_view text);
   // Both hold the same shared string or array (one of them a copy of the other).
   bool SharesPayload(const Variant& other) const noexcept {
     return owns_ == kOwnsShared && other.owns_ == kOwnsShared && u_.shared == other.u_.shared;

@@ -6,9 +6,37 @@
 #include <string>
 #include <string_view>
 
+#include "platform/memory_budget.h"
 #include "platform/variant.h"
 
 namespace qor {
+
+namespace variant_detail {
+
+// Counts bytes more that a payload holds against the current memory budget (raising
+// EOutOfMemory over its limit); the payload gives its whole charge back when it is freed.
+inline void ChargePayload(Shared& rep, size_t bytes) {
+  if (CurrentMemoryBudget() == nullptr) return;
+  const size_t room = UINT32_MAX - rep.charged;
+  rep.charged += ChargeScriptMemory(bytes < room ? bytes : room);
+}
+
+// A new string payload, charged for its header and length characters, before build fills
+// its text.
+template <class Build>
+StrRep* NewStrRep(size_t length, Build&& build) {
+  auto rep = std::make_unique<StrRep>();
+  ChargePayload(*rep, sizeof(StrRep) + length);
+  try {
+    build(rep->text);
+  } catch (...) {
+    ReleaseScriptMemory(rep->charged);
+    throw;
+  }
+  return rep.release();
+}
+
+}  // namespace variant_detail
 
 class VariantAccess {
  public:
@@ -17,12 +45,14 @@ class VariantAccess {
   // A string of kind vt holding left followed by right, built in one allocation
   // for short texts.
   static Variant Concat(std::string_view left, std::string_view right, uint16_t vt) {
-    auto rep = std::make_unique<variant_detail::StrRep>();
-    rep->text.reserve(left.size() + right.size());
-    rep->text.append(left).append(right);
+    variant_detail::StrRep* rep =
+        variant_detail::NewStrRep(left.size() + right.size(), [&](std::string& text) {
+          text.reserve(left.size() + right.size());
+          text.append(left).append(right);
+        });
     Variant v;
     v.vt_ = vt;
-    v.u_.shared = rep.release();
+    v.u_.shared = rep;
     v.owns_ = Variant::kOwnsShared;
     return v;
   }

@@ -389,7 +389,7 @@ void VarAddInPlace(Variant& a, const Variant& b) {
     return;
   }
   if (a.VType() == varString && b.IsString()) {
-    if (!b.StrRef().empty()) a.MutableStr().append(b.StrRef());
+    if (!b.StrRef().empty()) a.AppendStr(b.StrRef());
     return;
   }
   a = VarAdd(a, b);

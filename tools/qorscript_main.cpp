@@ -1,7 +1,7 @@
 // qorscript: the script engine on the command line (qorscript --help lists the options).
 //
-//   qorscript [--lang NAME] [--print VAR]... FILE | -e CODE   (runs the script: qorscript_run.h)
-//   qorscript --il [--lang NAME] FILE                          (FILE "-": standard input)
+//   qorscript [--lang NAME] [--print VAR]... [LIMIT]... FILE | -e CODE   (runs the script: qorscript_run.h)
+//   qorscript --il [--lang NAME] FILE                                    (FILE "-": standard input)
 //
 // --il prints the IL document the parser builds for FILE. The language is NAME (a full or a
 // short name), or else follows the extension (.pas PascalScript, .cpp C++Script, .js JScript,

@@ -7,8 +7,8 @@ namespace qor::tools {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: qorscript [--lang NAME] [--print VAR]... FILE\n"
-    "usage: qorscript [--lang NAME] [--print VAR]... -e CODE\n"
+    "usage: qorscript [--lang NAME] [--print VAR]... [LIMIT]... FILE\n"
+    "usage: qorscript [--lang NAME] [--print VAR]... [LIMIT]... -e CODE\n"
     "usage: qorscript --il [--lang NAME] FILE\n"
     "Try 'qorscript --help' for more.\n";
 
@@ -32,6 +32,11 @@ constexpr std::string_view kHelp =
     "  --print VAR    after the run, print VAR = VALUE as the Xtra would hand it to Lingo\n"
     "                 (<void> for a value Lingo would not receive); may be repeated\n"
     "  --il           print the IL document of the script instead of running it\n"
+    "  --timeout S    stop the run once it has lasted S seconds (fractions allowed)\n"
+    "  --max-steps N  stop the run before its step N + 1 (a statement, a loop pass, a call)\n"
+    "  --max-memory M let the script's strings, arrays and objects take M megabytes; past\n"
+    "                 that they raise EOutOfMemory, which the script can catch\n"
+    "                 (a run that a time or step limit stops ends as a run-time error)\n"
     "  --help         print this text\n"
     "  --version      print the version\n"
     "\n"
@@ -55,7 +60,8 @@ struct OptionSpec {
 constexpr OptionSpec kOptions[] = {
     {"--help", Takes::Nothing}, {"-h", Takes::Nothing},   {"--version", Takes::Nothing},
     {"--il", Takes::Nothing},   {"--lang", Takes::Value}, {"--print", Takes::Value},
-    {"-e", Takes::Value},
+    {"-e", Takes::Value},       {"--timeout", Takes::Value}, {"--max-steps", Takes::Value},
+    {"--max-memory", Takes::Value},
 };
 
 std::optional<OptionSpec> FindOption(std::string_view name) {
@@ -64,8 +70,17 @@ std::optional<OptionSpec> FindOption(std::string_view name) {
   return std::nullopt;
 }
 
-void Apply(std::string_view name, std::string_view value, Options& options) {
-  if (name == "--help" || name == "-h") {
+// Stores an option; false with a problem for a value it cannot take.
+bool Apply(std::string_view name, std::string_view value, Options& options,
+           std::string& problem) {
+  bool valid = true;
+  if (name == "--timeout") {
+    valid = SetTimeoutText(options.limits, value);
+  } else if (name == "--max-steps") {
+    valid = SetMaxStepsText(options.limits, value);
+  } else if (name == "--max-memory") {
+    valid = SetMaxMemoryText(options.limits, value);
+  } else if (name == "--help" || name == "-h") {
     options.help = true;
   } else if (name == "--version") {
     options.version = true;
@@ -79,6 +94,9 @@ void Apply(std::string_view name, std::string_view value, Options& options) {
     options.inlineCode = true;
     options.code = value;
   }
+  if (!valid)
+    problem = std::string(name) + " needs a positive number, not '" + std::string(value) + "'";
+  return valid;
 }
 
 // Checks what the options ask for as a whole.
@@ -125,7 +143,7 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& options,
         problem = std::string(name) + " takes no value";
         return false;
       }
-      Apply(name, {}, options);
+      Apply(name, {}, options, problem);
     } else {
       const bool follows = equals == std::string_view::npos;
       if (follows && i + 1 == args.size()) {
@@ -137,7 +155,7 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& options,
         problem = std::string(name) + " needs a value";
         return false;
       }
-      Apply(name, value, options);
+      if (!Apply(name, value, options, problem)) return false;
     }
   }
   return CheckCommand(options, problem);

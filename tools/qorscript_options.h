@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/runtime/run_budget.h"
+
 namespace qor::tools {
 
 struct Options {
@@ -16,6 +18,7 @@ struct Options {
   std::string file;  // "-": standard input
   bool inlineCode = false;
   std::string code;  // the text of -e
+  TfsRunLimits limits;  // --timeout, --max-steps, --max-memory
 };
 
 // False with a problem for arguments that do not form a command. An option's value follows

@@ -56,6 +56,7 @@ int RunCommand(const Options& options, const std::string& language, const std::s
   });
 
   TfsScript session;
+  session.Limits = options.limits;
   ReadUnitsBeside(session, options.inlineCode ? "-" : options.file);
 
   TfsRunOutcome outcome;

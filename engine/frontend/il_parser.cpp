@@ -38,6 +38,13 @@ std::string UnitNameOfValue(std::string_view text) {
   return DecodeXMLText(std::string_view(encoded).substr(1, encoded.size() - 2));
 }
 
+// A UTF-8 byte order mark at the start of a text is no part of the script.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kMark.size()) == kMark) text.remove_prefix(kMark.size());
+  return text;
+}
+
 bool ParseRowCol(std::string_view text, int& row, int& column) {
   const size_t colon = text.find(':');
   if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size()) return false;
@@ -129,31 +136,36 @@ void TfsILParser::LoadLanguage(const std::string& name) {
 
 bool TfsILParser::ParseToIL(std::string_view text) {
   if (!grammar_) throw Exception(std::string(SInvalidLanguage));
+  text = WithoutByteOrderMark(text);
   lines_.Clear();
   lines_.ReserveCapacity(text.size() / 2 + 64);
   unitTrees_.clear();
   error_ = ErrorSlot();
+  furthest_ = RecordedError();
   unit_sources_.clear();
   Tokenizer.SetText(text);
   steps_ = 0;
   stepLimit_ = std::max(kMinSteps, kMaxStepsPerCharacter * static_cast<int64_t>(text.size()));
-  int start = 1;
-  LanguageDirective(text, start);
-  Tokenizer.SetPosition(start);
-  bool matched = false;
+  bool built = false;
   try {
-    matched = Match(grammar_->Program());
+    int start = 1;
+    LanguageDirective(text, start);
+    Tokenizer.SetPosition(start);
+    const bool matched = Match(grammar_->Program());
+    RequireTextEnd();
+    ReportUnclosedText();
+    if (matched && error_.message.empty()) {
+      error_.pos.clear();
+      BuildILDocument();
+      built = true;
+    }
   } catch (const NestingTooDeep&) {
-    error_ = ErrorSlot();
-    error_.message = SExpressionTooComplex;
     Tokenizer.SkipBlanks();
-    error_.pos = Tokenizer.RowColText();
-    error_.final = true;
-  }
-  const bool built = matched && error_.message.empty();
-  if (built) {
-    error_.pos.clear();
-    BuildILDocument();
+    SetError(SExpressionTooComplex, Tokenizer.Position(), true);
+  } catch (...) {
+    const std::string message = FailureMessage(std::current_exception());
+    Tokenizer.SkipBlanks();
+    SetError(message, Tokenizer.Position(), true);
   }
   if (Script) {
     Script->ErrorPos = error_.pos;
@@ -174,6 +186,47 @@ bool TfsILParser::LanguageDirective(std::string_view text, int& start) {
   const int end = Tokenizer.Size() + 1;
   start = cr == std::string_view::npos ? end : std::min(static_cast<int>(cr) + 3, end);
   return true;
+}
+
+// A start rule with an error message must read the whole text: only blanks, line ends and
+// comments may follow what it read. Else the parse fails with the error recorded furthest
+// into the text, when that lies at or beyond the point reached, or with the rule's message
+// there.
+void TfsILParser::RequireTextEnd() {
+  const GrammarElement& program = grammar_->Program();
+  if (!program.hasError || !error_.message.empty()) return;
+  while (Tokenizer.SkipLineEnd()) {
+  }
+  const int stop = Tokenizer.Position();
+  if (stop > Tokenizer.Size()) return;
+  if (furthest_.message && furthest_.offset >= stop) {
+    SetError(*furthest_.message, furthest_.offset, false);
+  } else {
+    SetError(program.errorMessage, stop, false);
+  }
+}
+
+// A string or block comment that the tokenizer found open to the end of its line or of the
+// text is the error, at its opening, unless an error lies before it.
+void TfsILParser::ReportUnclosedText() {
+  if (error_.final) return;
+  const int comment = Tokenizer.UnclosedCommentAt();
+  const int string = Tokenizer.UnclosedStringAt();
+  if (comment == 0 && string == 0) return;
+  const bool stringFirst = comment == 0 || (string != 0 && string < comment);
+  const int at = stringFirst ? string : comment;
+  if (!error_.message.empty() && error_.offset < at) return;
+  SetError(stringFirst ? SUnterminatedString : SUnterminatedComment, at, false);
+}
+
+// Replaces the recorded error. A final error is kept whatever the matcher does after it.
+void TfsILParser::SetError(std::string_view message, int position, bool final) {
+  error_ = ErrorSlot();
+  error_.message = message;
+  Tokenizer.AppendRowCol(position, error_.pos);
+  error_.offset = position;
+  error_.elementStart = position;
+  error_.final = final;
 }
 
 // The tree is made from the records in one pass, each element with room for exactly its
@@ -464,11 +517,13 @@ void TfsILParser::RecordError(const GrammarElement& e, int start) {
   error_.terminator = e.term;
   error_.provisional = false;
   error_.final = false;
+  if (!error_.message.empty() && (!furthest_.message || error_.offset > furthest_.offset))
+    furthest_ = {error_.offset, &e.errorMessage};
 }
 
 void TfsILParser::CloseNode(const GrammarElement& e, int start, size_t mark) {
   if (e.nodeIsUses) {
-    SpliceUnits(mark);
+    SpliceUnits(mark, start);
     return;
   }
   if (e.node.empty()) return;
@@ -518,12 +573,12 @@ void TfsILParser::AppendFragment(std::string_view bracketText) {
 
 // The file lines written by a uses clause are replaced by unit blocks, taken from the last
 // line to the first.
-void TfsILParser::SpliceUnits(size_t mark) {
+void TfsILParser::SpliceUnits(size_t mark, int usesStart) {
   while (lines_.Count() > mark) {
     const OutputRecord& last = lines_[lines_.Count() - 1];
     const std::string name =
         last.type == OutputRecord::Type::Value ? UnitNameOfValue(lines_.TextOf(last)) : std::string();
-    AddUnit(name, mark);
+    AddUnit(name, mark, usesStart);
     lines_.DropLast();
   }
 }
@@ -534,15 +589,28 @@ std::string TfsILParser::UnitText(const std::string& name) {
     Script->OnGetUnit(Script, name, text);
     return text;
   }
-  return LoadTextFile(name);
+  return LoadUnitFile(name);
 }
 
-void TfsILParser::AddUnit(const std::string& name, size_t& mark) {
+// A unit that cannot be read fails the parse at the clause that names it.
+void TfsILParser::AddUnit(const std::string& name, size_t& mark, int usesStart) {
   const bool used = std::any_of(UsedUnits.begin(), UsedUnits.end(),
                                 [&](const std::string& u) { return AnsiSameText(u, name); });
   if (used) return;
   UsedUnits.push_back(name);
-  const std::string text = UnitText(name);
+  std::string text;
+  try {
+    text = UnitText(name);
+  } catch (...) {
+    const std::string message = FailureMessage(std::current_exception());
+    if (!error_.final) {
+      const int here = Tokenizer.Position();
+      Tokenizer.SetPosition(usesStart);
+      Tokenizer.SkipBlanks();
+      SetError(message, Tokenizer.Position(), true);
+      Tokenizer.SetPosition(here);
+    }
+  }
   std::unique_ptr<TfsXMLItem> il;
   if (!text.empty()) {
     TfsILParser child(Script);

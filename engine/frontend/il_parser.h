@@ -21,6 +21,9 @@ class TfsScript;
 
 // The compile error of a text nested deeper than the parser follows.
 inline constexpr std::string_view SExpressionTooComplex = "Expression too complex";
+// The compile errors of a string or block comment that is not closed, at its opening.
+inline constexpr std::string_view SUnterminatedString = "Unterminated string";
+inline constexpr std::string_view SUnterminatedComment = "Unterminated comment";
 
 class TfsILParser {
  public:
@@ -44,7 +47,10 @@ class TfsILParser {
   // "Invalid file format" for a grammar text that is not readable XML.
   void LoadLanguage(const std::string& name);
   // Parses the text into ILDocument. Hands the error message and position to the session's
-  // ErrorMsg and ErrorPos (both empty on success); true when the IL document was built.
+  // ErrorMsg and ErrorPos (both empty on success); true when the IL document was built. A
+  // failure raised while parsing (an unknown language in the directive, a unit that cannot be
+  // read, an undefined rule, out of memory) is such an error too. A UTF-8 byte order mark at
+  // the start of the text is skipped.
   bool ParseToIL(std::string_view text);
 
   // The loaded grammar (an empty document before LoadLanguage).
@@ -143,6 +149,11 @@ class TfsILParser {
   };
 
   struct NestingTooDeep {};
+  // An error the matcher recorded, kept even after it was withdrawn or cleared.
+  struct RecordedError {
+    int offset = 0;
+    const std::string* message = nullptr;
+  };
 
   bool Match(const GrammarElement& e);
   bool MatchChildren(const GrammarElement& e);
@@ -159,8 +170,11 @@ class TfsILParser {
   void AppendValue(const GrammarElement& e, std::string_view token);
   void AddValue(std::string_view name, std::string_view text, const TfsSourcePos& pos);
   void AppendFragment(std::string_view bracketText);
-  void SpliceUnits(size_t mark);
-  void AddUnit(const std::string& name, size_t& mark);
+  void RequireTextEnd();
+  void ReportUnclosedText();
+  void SetError(std::string_view message, int position, bool final);
+  void SpliceUnits(size_t mark, int usesStart);
+  void AddUnit(const std::string& name, size_t& mark, int usesStart);
   std::string UnitText(const std::string& name);
   bool LanguageDirective(std::string_view text, int& start);
   void BuildILDocument();
@@ -169,6 +183,7 @@ class TfsILParser {
   OutputRecords lines_;
   std::vector<std::unique_ptr<TfsXMLItem>> unitTrees_;  // IL of the units spliced
   ErrorSlot error_;
+  RecordedError furthest_;  // the recorded error that lies furthest into the text
   std::string token_;  // storage of the token being matched
   int depth_ = 0;
   int64_t steps_ = 0;      // matching steps of this parse

@@ -116,6 +116,7 @@ void TfsParser::SetText(std::string_view text) {
   text_.push_back('\0');
   size_ = static_cast<int>(text.size());
   pos_ = token_start_ = 1;
+  unclosed_comment_ = unclosed_string_ = 0;
   line_starts_.clear();
   line_starts_.push_back(0);
   row_hint_ = 0;
@@ -141,13 +142,32 @@ bool TfsParser::StartsWith(int position, std::string_view marker) const noexcept
 }
 
 // A line-comment marker at the position. A marker that ends in an identifier character
-// (such as "rem") only counts when no identifier character follows it, so that a word
-// beginning with the marker (remainder) stays a word.
+// (such as "rem") is a word: it only counts when no identifier character follows it, so
+// that a word beginning with the marker (remainder) stays a word, and it is compared without
+// regard to case unless the language is case-sensitive, as keywords are.
 bool TfsParser::StartsLineComment(std::string_view marker) const noexcept {
-  if (!StartsWith(pos_, marker)) return false;
+  if (marker.empty()) return false;
   const auto last = static_cast<unsigned char>(marker.back());
+  if (!ident_chars_[last] || CaseSensitive) {
+    if (!StartsWith(pos_, marker)) return false;
+  } else {
+    if (static_cast<size_t>(size_ - pos_ + 1) < marker.size()) return false;
+    if (!AnsiSameText(std::string_view(text_.data() + pos_ - 1, marker.size()), marker))
+      return false;
+  }
   const auto next = static_cast<unsigned char>(At(pos_ + static_cast<int>(marker.size())));
   return !(ident_chars_[last] && ident_chars_[next]);
+}
+
+// Whether a line comment with the marker may start with the character (the quick test
+// before StartsLineComment).
+bool TfsParser::OpensLineComment(char c, std::string_view marker) const noexcept {
+  if (marker.empty()) return false;
+  if (marker[0] == c) return true;
+  const auto last = static_cast<unsigned char>(marker.back());
+  return ident_chars_[last] && !CaseSensitive &&
+         AnsiFoldUpper(static_cast<unsigned char>(marker[0])) ==
+             AnsiFoldUpper(static_cast<unsigned char>(c));
 }
 
 // One comment at the position, skipped; false when none starts there. A marker that starts
@@ -156,8 +176,8 @@ bool TfsParser::SkipComment() {
   if (pos_ >= size_) return false;
   const char c = text_[pos_ - 1];
   auto opensWith = [c](const std::string& marker) { return !marker.empty() && marker[0] == c; };
-  if (!opensWith(LineComment1) && !opensWith(LineComment2) && !opensWith(block_[0].open) &&
-      !opensWith(block_[1].open)) {
+  if (!OpensLineComment(c, LineComment1) && !OpensLineComment(c, LineComment2) &&
+      !opensWith(block_[0].open) && !opensWith(block_[1].open)) {
     return false;
   }
   if (StartsLineComment(LineComment1) || StartsLineComment(LineComment2)) {
@@ -180,6 +200,7 @@ bool TfsParser::SkipComment() {
     markers = &block_[1];
   }
   if (!markers) return false;
+  const int opening = pos_;
   pos_ += static_cast<int>(markers->open.size());
   if (markers->close.empty()) return true;
   const char closeFirst = markers->close[0];
@@ -194,6 +215,7 @@ bool TfsParser::SkipComment() {
     if (StartsWith(pos_, markers->close)) break;
     ++pos_;
   }
+  if (pos_ > size_) NoteUnclosed(unclosed_comment_, opening);
   pos_ = std::min(pos_ + static_cast<int>(markers->close.size()), size_ + 1);
   return true;
 }
@@ -377,6 +399,7 @@ bool TfsParser::ReadQuotedPart(std::string& out, char quote, bool cStyle) {
     ++pos_;
     return true;
   }
+  NoteUnclosed(unclosed_string_, start);
   pos_ = start;
   out.resize(outStart);
   return false;

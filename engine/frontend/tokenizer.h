@@ -88,6 +88,11 @@ class TfsParser {
   unsigned char PeekAfterBlanks();
   // SkipBlanks, then the whole run of CR and LF characters at the position, if any.
   bool SkipLineEnd();
+  // Where the first block comment that runs to the end of the text, or the first string part
+  // that reaches a line end or the end of the text, opens (0 when none was met). The readers
+  // note them as they meet them; SetText forgets them.
+  int UnclosedCommentAt() const noexcept { return unclosed_comment_; }
+  int UnclosedStringAt() const noexcept { return unclosed_string_; }
   bool IsKeyword(std::string_view word) const;
 
   // The current position as "row:column".
@@ -109,6 +114,10 @@ class TfsParser {
   }
   bool StartsWith(int position, std::string_view marker) const noexcept;
   bool StartsLineComment(std::string_view marker) const noexcept;
+  bool OpensLineComment(char c, std::string_view marker) const noexcept;
+  static void NoteUnclosed(int& at, int position) noexcept {
+    if (at == 0 || position < at) at = position;
+  }
   bool SkipComment();
   bool ReadDigits();
   bool ReadHexDigits();
@@ -128,6 +137,8 @@ class TfsParser {
   int pos_ = 1;
   int token_start_ = 1;
   std::vector<int> line_starts_;
+  int unclosed_comment_ = 0;
+  int unclosed_string_ = 0;
   mutable size_t row_hint_ = 0;  // last row found, speeds up nearby lookups
 };
 

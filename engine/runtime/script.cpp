@@ -1,6 +1,7 @@
 #include "engine/runtime/script.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/backend/il_builder.h"
@@ -295,14 +296,42 @@ void BuildParsedProgram(TfsScript& script, TfsILParser& parser) {
   builder.BuildProgram(parser.ILDocument.Root());
 }
 
+// A run of the session against its limits; with countMemory, their memory budget is the
+// current one.
+class RunScope {
+ public:
+  RunScope(TfsScript& script, bool countMemory) : budget_(script.Budget()) {
+    budget_.Begin(script.Limits);
+    if (countMemory) memory_.emplace(budget_.Memory());
+  }
+  ~RunScope() {
+    memory_.reset();
+    budget_.End();
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  TfsRunBudget& budget_;
+  std::optional<MemoryBudgetScope> memory_;
+};
+
 }  // namespace
 
+// A failure raised by the compile (an unknown language, a grammar that cannot be read, out of
+// memory) is a compile error at the start of the text.
 bool TfsScript::Compile() {
   ErrorMsg.clear();
-  {
+  try {
+    // Constants the build evaluates may call the script's routines: they run within the
+    // time and step limits (what the compile allocates is not the script's).
+    RunScope run(*this, false);
     TfsILParser parser(this);
     parser.LoadLanguage(SyntaxType);
     if (parser.ParseToIL(LinesText())) BuildParsedProgram(*this, parser);
+  } catch (...) {
+    ErrorMsg = FailureMessage(std::current_exception());
+    ErrorPos = "1:1";
   }
   if (!ErrorMsg.empty()) return false;
   ErrorPos.clear();
@@ -341,6 +370,7 @@ class RunFlagsScope {
 
 void TfsScript::Execute() {
   RunFlagsScope flags(*this);
+  RunScope run(*this, true);
   ProgramStatement->Execute();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/helpers.h"
+#include "engine/runtime/run_budget.h"
 #include "engine/runtime/variables.h"
 #include "platform/object.h"
 #include "platform/string_list.h"
@@ -55,11 +56,21 @@ class TfsScript : public TComponent {
   // frees the top-level statements and empties the error fields.
   void Clear();
   // True when the text of Lines compiled in SyntaxType without error. Errors are kept in
-  // ErrorMsg, ErrorPos and ErrorUnit; an unknown language raises.
+  // ErrorMsg, ErrorPos and ErrorUnit; a failure raised while compiling (an unknown language,
+  // out of memory) is such an error too, at 1:1 unless the parser placed it.
   bool Compile();
   // Runs ProgramStatement; run-time errors propagate. The run flags are cleared before
-  // and after.
+  // and after. The run holds to Limits: reaching the time or step limit, or an interrupt,
+  // ends it with EScriptStopped.
   void Execute();
+  // Safe from any thread: stops the run in progress at its next check (within 65536
+  // steps, 1024 with a time limit), or, when none is in progress, the next run that takes
+  // a step, at that step.
+  void Interrupt() noexcept { budget_->RequestInterrupt(); }
+  // What the runs of this session spend; a routine's local session shares the budget of
+  // the session that declared it.
+  TfsRunBudget& Budget() noexcept { return *budget_; }
+  void ShareBudget(TfsScript& owner) noexcept { budget_ = owner.budget_; }
   // The text of Lines, each line followed by CR LF.
   std::string LinesText() const;
 
@@ -151,6 +162,7 @@ class TfsScript : public TComponent {
 
   // --- Fields ----------------------------------------------------------------------------
   int HostMode = 0;  // nonzero while RTTI modules register their items
+  TfsRunLimits Limits;  // all off by default
   bool BreakFlag = false;
   bool ContinueFlag = false;
   bool ExitFlag = false;
@@ -197,6 +209,8 @@ class TfsScript : public TComponent {
                                        const Variant& value, bool readOnly);
   void RegisterEnumValues(const std::string& typeName, std::string_view names, bool asSet);
 
+  TfsRunBudget ownBudget_;
+  TfsRunBudget* budget_ = &ownBudget_;  // ownBudget_ or the declaring session's; not owned
   // Sorted by Key, equal keys newest first, up to sortedCount_; the entries after it were
   // entered since and are sorted in when an index is asked for. Lookups by name go through
   // the hash index, which covers both parts.

@@ -157,6 +157,7 @@ TfsProcVariable::TfsProcVariable(std::string name, bool isFunction, TfsScript* d
       LocalSession(std::make_unique<TfsScript>()) {
   ReadOnly = true;
   LocalSession->Parent = declaringSession;
+  if (declaringSession != nullptr) LocalSession->ShareBudget(*declaringSession);
   if (IsFunction) {
     RefItem = LocalSession->AddItem(
         "Result", std::make_unique<TfsVariable>("Result", TypeName, TypeCode));
@@ -207,6 +208,7 @@ Variant TfsProcVariable::GetValue() {
   if (Incomplete) throw Exception("Cannot call '" + Name + "' before its body is built");
   TfsCustomVariable* result = ResultVariable();
   const bool plainResult = result != nullptr && result->ValueForm() == TfsValueForm::Plain;
+  LocalSession->Budget().Step();
   {
     ActivationGuard guard(*this);
     if (plainResult) {

@@ -14,9 +14,11 @@
 
 namespace qor::test {
 
-// A fresh copy of a library file in the temporary folder, so that process-wide state (first
-// instance, once-per-class initialisation) starts anew with each load.
-std::string FreshLibraryCopy(const std::string& library, const std::string& copyPrefix);
+// A fresh copy of a library file in the folder (the temporary folder when empty), so that
+// process-wide state (first instance, once-per-class initialisation) starts anew with each
+// load.
+std::string FreshLibraryCopy(const std::string& library, const std::string& copyPrefix,
+                             const std::string& folder = {});
 
 class XtraHostFixture : public ::testing::Test {
  protected:
@@ -29,8 +31,9 @@ class XtraHostFixture : public ::testing::Test {
   void SetUp() override { Load("Director"); }
   void TearDown() override;
 
-  // Loads a fresh copy of the library into a new host for the product.
-  void Load(const std::string& product);
+  // Loads a fresh copy of the library into a new host for the product; the copy goes into
+  // folder (the temporary folder when empty).
+  void Load(const std::string& product, const std::string& folder = {});
   // Uses the entry points linked into this program, with its classes.
   void AttachLinked();
   // Unloads the library and expects every host value, block of host memory and interface

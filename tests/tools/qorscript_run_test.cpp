@@ -220,6 +220,65 @@ TEST_F(RunCommand, HelpAndVersion) {
   EXPECT_EQ(version.out.find("unknown"), std::string::npos) << version.out;
 }
 
+TEST_F(RunCommand, LimitsStopEndlessLoopsWithStatusTwo) {
+  const struct {
+    const char* file;
+    const char* code;
+    const char* pos;  // of the loop
+  } loops[] = {
+      {"l.pas", "begin while True do ; end.", "1:7"},
+      {"l.cpp", "{ while (1) ; }", "1:3"},
+      {"l.js", "while (true) { }", "1:1"},
+      {"l.vb", "Do\nLoop While True\n", "1:1"},
+  };
+  const struct {
+    std::vector<std::string> options;
+    const char* message;
+  } limits[] = {
+      {{"--max-steps", "100000"}, "Script stopped: step limit of 100000 steps reached"},
+      {{"--timeout", "0.05"}, "Script stopped: time limit of 0.05 s reached"},
+      {{"--timeout", "2", "--max-steps", "5000", "--max-memory", "64"},
+       "Script stopped: step limit of 5000 steps reached"},
+  };
+  for (const auto& loop : loops) {
+    const std::string file = Write(loop.file, loop.code);
+    for (const auto& limit : limits) {
+      std::vector<std::string> args = limit.options;
+      args.insert(args.end(), {"--print", "x", file});
+      const Outcome outcome = Run(args);
+      EXPECT_EQ(outcome.status, 2) << loop.file;
+      EXPECT_EQ(outcome.out, "") << loop.file;
+      EXPECT_EQ(outcome.err,
+                file + ":" + loop.pos + ": runtime error: " + limit.message + "\n");
+    }
+  }
+}
+
+TEST_F(RunCommand, AScriptCatchesTheMemoryLimit) {
+  const std::string file =
+      Write("m.pas",
+            "var s, caught: String;\n"
+            "begin s := 'x'; try while True do s := s + s; except caught := ExceptionClassName; end; end.");
+  const Outcome outcome = Run({"--max-memory", "4", "--print", "caught", file});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "caught = \"EOutOfMemory\"\n");
+}
+
+TEST_F(RunCommand, LimitsNeedPositiveNumbers) {
+  const std::string file = Write("a.pas", "begin end.");
+  for (const char* option : {"--timeout", "--max-steps", "--max-memory"}) {
+    for (const char* value : {"0", "-1", "x", "1.5.2"}) {
+      const Outcome outcome = Run({option, value, file});
+      EXPECT_EQ(outcome.status, 64) << option << " " << value;
+      EXPECT_NE(outcome.err.find(std::string(option) + " needs a positive number"),
+                std::string::npos)
+          << outcome.err;
+    }
+    EXPECT_EQ(Run({file, option}).status, 64) << option;
+  }
+  EXPECT_EQ(Run({"--timeout", "0.5", "--max-steps", "10", "--max-memory", "1.5", file}).status, 0);
+}
+
 #endif
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST(QorscriptIL, ErrorsRaisedByTheCompileExitWithOne) {
   const Result r = RunQorscript({"--il", Fixture("unknown_directive.pas")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, Fixture("unknown_directive.pas") + ": Language 'Klingon' not found\n");
+  EXPECT_EQ(r.err, Fixture("unknown_directive.pas") + ":1:11: Language 'Klingon' not found\n");
 }
 
 TEST(QorscriptIL, UsageErrorsExitWith64) {

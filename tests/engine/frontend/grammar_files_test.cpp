@@ -87,7 +87,7 @@ const std::vector<LanguageFacts>& Languages() {
        "break,case,continue,default,delete,do,else,except,finally,for,function,import,in,is,if,new,"
        "return,switch,try,var,while,with",
        "1,2,3,4,5,6,7,8,9,10,11,12,14,17,18,19,20",
-       "3,6,9,18,19",
+       "6,9,18,19",
        {}},
       {"basicscript",
        "BasicScript",
@@ -103,7 +103,7 @@ const std::vector<LanguageFacts>& Languages() {
        "addressof,and,as,byref,byval,case,catch,delete,dim,do,else,elseif,end,endif,exit,finally,"
        "for,function,if,imports,is,loop,mod,new,next,not,or,rem,return,select,set,step,sub,then,to,"
        "try,wend,while,with,xor",
-       "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28",
+       "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29",
        "5,6,12,18,19",
        {{"decimal", "extended"}}},
   };
@@ -331,6 +331,11 @@ TEST_P(GrammarFile, EveryRuleIsReachableFromProgram) {
 TEST_P(GrammarFile, ErrorNamesResolve) {
   std::set<std::string> defined, used;
   for (const auto& error : errors_->children) defined.insert(error->name);
+  if (auto program = rules_.find("program");
+      program != rules_.end() && HasAttribute(*program->second, "err")) {
+    used.insert(Attribute(*program->second, "err"));
+    EXPECT_TRUE(defined.count(Attribute(*program->second, "err")));
+  }
   ForEachBodyElement([&](const Element& e, const std::string& rule) {
     if (!HasAttribute(e, "err")) return;
     used.insert(Attribute(e, "err"));
@@ -348,7 +353,10 @@ TEST_P(GrammarFile, AttributesFitTheirElements) {
     std::vector<std::string> names;
     std::string why;
     ASSERT_TRUE(SplitAttributes(rule->attrText, &names, &why));
-    for (const std::string& attr : names) EXPECT_EQ(attr, "node") << "rule " << name;
+    // The start rule's err: the message when text is left that no statement reads.
+    for (const std::string& attr : names)
+      EXPECT_TRUE(attr == "node" || (attr == "err" && name == "program"))
+          << attr << " on rule " << name;
     if (HasAttribute(*rule, "node")) {
       EXPECT_TRUE(test::ILNodeNames().count(Attribute(*rule, "node"))) << name;
     }

@@ -119,12 +119,8 @@ TEST(ParserGrammar, UndefinedRuleFailsOnlyWhenReached) {
       "", "<program><optional><char text=\"!\"/><nosuchrule/></optional><ident/></program>"));
   Parse p;
   EXPECT_TRUE(p.Run(lang, "x"));
-  try {
-    p.Run(lang, "! x");
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Invalid language definition");
-  }
+  EXPECT_FALSE(p.Run(lang, "! x"));
+  EXPECT_EQ(p.Error(), "1:3: Invalid language definition");
 }
 
 TEST(ParserGrammar, ErrorNameMissingFromTheListCountsAsNoError) {
@@ -331,6 +327,68 @@ TEST(ParserErrors, AbandonedErrorIsWithdrawnByATokenReadBeyondIt) {
   }
 }
 
+// A start rule with err must read the whole text. The grammar: lists of "name;" items, each
+// list closed by "!"; the list loop drops its errors (skip), so nothing else stops the parse.
+TEST(ParserErrors, StartRuleWithAnErrorReadsTheWholeText) {
+  const std::string lang = Language(
+      Grammar(kErrors,
+              "<program err=\"err3\"><optionalloop><loop skip=\"1\"><ident add=\"i\"/>"
+              "<char text=\";\" err=\"err2\"/></loop><char text=\"!\"/></optionalloop></program>"));
+  struct Case {
+    const char* text;
+    const char* error;  // empty: parses
+  } const cases[] = {
+      {"a; b; !", ""},
+      {"a; ! \r\n { c } (* d *)\r\n", ""},  // blanks, line ends and comments may follow
+      {"", ""},
+      // The error dropped by the loop lies where the parse stopped: it is the one reported.
+      {"a; b; c d; !", "1:9: ';' expected"},
+      // Nothing was recorded there: the start rule's message at the first character not read.
+      {"a; ! 1", "1:6: '!' expected"},
+      // An error dropped before that point does not count.
+      {"a; b ! 1", "1:8: '!' expected"},
+  };
+  for (const Case& c : cases) {
+    Parse p(lang, c.text);
+    EXPECT_EQ(p.ok, *c.error == '\0') << c.text;
+    EXPECT_EQ(p.Error(), c.error) << c.text;
+  }
+  // Without err on the start rule, text it does not read is ignored.
+  const std::string lax = Language(Grammar(kErrors, "<program><ident/></program>"));
+  EXPECT_TRUE(Parse(lax, "a 1 2 3").ok);
+}
+
+// In the built-in languages: what may follow the last statement, and which error wins when a
+// string or block comment is left open.
+TEST(ParserErrors, TextEndsAndUnclosedStringsAndComments) {
+  struct Case {
+    const char* language;
+    const char* text;
+    const char* error;
+  } const cases[] = {
+      {"JScript", "x = 1;\r\n// end\r\n/* c */\r\n\r\n", ""},
+      {"BasicScript", "x = 1\r\n' note\r\nREM x\r\n/\\ c /\\\r\n\r\n", ""},
+      {"JScript", "x = 1; ) y = 2;", "1:8: Statement expected"},
+      {"BasicScript", "x = 1\r\n)\r\n", "2:1: Statement expected"},
+      // An open string or comment is the error at its opening...
+      {"JScript", "x = 1;\r\n  y = \"abc;\r\n", "2:7: Unterminated string"},
+      {"JScript", "x = 1; /* c\r\n", "1:8: Unterminated comment"},
+      {"C++Script", "{ x = 1; /* c\r\n}", "1:10: Unterminated comment"},
+      {"PascalScript", "begin { c\r\nend.\r\n", "1:7: Unterminated comment"},
+      {"BasicScript", "x = 1 /\\ c\r\n", "1:7: Unterminated comment"},
+      // ... unless an error lies before it,
+      {"JScript", "x = ;\r\n/* c\r\n", "1:5: Expression expected"},
+      // and is no error where it is no string or comment or lies after the program.
+      {"JScript", "s = \"a /* b\"; // \"c\r\n", ""},
+      {"PascalScript", "begin end. { c\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    Parse p(c.language, c.text);
+    EXPECT_EQ(p.ok, *c.error == '\0') << c.language << ": " << c.text;
+    EXPECT_EQ(p.Error(), c.error) << c.language << ": " << c.text;
+  }
+}
+
 TEST(ParserErrors, PascalRangesWithNamedLowBounds) {
   struct Case {
     const char* text;
@@ -463,14 +521,10 @@ TEST(ParserDirective, OnlyAtTheVeryStart) {
   EXPECT_EQ(q.parser.LanguageName, "BasicScript");
 }
 
-TEST(ParserDirective, UnknownLanguageLeavesTheParse) {
-  Parse p;
-  try {
-    p.Run("PascalScript", "#language Klingon\r\nbegin end.");
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Language 'Klingon' not found");
-  }
+TEST(ParserDirective, UnknownLanguageIsAnErrorAtItsName) {
+  Parse p("PascalScript", "#language  Klingon\r\nbegin end.");
+  EXPECT_FALSE(p.ok);
+  EXPECT_EQ(p.Error(), "1:12: Language 'Klingon' not found");
 }
 
 TEST(ParserDirective, DirectiveWithoutLineEndParsesNothingMore) {
@@ -631,8 +685,21 @@ TEST(ParserUnits, WithoutHandlerTheFileOfThatNameIsRead) {
   EXPECT_NE(p.IL().find("FromFile"), std::string::npos);
   std::filesystem::remove(file);
   Parse again;  // a parser splices a unit once; a new compile has a new parser
-  EXPECT_THROW(again.Run("PascalScript", "uses '" + file.string() + "'; begin end."),
-               EFOpenError);
+  EXPECT_FALSE(again.Run("PascalScript", "uses '" + file.string() + "'; begin end."));
+  EXPECT_EQ(again.Error(), "1:1: Cannot open file '" + file.string() + "'");
+}
+
+// Naming a folder or a device as a unit is a compile error, found without reading from it.
+TEST(ParserUnits, OnlyRegularFilesAreReadAsUnits) {
+  std::vector<std::string> names = {std::filesystem::temp_directory_path().string()};
+#if !defined(_WIN32)
+  names.push_back("/dev/zero");
+#endif
+  for (const std::string& name : names) {
+    Parse p;
+    EXPECT_FALSE(p.Run("PascalScript", "\r\n  uses '" + name + "';\r\nbegin end."));
+    EXPECT_EQ(p.Error(), "2:3: Cannot open file '" + name + "'");
+  }
 }
 
 TEST(ParserUnits, SourceTextOfExpressionsComesFromTheirOwnText) {

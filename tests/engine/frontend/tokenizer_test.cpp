@@ -133,11 +133,41 @@ TEST(TokenizerComments, MarkerOnLastCharacterIsNotSeen) {
   EXPECT_EQ(s.t.ReadSymbol(), "{");
 }
 
-TEST(TokenizerComments, UnclosedBlockCommentRunsToEnd) {
+TEST(TokenizerComments, UnclosedBlockCommentRunsToEndAndIsNoted) {
   Scan s("a (* b");
+  EXPECT_EQ(s.t.UnclosedCommentAt(), 0);
   s.t.ReadWord();
   s.t.SkipBlanks();
   EXPECT_EQ(s.t.Position(), s.t.Size() + 1);
+  EXPECT_EQ(s.t.UnclosedCommentAt(), 3);
+  EXPECT_EQ(s.t.UnclosedStringAt(), 0);
+  s.t.SetText("a (* b *) { c }");  // a new text forgets it; closed comments are not noted
+  s.t.ReadWord();
+  s.t.SkipBlanks();
+  EXPECT_EQ(s.t.UnclosedCommentAt(), 0);
+  Scan closeMarkerCut("/* a *", CSettings);
+  closeMarkerCut.t.SkipBlanks();
+  EXPECT_EQ(closeMarkerCut.t.UnclosedCommentAt(), 1);
+}
+
+TEST(TokenizerStrings, StringOpenToTheLineEndIsNotedAtItsQuote) {
+  struct Case {
+    const char* text;
+    int at;
+  } cases[] = {
+      {"x \"abc\r\n\"d\"", 3},
+      {"\"abc", 1},
+      {"\"ab\\\"", 1},  // the escaped quote does not close it
+      {"\"ab\" \"c\"", 0},
+  };
+  for (const Case& c : cases) {
+    Scan s(c.text, CSettings);
+    s.t.ReadWord();
+    while (!s.t.ReadString().empty()) {
+    }
+    EXPECT_EQ(s.t.UnclosedStringAt(), c.at) << c.text;
+    EXPECT_EQ(s.t.UnclosedCommentAt(), 0) << c.text;
+  }
 }
 
 TEST(TokenizerComments, SharedOpeningMarkerUsesFirstPair) {
@@ -148,13 +178,25 @@ TEST(TokenizerComments, SharedOpeningMarkerUsesFirstPair) {
   EXPECT_EQ(s.t.ReadWord(), "b");
 }
 
-TEST(TokenizerComments, MarkersCompareWithCase) {
-  Scan s("REM x\r\nrem y\r\nz", BasicSettings);
-  EXPECT_EQ(s.t.ReadWord(), "REM");
-  EXPECT_EQ(s.t.ReadWord(), "x");
-  EXPECT_TRUE(s.t.SkipLineEnd());
-  EXPECT_TRUE(s.t.SkipLineEnd());  // the comment line keeps its line end
-  EXPECT_EQ(s.t.ReadWord(), "z");
+TEST(TokenizerComments, WordMarkerTakesAnyCaseUnlessCaseSensitive) {
+  Scan s("REM x\r\nRem y\r\nrem z\r\nw", BasicSettings);
+  for (int line = 1; line <= 3; ++line)
+    EXPECT_TRUE(s.t.SkipLineEnd()) << line;  // each comment line keeps its line end
+  EXPECT_EQ(s.t.ReadWord(), "w");
+
+  Scan sensitive("REM x\r\nrem y\r\nz", [](TfsParser& t) {
+    BasicSettings(t);
+    t.CaseSensitive = true;
+  });
+  EXPECT_EQ(sensitive.t.ReadWord(), "REM");
+  EXPECT_EQ(sensitive.t.ReadWord(), "x");
+  EXPECT_TRUE(sensitive.t.SkipLineEnd());
+  EXPECT_TRUE(sensitive.t.SkipLineEnd());
+  EXPECT_EQ(sensitive.t.ReadWord(), "z");
+
+  // A marker that is not a word compares exactly.
+  Scan symbols("rem! x", [](TfsParser& t) { t.LineComment1 = "REM!"; });
+  EXPECT_EQ(symbols.t.ReadWord(), "rem");
 }
 
 TEST(TokenizerComments, WordMarkerNeedsAWordBoundary) {

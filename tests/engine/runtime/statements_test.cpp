@@ -459,14 +459,12 @@ TEST_F(StmtFixture, CallDiscardsTheResultOrSteps) {
   };
   auto* call = Add<TfsCallStmt>(Main());
   call->Designator = makeDesignator();
-  auto* inc = Add<TfsCallStmt>(Main());
+  auto* inc = Add<TfsIncrementStmt>(Main());
   inc->Designator = makeDesignator();
-  inc->Modificator = "+";
-  auto* dec = Add<TfsCallStmt>(Main());
+  auto* dec = Add<TfsIncrementStmt>(Main());
   dec->Designator = makeDesignator();
-  dec->Modificator = "-";
-  Add<TfsCallStmt>(Main())->Designator = makeDesignator();
-  static_cast<TfsCallStmt*>(Main().Statement(3))->Modificator = "+";
+  dec->Down = true;
+  Add<TfsIncrementStmt>(Main())->Designator = makeDesignator();
   s.Execute();
   EXPECT_FALSE(call->Designator->NeedResult);
   EXPECT_TRUE(inc->Designator->NeedResult);

@@ -1,0 +1,83 @@
+#pragma once
+// Run limits: how long a run may last, how many steps it may take and how much memory its
+// values may hold, and an interrupt that another thread may request. A run that reaches a
+// time or step limit, or is interrupted, ends with EScriptStopped, which no script handler
+// catches; a run whose values would pass the memory limit gets EOutOfMemory, which scripts
+// can catch.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/memory_budget.h"
+
+namespace qor {
+
+// Every limit is off at 0 (the default).
+struct TfsRunLimits {
+  double TimeoutSeconds = 0;   // a run stops once it has lasted this long
+  int64_t MaxSteps = 0;        // a run stops before its step MaxSteps + 1
+  int64_t MaxMemoryBytes = 0;  // what a run's strings, arrays and objects may take
+};
+
+// Setting texts, as a host reads them from its options or a settings file: seconds
+// (fractions allowed), a whole number of steps, megabytes (fractions allowed). Each is
+// stored into the limits when it is a positive number written in full (blanks around it
+// allowed); else it returns false and leaves the limits unchanged.
+bool SetTimeoutText(TfsRunLimits& limits, std::string_view seconds);
+bool SetMaxStepsText(TfsRunLimits& limits, std::string_view steps);
+bool SetMaxMemoryText(TfsRunLimits& limits, std::string_view megabytes);
+
+// "Script stopped: time limit of 1 s reached", ...
+std::string TimeLimitMessage(double seconds);
+std::string StepLimitMessage(int64_t steps);
+
+// What a run of a session spends against its limits. A step is a statement, a pass of a
+// loop or a call of a script routine.
+class TfsRunBudget {
+ public:
+  TfsRunBudget() = default;
+  TfsRunBudget(const TfsRunBudget&) = delete;
+  TfsRunBudget& operator=(const TfsRunBudget&) = delete;
+
+  // One step: a decrement and a branch; every so many steps the limits are checked.
+  void Step() {
+    if (--countdown_ < 0) Checkpoint();
+  }
+
+  // Safe from any thread: the run in progress stops at its next check, or, when none is in
+  // progress, the next run does at its first step. The interrupt is spent by the stop.
+  void RequestInterrupt() noexcept { interrupt_.store(true, std::memory_order_relaxed); }
+
+  // The outermost Begin starts a run with these limits; inner ones only count the nesting.
+  void Begin(const TfsRunLimits& limits);
+  // The outermost End finishes the run: no limit holds until the next Begin.
+  void End() noexcept;
+  // The budget the run's allocations are charged to; null without a memory limit.
+  MemoryBudget* Memory() noexcept { return memory_.Limit() > 0 ? &memory_ : nullptr; }
+
+ private:
+  // Steps a check lets pass: with a time limit fewer, so the clock is read often enough.
+  static constexpr int64_t kStepsPerCheck = 1 << 16;
+  static constexpr int64_t kStepsPerTimedCheck = 1 << 10;
+  // No check falls due between runs.
+  static constexpr int64_t kIdle = INT64_MAX;
+
+  // Raises EScriptStopped when a limit is reached or an interrupt is pending; else lets the
+  // next steps pass.
+  void Checkpoint();
+  [[noreturn]] void Stop(std::string message);
+
+  int64_t countdown_ = kIdle;  // steps until the next check
+  int64_t granted_ = 0;        // steps let pass since the run began
+  int64_t maxSteps_ = 0;
+  int64_t deadline_ = 0;  // MonotonicNanoseconds; 0: no time limit
+  double timeout_ = 0;
+  std::string stopMessage_;  // once stopped, every later step stops again
+  int depth_ = 0;
+  std::atomic<bool> interrupt_{false};
+  MemoryBudget memory_;
+};
+
+}  // namespace qor

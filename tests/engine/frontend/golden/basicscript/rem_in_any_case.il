@@ -1,0 +1,24 @@
+<?xml version="1.0"?>
+<program>
+  <compoundstmt pos="1:1">
+    <assignstmt pos="1:1">
+      <dsgn pos="1:1">
+        <node text="x" pos="1:2"/>
+      </dsgn>
+      <expr pos="1:5" pos1="1:6">
+        <number text="1" pos="1:6"/>
+      </expr>
+    </assignstmt>
+    <assignstmt pos="4:1">
+      <dsgn pos="4:1">
+        <node text="y" pos="4:2"/>
+      </dsgn>
+      <expr pos="4:5" pos1="4:6">
+        <number text="2" pos="4:6"/>
+      </expr>
+    </assignstmt>
+  </compoundstmt>
+  <types>
+    <decimal type="extended"/>
+  </types>
+</program>

@@ -1,0 +1,2 @@
+﻿Sub P
+End Sub

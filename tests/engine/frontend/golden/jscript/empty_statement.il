@@ -1,0 +1,23 @@
+<?xml version="1.0"?>
+<program>
+  <compoundstmt pos="1:1">
+    <assignstmt pos="1:1">
+      <dsgn pos="1:1">
+        <node text="x" pos="1:2"/>
+      </dsgn>
+      <expr pos="1:5" pos1="1:6">
+        <number text="1" pos="1:6"/>
+      </expr>
+    </assignstmt>
+    <empty pos="1:7"/>
+    <assignstmt pos="1:9">
+      <dsgn pos="1:9">
+        <node text="y" pos="1:10"/>
+      </dsgn>
+      <expr pos="1:13" pos1="1:14">
+        <number text="2" pos="1:14"/>
+      </expr>
+    </assignstmt>
+  </compoundstmt>
+  <types/>
+</program>
