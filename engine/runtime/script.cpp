@@ -1,6 +1,7 @@
 #include "engine/runtime/script.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -152,9 +153,23 @@ void TfsScript::RebuildIndex() const {
   indexStale_ = false;
 }
 
+// Without memory for the index, the entries are searched one by one.
 int TfsScript::IndexOfKey(std::string_view key, uint32_t hash) const noexcept {
   if (key.empty()) return -1;
-  if (indexStale_) RebuildIndex();
+  if (indexStale_) {
+    try {
+      RebuildIndex();
+    } catch (const std::bad_alloc&) {
+      int newest = -1;
+      for (size_t i = 0; i < items_.size(); ++i) {
+        const NameEntry& entry = items_[i];
+        if (entry.Hash != hash || entry.Key != key) continue;
+        if (newest < 0 || entry.Order > items_[static_cast<size_t>(newest)].Order)
+          newest = static_cast<int>(i);
+      }
+      return newest;
+    }
+  }
   const size_t mask = index_.size() - 1;
   for (size_t slot = hash & mask; index_[slot] >= 0; slot = (slot + 1) & mask) {
     const NameEntry& entry = items_[static_cast<size_t>(index_[slot])];
