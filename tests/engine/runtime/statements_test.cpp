@@ -335,7 +335,9 @@ TEST_F(StmtFixture, ExceptPartRecordsTheErrorAndExecutionContinues) {
     EXPECT_TRUE(afterTry);
     EXPECT_EQ(instance.GetVariable("ExceptionClassName"), Variant(c.className));
     EXPECT_EQ(instance.GetVariable("ExceptionMessage"), Variant(c.message));
-    EXPECT_EQ(instance.FindLocal("ExceptionMessage"), nullptr);  // lands in the global session
+    // The session's own variable: the global session's stays as it was.
+    ASSERT_NE(instance.FindLocal("ExceptionMessage"), nullptr);
+    EXPECT_EQ(GlobalSession()->GetVariable("ExceptionMessage"), Variant(""));
   }
 }
 
