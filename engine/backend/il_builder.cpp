@@ -1185,6 +1185,7 @@ std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element
   if (expressionNesting_ > kMaxExpressionNesting) Fail(std::string(kMsgExpressionTooComplex));
   auto expression = std::make_unique<TfsExpression>(script_);
   FillExpression(element, *expression, scope);
+  expression->Close();
   if (expression->Depth() > kMaxExpressionDepth) Fail(std::string(kMsgExpressionTooComplex));
   expression->SourceText = SourceTextOf(element);
   const std::string errorPos = expression->Complete();
