@@ -1,7 +1,9 @@
 #include "engine/backend/expression_builder.h"
 
+#include <algorithm>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "engine/runtime/designator.h"
 #include "engine/runtime/script_tools.h"
@@ -42,6 +44,34 @@ const Variant* ValueSlot(TfsExpressionNode* node) {
   }
   if (typeid(*node) == typeid(TfsOperandNode)) return &node->Value;
   return nullptr;
+}
+
+// An operator node that a chain can hold: one that folds, with both operands.
+TfsOperatorNode* ChainLink(TfsExpressionNode* node) noexcept {
+  if (node == nullptr || node->IsOperand()) return nullptr;
+  auto* op = dynamic_cast<TfsOperatorNode*>(node);
+  return op != nullptr && op->Chains() && op->Left && op->Right ? op : nullptr;
+}
+
+// Replaces the node in the slot, when it heads a run of two links or more down the left
+// operands, by the chain node of the run.
+void MakeChain(std::unique_ptr<TfsExpressionNode>& slot) {
+  TfsOperatorNode* top = ChainLink(slot.get());
+  if (top == nullptr || ChainLink(top->Left.get()) == nullptr) return;
+  TfsExpressionNode* parent = slot->ParentNode;
+  std::vector<std::unique_ptr<TfsOperatorNode>> links;
+  std::unique_ptr<TfsExpressionNode> rest = std::move(slot);
+  // From the top down: each link's left slot holds the rest of the run.
+  while (TfsOperatorNode* link = ChainLink(rest.get())) {
+    std::unique_ptr<TfsExpressionNode> below = std::move(link->Left);
+    rest.release();  // now owned as a link
+    links.emplace_back(link);
+    rest = std::move(below);
+  }
+  std::reverse(links.begin(), links.end());
+  auto chain = std::make_unique<TfsChainNode>(std::move(rest), std::move(links));
+  chain->ParentNode = parent;
+  slot = std::move(chain);
 }
 
 // The placeholder root until Complete.
@@ -143,7 +173,25 @@ void TfsExpressionBuilder::AppendSet(std::unique_ptr<TfsSetExpression> set) {
   AttachNode(std::make_unique<TfsSetNode>(std::move(set)));
 }
 
+void TfsExpressionBuilder::Close() {
+  if (closed_ || completed_) return;
+  closed_ = true;
+  std::vector<std::unique_ptr<TfsExpressionNode>*> slots{&scaffold_};
+  while (!slots.empty()) {
+    std::unique_ptr<TfsExpressionNode>& slot = *slots.back();
+    slots.pop_back();
+    MakeChain(slot);
+    TfsExpressionNode* node = slot.get();
+    if (node->Left) slots.push_back(&node->Left);
+    if (node->Right) slots.push_back(&node->Right);
+    if (auto* chain = dynamic_cast<TfsChainNode*>(node)) {
+      for (const auto& link : chain->Links()) slots.push_back(&link->Right);
+    }
+  }
+}
+
 std::string TfsExpressionBuilder::Complete() {
+  Close();
   if (!completed_) {
     completed_ = true;
     std::unique_ptr<TfsExpressionNode> root = std::move(scaffold_->Left);
@@ -164,6 +212,7 @@ std::string TfsExpressionBuilder::Complete() {
 TfsTypeDescriptor TfsExpressionBuilder::Infer(TfsExpressionNode* node, std::string& errorPos) {
   if (!node) return {tcVariant, ""};
   if (node->IsOperand()) return {node->TypeCode, node->TypeName};
+  if (auto* chain = dynamic_cast<TfsChainNode*>(node)) return InferChain(*chain, errorPos);
 
   auto* op = static_cast<TfsOperatorNode*>(node);
   // An operator without its operands cannot be evaluated.
@@ -173,21 +222,42 @@ TfsTypeDescriptor TfsExpressionBuilder::Infer(TfsExpressionNode* node, std::stri
     if (errorPos.empty()) errorPos = op->SourcePos.empty() ? "0:0" : op->SourcePos;
     return {tcVariant, ""};
   }
-  TfsTypeDescriptor left = Infer(op->Left.get(), errorPos);
-  TfsTypeDescriptor right = Infer(op->Right.get(), errorPos);
-  op->BothBoolean = left.Code == tcBoolean && right.Code == tcBoolean;
+  const TfsTypeDescriptor left = Infer(op->Left.get(), errorPos);
+  const TfsTypeDescriptor right = Infer(op->Right.get(), errorPos);
   op->RightSlot = ValueSlot(op->Right.get());
   op->LeftSlot = op->RightSlot != nullptr ? ValueSlot(op->Left.get()) : nullptr;
+  return InferOperator(*op, left, right, errorPos);
+}
 
-  const TfsOperatorCode code = op->OpCode;
+// The links in order, each over the type the run has come to so far: the operands are
+// inferred in the order the nested operators would infer them.
+TfsTypeDescriptor TfsExpressionBuilder::InferChain(TfsChainNode& chain, std::string& errorPos) {
+  TfsTypeDescriptor type = Infer(chain.Left.get(), errorPos);
+  for (const auto& link : chain.Links()) {
+    const TfsTypeDescriptor right = Infer(link->Right.get(), errorPos);
+    link->RightSlot = ValueSlot(link->Right.get());
+    link->LeftSlot = nullptr;  // the left value is the run's, computed
+    type = InferOperator(*link, type, right, errorPos);
+  }
+  chain.TypeCode = type.Code;
+  chain.TypeName = type.Name;
+  return type;
+}
+
+TfsTypeDescriptor TfsExpressionBuilder::InferOperator(TfsOperatorNode& op,
+                                                      const TfsTypeDescriptor& left,
+                                                      const TfsTypeDescriptor& right,
+                                                      std::string& errorPos) {
+  op.BothBoolean = left.Code == tcBoolean && right.Code == tcBoolean;
+  const TfsOperatorCode code = op.OpCode;
   TfsTypeDescriptor result = left;
   if (!(code == opIs && left.Code == tcClass && right.Code == tcClass)) {
     const bool fits = TypesCompatible(TfsTypeRec(left.Code, left.Name),
                                       TfsTypeRec(right.Code, right.Name), expression_.Session) &&
                       Admits(left.Code, code);
     if (!fits) {
-      if (errorPos.empty()) errorPos = op->SourcePos;
-      op->TypeCode = left.Code;
+      if (errorPos.empty()) errorPos = op.SourcePos;
+      op.TypeCode = left.Code;
       return result;
     }
   }
@@ -198,8 +268,8 @@ TfsTypeDescriptor TfsExpressionBuilder::Infer(TfsExpressionNode* node, std::stri
   if (code == opDivFloat && left.Code == tcInteger && right.Code == tcInteger)
     result = {tcFloat, ""};
   if (IsComparison(code) || code == opIn || code == opIs) result = {tcBoolean, ""};
-  op->TypeCode = result.Code;
-  op->TypeName = result.Name;
+  op.TypeCode = result.Code;
+  op.TypeName = result.Name;
   return result;
 }
 
@@ -207,7 +277,9 @@ char FoldCompoundAssignment(TfsExpression& expression, const TfsDesignator& targ
   TfsExpressionNode* root = expression.Root();
   if (!dynamic_cast<const TfsVariableDesignator*>(&target) || !root || root->IsOperand())
     return ' ';
-  auto* op = static_cast<TfsOperatorNode*>(root);
+  // A chain is folded from its first operand on: x := x + a + b is not x += a + b.
+  auto* op = dynamic_cast<TfsOperatorNode*>(root);
+  if (op == nullptr) return ' ';
   // "&" shares the code of "+" but joins texts with numbers; "+=" would add them.
   if (op->Concatenates) return ' ';
   const TfsOperatorCode code = op->OpCode;

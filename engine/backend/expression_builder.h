@@ -1,7 +1,8 @@
 #pragma once
 // Building an expression: the builder feeds operands and operator texts in source order;
-// InsertOperator places each operator by its binding level, and Complete removes the
-// scaffolding, hands the tree to the expression and infers the static types.
+// InsertOperator places each operator by its binding level, Close turns runs of
+// left-associated operators into chain nodes, and Complete removes the scaffolding, hands
+// the tree to the expression and infers the static types.
 
 #include <memory>
 #include <string>
@@ -14,7 +15,8 @@ namespace qor {
 class TfsDesignator;
 class TfsSetExpression;
 
-// Deepest expression tree the builder accepts; evaluation recurses along it.
+// Deepest expression tree the builder accepts; evaluation recurses along it (a chain node
+// counts once, its operands one level deeper).
 inline constexpr int kMaxExpressionDepth = 1000;
 
 // Static type of an item or expression: a type code and a type name.
@@ -36,6 +38,10 @@ class TfsExpressionBuilder {
   void AppendConstant(const Variant& value);
   void AppendDesignator(std::unique_ptr<TfsDesignator> designator);
   void AppendSet(std::unique_ptr<TfsSetExpression> set);
+  // Ends the building: runs of left-associated binary operators become chain nodes, so that
+  // the tree's depth is its real nesting (brackets, unary operators, operands within
+  // operands). Complete does it when it has not been done.
+  void Close();
   // Finishes the tree, hands it to the expression and infers the types; returns the
   // position of the first operator whose operands do not fit, or an empty text. Again after
   // that, it infers the types once more.
@@ -49,10 +55,15 @@ class TfsExpressionBuilder {
  private:
   void AttachNode(std::unique_ptr<TfsExpressionNode> node);
   TfsTypeDescriptor Infer(TfsExpressionNode* node, std::string& errorPos);
+  // The type of one operator over operands of the types given; checks that they fit.
+  TfsTypeDescriptor InferOperator(TfsOperatorNode& op, const TfsTypeDescriptor& left,
+                                  const TfsTypeDescriptor& right, std::string& errorPos);
+  TfsTypeDescriptor InferChain(TfsChainNode& chain, std::string& errorPos);
 
   TfsExpression& expression_;
   std::unique_ptr<TfsExpressionNode> scaffold_;  // the placeholder root until Complete
   TfsExpressionNode* current_;
+  bool closed_ = false;
   bool completed_ = false;
 };
 

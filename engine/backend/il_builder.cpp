@@ -33,15 +33,10 @@ TfsILBuilder::TfsILBuilder(TfsScript* script) : script_(script) {
 
 TfsILBuilder::~TfsILBuilder() = default;
 
-void TfsILBuilder::SetSourceText(std::string_view text) {
-  mainText_ = std::make_unique<TfsParser>();
-  mainText_->SetText(text);
-}
+void TfsILBuilder::SetSourceText(const TfsParser* text) { mainText_ = text; }
 
-void TfsILBuilder::AddUnitText(const std::string& unitName, std::string_view text) {
-  auto parser = std::make_unique<TfsParser>();
-  parser->SetText(text);
-  unitTexts_[Upper(unitName)] = std::move(parser);
+void TfsILBuilder::AddUnitText(const std::string& unitName, const TfsParser* text) {
+  unitTexts_[Upper(unitName)] = text;
 }
 
 // --- Programs and blocks -------------------------------------------------------------------
@@ -93,7 +88,7 @@ TfsTypeCode TfsILBuilder::ResolveTypeName(const std::string& typeName) {
   while (program && !Named(program, "program")) program = program->Parent();
   if (!program) program = blockRoot_;
   if (program) {
-    if (const TfsXMLItem* types = program->FindChild("types")) {
+    if (const TfsXMLItem* types = TypesOf(program)) {
       if (const TfsXMLItem* alias = types->FindChild(typeName)) {
         lookup = alias->Attribute("type");
         replaced = true;
@@ -101,7 +96,7 @@ TfsTypeCode TfsILBuilder::ResolveTypeName(const std::string& typeName) {
     }
   }
   if (!replaced && GrammarRoot) {
-    if (const TfsXMLItem* types = GrammarRoot->FindChild("types")) {
+    if (const TfsXMLItem* types = TypesOf(GrammarRoot)) {
       if (const TfsXMLItem* alias = types->FindChild(typeName)) lookup = alias->Attribute("type");
     }
   }
@@ -109,6 +104,16 @@ TfsTypeCode TfsILBuilder::ResolveTypeName(const std::string& typeName) {
   const TfsTypeCode code = item ? item->TypeCode : tcClass;
   if (code == tcClass) RequireClass(lookup);
   return code;
+}
+
+// The types section of a program, unit or grammar, found once for each.
+const TfsXMLItem* TfsILBuilder::TypesOf(const TfsXMLItem* program) {
+  for (const auto& [known, types] : typesOf_) {
+    if (known == program) return types;
+  }
+  const TfsXMLItem* types = program->FindChild("types");
+  typesOf_.emplace_back(program, types);
+  return types;
 }
 
 TfsClassVariable* TfsILBuilder::RequireClass(const std::string& name) {
@@ -134,7 +139,7 @@ void TfsILBuilder::CheckAssignable(const TfsCustomVariable* target,
 }
 
 void TfsILBuilder::NoteErrorPosition(const TfsXMLItem* element) {
-  std::string pos = element->Attribute("pos");
+  std::string pos = element->PosText();
   if (!pos.empty()) currentPos_ = std::move(pos);
 }
 

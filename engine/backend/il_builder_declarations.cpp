@@ -43,7 +43,7 @@ TfsProcVariable* TfsILBuilder::CreateRoutine(TfsXMLItem* element, TfsScript* sco
                                              const std::string& name, bool isFunction,
                                              const std::string& typeName, TfsTypeCode typeCode) {
   auto routine = std::make_unique<TfsProcVariable>(name, isFunction, scope, typeName, typeCode);
-  routine->SourcePos = element->Attribute("pos");
+  routine->SourcePos = element->PosText();
   routine->UnitName = unitName_;
   TfsProcVariable* raw = scope->AddItem(name, std::move(routine));
   for (int i = 0; i < element->ChildCount(); ++i)
@@ -177,7 +177,9 @@ void TfsILBuilder::BuildUses(TfsXMLItem* element, TfsScript* scope) {
     if (hostILDepth_ + depth > kMaxHostILDepth) Fail(std::string(SExpressionTooComplex));
     hostILDepth_ += depth;
     ++ilUnitDepth_;
+    const size_t knownTypes = typesOf_.size();
     BuildBlock(document.Root(), scope);
+    typesOf_.resize(knownTypes);  // the document's elements go with it
     --ilUnitDepth_;
     hostILDepth_ -= depth;
   } else {

@@ -53,6 +53,7 @@ std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element
   auto expression = std::make_unique<TfsExpression>(script_);
   TfsExpressionBuilder builder(*expression);
   FillExpression(element, builder, scope);
+  builder.Close();
   if (builder.Depth() > kMaxExpressionDepth) Fail(std::string(SExpressionTooComplex));
   expression->SourceText = SourceTextOf(element);
   const std::string errorPos = builder.Complete();
@@ -80,7 +81,7 @@ void TfsILBuilder::FillExpression(TfsXMLItem* element, TfsExpressionBuilder& exp
     TfsXMLItem* child = element->Child(i);
     NoteErrorPosition(child);
     expression.Expression().SourcePos = currentPos_;
-    const std::string name = Lower(child->Name());
+    const std::string_view name = IlKindName(child->Kind());
     if (name == "op") {
       const std::string text = Lower(TextOf(child));
       // A dangling operator (last, or followed by another binary operator) has no operand.
@@ -105,10 +106,10 @@ void TfsILBuilder::FillExpression(TfsXMLItem* element, TfsExpressionBuilder& exp
 
 std::string TfsILBuilder::SourceTextOf(const TfsXMLItem* element) const {
   if (ilUnitDepth_ > 0) return {};
-  const TfsParser* text = mainText_.get();
+  const TfsParser* text = mainText_;
   if (!unitName_.empty()) {
     auto found = unitTexts_.find(Upper(unitName_));
-    text = found != unitTexts_.end() ? found->second.get() : nullptr;
+    text = found != unitTexts_.end() ? found->second : nullptr;
   }
   if (!text) return {};
   auto offset = [text](const std::string& pos) {
@@ -118,8 +119,8 @@ std::string TfsILBuilder::SourceTextOf(const TfsXMLItem* element) const {
     const int column = std::atoi(pos.c_str() + colon + 1);
     return text->OffsetOfRowCol(column, row);
   };
-  const int from = offset(element->Attribute("pos"));
-  const int to = offset(element->Attribute("pos1"));
+  const int from = offset(element->PosText());
+  const int to = offset(element->Pos1Text());
   if (from < 1 || to < from) return {};
   const std::string_view source = text->Text();
   const size_t start = static_cast<size_t>(from - 1);

@@ -29,7 +29,7 @@ using namespace il;
 
 template <class T>
 T* TfsILBuilder::NewStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
-  return list->AddStatement(std::make_unique<T>(scope, element->Attribute("pos"), unitName_));
+  return list->AddStatement(std::make_unique<T>(scope, element->PosText(), unitName_));
 }
 
 void TfsILBuilder::BuildStatementList(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
@@ -37,7 +37,7 @@ void TfsILBuilder::BuildStatementList(TfsXMLItem* element, TfsScript* scope, Tfs
 }
 
 void TfsILBuilder::BuildStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
-  const std::string name = Lower(element->Name());
+  const std::string_view name = IlKindName(element->Kind());
   NoteErrorPosition(element);
   if (name == "assignstmt")
     BuildAssignment(element, scope, list);
@@ -280,7 +280,7 @@ void TfsILBuilder::BuildTry(TfsXMLItem* element, TfsScript* scope, TfsStatement*
 
 void TfsILBuilder::BuildReturn(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() == 1) {
-    const std::string pos = element->Child(0)->Attribute("pos");
+    const std::string pos = element->Child(0)->PosText();
     auto designator = NewElement("dsgn", "pos=\"" + pos + "\"");
     designator->AttachChild(NewElement("node", "text=\"Result\" pos=\"" + pos + "\""));
     element->InsertChild(0, std::move(designator));

@@ -17,13 +17,13 @@ std::string Lower(std::string_view text);
 // Equal without regard to ASCII case.
 bool SameText(std::string_view a, std::string_view b);
 
+// name: an IL element name in lower case. The element's kind was found from its name
+// without case when the element was made.
 inline bool Named(const TfsXMLItem* element, std::string_view name) {
-  return SameText(element->Name(), name);
+  return IlKindName(element->Kind()) == name;
 }
 
-inline std::string TextOf(const TfsXMLItem* element) {
-  return element->Attribute("text");
-}
+inline std::string TextOf(const TfsXMLItem* element) { return element->Text(); }
 
 // A compile error: the builder catches the first one and stores it with its position.
 [[noreturn]] void Fail(std::string message);

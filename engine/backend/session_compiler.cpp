@@ -16,10 +16,9 @@ void BuildParsedProgram(TfsScript& script, TfsILParser& parser) {
   TfsILBuilder builder(&script);
   builder.GrammarRoot = parser.GrammarRoot();
   builder.VarsMustBeDeclared = parser.VarsMustBeDeclared;
-  if (const TfsParser* main = parser.SourceTokenizer("")) builder.SetSourceText(main->Text());
+  builder.SetSourceText(parser.SourceTokenizer(""));
   for (const std::string& unit : parser.UsedUnits) {
-    if (const TfsParser* source = parser.SourceTokenizer(unit))
-      builder.AddUnitText(unit, source->Text());
+    if (const TfsParser* source = parser.SourceTokenizer(unit)) builder.AddUnitText(unit, source);
   }
   builder.BuildProgram(parser.ILDocument.Root());
 }

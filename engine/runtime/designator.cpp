@@ -357,13 +357,9 @@ Variant TfsDesignator::Walk(const Variant* toStore) {
 
 // --- Specialised kinds ---------------------------------------------------------------------
 
-Variant TfsVariableDesignator::GetValue() {
-  return RefItem->GetValue();
-}
+Variant TfsVariableDesignator::GetValue() { return RefItem->GetValue(); }
 
-void TfsVariableDesignator::SetValue(const Variant& value) {
-  RefItem->SetValue(value);
-}
+void TfsVariableDesignator::SetValue(const Variant& value) { RefItem->SetValue(value); }
 
 int TfsDesignator::CharIndex() {
   if (indexSourcesOf_ != IndexExpr) {
@@ -420,18 +416,10 @@ void TfsDesignator::WriteElement(const Variant& value) {
   RefItem->Value.ArrayPut(std::span<const int32_t>(index.data(), static_cast<size_t>(dims)), value);
 }
 
-Variant TfsStringDesignator::GetValue() {
-  return ReadChar();
-}
-void TfsStringDesignator::SetValue(const Variant& value) {
-  WriteChar(value);
-}
-Variant TfsArrayDesignator::GetValue() {
-  return ReadElement();
-}
-void TfsArrayDesignator::SetValue(const Variant& value) {
-  WriteElement(value);
-}
+Variant TfsStringDesignator::GetValue() { return ReadChar(); }
+void TfsStringDesignator::SetValue(const Variant& value) { WriteChar(value); }
+Variant TfsArrayDesignator::GetValue() { return ReadElement(); }
+void TfsArrayDesignator::SetValue(const Variant& value) { WriteElement(value); }
 
 // --- Set constructor -----------------------------------------------------------------------
 
@@ -441,9 +429,7 @@ void TfsSetExpression::AddExpr(std::unique_ptr<TfsCustomVariable> expression) {
   Add(std::move(expression));
 }
 
-void TfsSetExpression::AddRangeMarker() {
-  Add(nullptr);
-}
+void TfsSetExpression::AddRangeMarker() { Add(nullptr); }
 
 Variant TfsSetExpression::GetValue() {
   const int n = EntryCount();

@@ -1,5 +1,6 @@
 #include "engine/runtime/expression.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <typeinfo>
@@ -53,9 +54,7 @@ int LevelOfCode(TfsOperatorCode code) noexcept {
   return 7;
 }
 
-Variant BoolValue(bool b) noexcept {
-  return Variant(b);
-}
+Variant BoolValue(bool b) noexcept { return Variant(b); }
 
 // An item read by the common GetValue, which does not look at the need-result flag that a
 // path would set first.
@@ -67,13 +66,16 @@ bool PlainItem(const TfsCustomVariable* item) noexcept {
 
 // --- Operator node classes ---------------------------------------------------------------
 
-#define QOR_BINARY_NODE(Class, Code, Expr)                                     \
-  class Class : public TfsOperatorNode {                                       \
-   public:                                                                     \
-    Class() : TfsOperatorNode(Code) {}                                         \
-    Variant GetValue() override {                                              \
-      return Combine([](const Variant& a, const Variant& b) { return Expr; }); \
-    }                                                                          \
+#define QOR_BINARY_NODE(Class, Code, Expr)                                              \
+  class Class : public TfsOperatorNode {                                                \
+   public:                                                                              \
+    Class() : TfsOperatorNode(Code) {}                                                  \
+    Variant GetValue() override { return Combine(Op); }                                 \
+    bool Chains() const noexcept override { return true; }                              \
+    Variant Fold(Variant&& left) override { return FoldWith(left, Op); }                \
+                                                                                        \
+   private:                                                                             \
+    static Variant Op(const Variant& a, const Variant& b) { return Expr; }              \
   }
 
 QOR_BINARY_NODE(TGreatNode, opGreat, BoolValue(a > b));
@@ -82,10 +84,9 @@ QOR_BINARY_NODE(TLessEqNode, opLessEq, BoolValue(a <= b));
 QOR_BINARY_NODE(TGreatEqNode, opGreatEq, BoolValue(a >= b));
 QOR_BINARY_NODE(TNonEqNode, opNonEq, BoolValue(a != b));
 QOR_BINARY_NODE(TEqNode, opEq, BoolValue(a == b));
-QOR_BINARY_NODE(TPlusNode, opPlus, a + b);
 QOR_BINARY_NODE(TMinusNode, opMinus, a - b);
 QOR_BINARY_NODE(TXorNode, opXor, VarXor(a, b));
-QOR_BINARY_NODE(TMulNode, opMul, a* b);
+QOR_BINARY_NODE(TMulNode, opMul, a * b);
 QOR_BINARY_NODE(TDivFloatNode, opDivFloat, VarDiv(a, b));
 QOR_BINARY_NODE(TDivIntNode, opDivInt, VarIntDiv(a, b));
 QOR_BINARY_NODE(TModNode, opMod, VarMod(a, b));
@@ -93,6 +94,22 @@ QOR_BINARY_NODE(TShlNode, opShl, VarShl(a, b));
 QOR_BINARY_NODE(TShrNode, opShr, VarShr(a, b));
 
 #undef QOR_BINARY_NODE
+
+// In a chain the sum builds on the running value: a text grows in place.
+class TPlusNode : public TfsOperatorNode {
+ public:
+  TPlusNode() : TfsOperatorNode(opPlus) {}
+  Variant GetValue() override {
+    return Combine([](const Variant& a, const Variant& b) { return a + b; });
+  }
+  bool Chains() const noexcept override { return true; }
+  Variant Fold(Variant&& left) override {
+    Variant rightScratch;
+    const Variant& b = RightSlot ? *RightSlot : (rightScratch = Right->GetValue());
+    VarAddInPlace(left, b);
+    return std::move(left);
+  }
+};
 
 // BasicScript "&": concatenation when the left value is a string, else addition.
 class TStrCatNode : public TfsOperatorNode {
@@ -108,31 +125,44 @@ class TStrCatNode : public TfsOperatorNode {
     }
     return a + b;
   }
+  bool Chains() const noexcept override { return true; }
+  Variant Fold(Variant&& left) override {
+    Variant b = Right->GetValue();
+    if (left.VType() != varString) return left + b;
+    if (b.IsString()) {
+      if (!b.StrRef().empty()) left.AppendStr(b.StrRef());
+    } else {
+      left.AppendStr(b.AsString());
+    }
+    return std::move(left);
+  }
 };
 
 class TOrNode : public TfsOperatorNode {
  public:
   TOrNode() : TfsOperatorNode(opOr) {}
-  Variant GetValue() override {
-    Variant a = Left->GetValue();
+  Variant GetValue() override { return Fold(Left->GetValue()); }
+  bool Chains() const noexcept override { return true; }
+  Variant Fold(Variant&& left) override {
     if (BothBoolean) {
-      if (!a.AsBoolean()) a = Right->GetValue();
-      return a;
+      if (!left.AsBoolean()) left = Right->GetValue();
+      return std::move(left);
     }
-    return VarOr(a, Right->GetValue());
+    return VarOr(left, Right->GetValue());
   }
 };
 
 class TAndNode : public TfsOperatorNode {
  public:
   TAndNode() : TfsOperatorNode(opAnd) {}
-  Variant GetValue() override {
-    Variant a = Left->GetValue();
+  Variant GetValue() override { return Fold(Left->GetValue()); }
+  bool Chains() const noexcept override { return true; }
+  Variant Fold(Variant&& left) override {
     if (BothBoolean) {
-      if (a.AsBoolean()) a = Right->GetValue();
-      return a;
+      if (left.AsBoolean()) left = Right->GetValue();
+      return std::move(left);
     }
-    return VarAnd(a, Right->GetValue());
+    return VarAnd(left, Right->GetValue());
   }
 };
 
@@ -258,12 +288,44 @@ TfsExpressionNode::~TfsExpressionNode() {
   std::vector<std::unique_ptr<TfsExpressionNode>> pending;
   if (Left) pending.push_back(std::move(Left));
   if (Right) pending.push_back(std::move(Right));
+  FreeNodes(pending);
+}
+
+void TfsExpressionNode::FreeNodes(std::vector<std::unique_ptr<TfsExpressionNode>>& pending) {
   while (!pending.empty()) {
     std::unique_ptr<TfsExpressionNode> node = std::move(pending.back());
     pending.pop_back();
     if (node->Left) pending.push_back(std::move(node->Left));
     if (node->Right) pending.push_back(std::move(node->Right));
-  }
+    if (auto* chain = dynamic_cast<TfsChainNode*>(node.get())) chain->TakeLinks(pending);
+  }  // each node goes without its children
+}
+
+// --- Chains --------------------------------------------------------------------------------
+
+TfsChainNode::TfsChainNode(std::unique_ptr<TfsExpressionNode> first,
+                           std::vector<std::unique_ptr<TfsOperatorNode>> links)
+    : TfsExpressionNode(tcVariant), links_(std::move(links)) {
+  SourcePos = links_.back()->SourcePos;
+  AttachChild(std::move(first));
+  for (const auto& link : links_) link->ParentNode = this;
+}
+
+TfsChainNode::~TfsChainNode() {
+  std::vector<std::unique_ptr<TfsExpressionNode>> pending;
+  TakeLinks(pending);
+  FreeNodes(pending);
+}
+
+void TfsChainNode::TakeLinks(std::vector<std::unique_ptr<TfsExpressionNode>>& into) {
+  for (auto& link : links_) into.push_back(std::move(link));
+  links_.clear();
+}
+
+Variant TfsChainNode::GetValue() {
+  Variant value = Left->GetValue();
+  for (const auto& link : links_) value = link->Fold(std::move(value));
+  return value;
 }
 
 void TfsExpressionNode::AttachChild(std::unique_ptr<TfsExpressionNode> child) {
@@ -284,9 +346,7 @@ std::unique_ptr<TfsExpressionNode> TfsExpressionNode::DetachChild(TfsExpressionN
   return result;
 }
 
-int TfsOperatorNode::BindingLevel() const noexcept {
-  return LevelOfCode(OpCode);
-}
+int TfsOperatorNode::BindingLevel() const noexcept { return LevelOfCode(OpCode); }
 
 TfsTypeCode TfsOperandNode::TypeCodeOfValue(const Variant& value) noexcept {
   if (value.IsBoolean()) return tcBoolean;
@@ -295,7 +355,8 @@ TfsTypeCode TfsOperandNode::TypeCodeOfValue(const Variant& value) noexcept {
   return tcInteger;
 }
 
-TfsOperandNode::TfsOperandNode(const Variant& value) : TfsExpressionNode(TypeCodeOfValue(value)) {
+TfsOperandNode::TfsOperandNode(const Variant& value)
+    : TfsExpressionNode(TypeCodeOfValue(value)) {
   Value = value;
 }
 
@@ -312,18 +373,14 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
 
 TfsDesignatorNode::~TfsDesignatorNode() = default;
 
-Variant TfsDesignatorNode::GetValue() {
-  return target_->GetValue();
-}
+Variant TfsDesignatorNode::GetValue() { return target_->GetValue(); }
 
 TfsSetNode::TfsSetNode(std::unique_ptr<TfsSetExpression> set)
     : TfsOperandNode(tcVariant), set_(std::move(set)) {}
 
 TfsSetNode::~TfsSetNode() = default;
 
-Variant TfsSetNode::GetValue() {
-  return set_->GetValue();
-}
+Variant TfsSetNode::GetValue() { return set_->GetValue(); }
 
 // --- Expression ----------------------------------------------------------------------------
 
@@ -331,9 +388,7 @@ TfsExpression::TfsExpression(TfsScript* session) : Session(session) {}
 
 TfsExpression::~TfsExpression() = default;
 
-Variant TfsExpression::GetValue() {
-  return root_ ? root_->GetValue() : Variant::Null();
-}
+Variant TfsExpression::GetValue() { return root_ ? root_->GetValue() : Variant::Null(); }
 
 void TfsExpression::SetValue(const Variant& value) {
   if (ReadOnly) return;
@@ -356,13 +411,14 @@ int TreeDepth(const TfsExpressionNode* root) {
     if (depth > deepest) deepest = depth;
     if (node->Left) pending.emplace_back(node->Left.get(), depth + 1);
     if (node->Right) pending.emplace_back(node->Right.get(), depth + 1);
+    if (auto* chain = dynamic_cast<const TfsChainNode*>(node)) {
+      for (const auto& link : chain->Links()) pending.emplace_back(link->Right.get(), depth + 1);
+    }
   }
   return deepest;
 }
 
-int TfsExpression::Depth() const {
-  return TreeDepth(root_.get());
-}
+int TfsExpression::Depth() const { return TreeDepth(root_.get()); }
 
 TfsCustomVariable* TfsExpression::DirectSource() const noexcept {
   if (!root_ || !root_->IsOperand()) return nullptr;

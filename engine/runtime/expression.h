@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/runtime/variables.h"
 #include "platform/variant.h"
@@ -66,6 +67,8 @@ class TfsExpressionNode : public TfsCustomVariable {
   void AttachChild(std::unique_ptr<TfsExpressionNode> child);
   // Takes a child out of its slot; the slot becomes free.
   std::unique_ptr<TfsExpressionNode> DetachChild(TfsExpressionNode* child);
+  // Frees the nodes and their subtrees, one node at a time.
+  static void FreeNodes(std::vector<std::unique_ptr<TfsExpressionNode>>& pending);
 
   std::unique_ptr<TfsExpressionNode> Left;
   std::unique_ptr<TfsExpressionNode> Right;
@@ -119,13 +122,20 @@ class TfsSetNode : public TfsOperandNode {
 
 class TfsOperatorNode : public TfsExpressionNode {
  public:
-  explicit TfsOperatorNode(TfsOperatorCode code) : TfsExpressionNode(tcVariant), OpCode(code) {}
+  explicit TfsOperatorNode(TfsOperatorCode code)
+      : TfsExpressionNode(tcVariant), OpCode(code) {}
 
   int BindingLevel() const noexcept override;
+  // True for the operators that read their left operand, then their right one, and combine
+  // them: those that Fold, and so a chain, can run.
+  virtual bool Chains() const noexcept { return false; }
+  // left op right, for a left value already read: what GetValue gives after reading it.
+  // May take over left's payload (a text it appends to).
+  virtual Variant Fold(Variant&& left) { return left; }
 
   TfsOperatorCode OpCode;
   bool Concatenates = false;  // BasicScript "&" (strcat): joins a text with anything
-  bool BothBoolean = false;   // both operands are Boolean: and / or short-circuit
+  bool BothBoolean = false;  // both operands are Boolean: and / or short-circuit
   // Set by the builder: where an operand's value is read in place, when it is a constant or the
   // value of a plain item (a variable, a parameter); null when it is computed. The left one
   // only when the right one is too, so that nothing runs between the two reads.
@@ -141,6 +151,34 @@ class TfsOperatorNode : public TfsExpressionNode {
     const Variant& b = RightSlot ? *RightSlot : (rightScratch = Right->GetValue());
     return op(a, b);
   }
+  // The right operand combined with a left value read before.
+  template <class Op>
+  Variant FoldWith(const Variant& left, Op op) {
+    Variant rightScratch;
+    const Variant& b = RightSlot ? *RightSlot : (rightScratch = Right->GetValue());
+    return op(left, b);
+  }
+};
+
+// A run of left-associated binary operators, (((a op b) op c) op d), as one node: its Left
+// is the first operand, and each link an operator node holding only its right operand. It
+// reads the operands from left to right and folds them in a loop, so that a chain of any
+// length takes no native frame per term.
+class TfsChainNode : public TfsExpressionNode {
+ public:
+  TfsChainNode(std::unique_ptr<TfsExpressionNode> first,
+               std::vector<std::unique_ptr<TfsOperatorNode>> links);
+  ~TfsChainNode() override;
+
+  int BindingLevel() const noexcept override { return links_.back()->BindingLevel(); }
+  Variant GetValue() override;
+
+  const std::vector<std::unique_ptr<TfsOperatorNode>>& Links() const noexcept { return links_; }
+  // Moves the links out, for FreeNodes.
+  void TakeLinks(std::vector<std::unique_ptr<TfsExpressionNode>>& into);
+
+ private:
+  std::vector<std::unique_ptr<TfsOperatorNode>> links_;  // at least one
 };
 
 // The compiled expression.
@@ -178,8 +216,8 @@ class TfsExpression : public TfsCustomExpression {
   std::unique_ptr<TfsExpressionNode> root_;
 };
 
-// Number of nodes on the longest path from the node down (0 for none), walked without
-// recursion.
+// Number of nodes on the longest path from the node down (0 for none; a chain node counts
+// once, its operands one level deeper), walked without recursion.
 int TreeDepth(const TfsExpressionNode* root);
 
 // Creates the operator node of an IL operator text (matched without case); null for a text
