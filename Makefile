@@ -5,7 +5,7 @@ BUILD ?= build
 WIN_BUILD ?= build-win32
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: test test-native test-windows demo build build-windows deps deps-windows sanitize golden clean
+.PHONY: test test-native test-windows demo build build-windows deps deps-windows sanitize tsan golden clean
 
 deps:
 	@scripts/install-deps.sh
@@ -48,6 +48,16 @@ sanitize: deps
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# ThreadSanitizer (clang): sessions on several threads at once, and the runs they make on the
+# engine's stacks. (Recursion tens of thousands deep overruns the sanitizer's own call stack,
+# so the recursion-depth tests are left out here.)
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DQOR_TSAN=ON -DQOR_BUILD_BENCH=OFF
+	cmake --build build-tsan -j $(JOBS) --target test_threads
+	TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" build-tsan/tests/test_threads \
+	  --gtest_filter='SessionThreads.*'
+
 # After an intended grammar change: rewrites the golden IL and error files from what the
 # parser now gives (review with git diff before committing).
 golden: $(BUILD)/build.ninja
@@ -55,4 +65,4 @@ golden: $(BUILD)/build.ninja
 	QOR_UPDATE_GOLDEN=1 $(BUILD)/tests/test_frontend --gtest_filter='Cases/GoldenParse.*'
 
 clean:
-	rm -rf $(BUILD) $(WIN_BUILD) build-asan
+	rm -rf $(BUILD) $(WIN_BUILD) build-asan build-tsan

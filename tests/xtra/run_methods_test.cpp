@@ -326,5 +326,38 @@ TEST_F(QorScriptRun, IndexesWithoutARunMethodLeaveTheResultAlone) {
   Free(script);
 }
 
+// Scripts recurse 10,000 deep in every method, whatever the host thread's stack; a runaway
+// recursion is the run-time error the script catches.
+TEST_F(QorScriptRun, DeepRecursionRunsInEveryMethod) {
+  struct Case {
+    MoaLong method;
+    const char* sum;      // x := Sum(10000)
+    const char* runaway;  // x := the message of F(n) = F(n + 1)
+  } const cases[] = {
+      {kRunPas,
+       "var x: Integer;\nfunction Sum(n: Integer): Integer;\nbegin\n"
+       "  if n = 0 then Result := 0 else Result := n + Sum(n - 1);\nend;\nbegin x := Sum(10000) end.",
+       "var x: String;\nfunction F(n: Integer): Integer; begin Result := F(n + 1) end;\n"
+       "begin try F(0) except x := ExceptionMessage end end."},
+      {kRunJS, "function Sum(n) { if (n == 0) return 0; return n + Sum(n - 1); }\nx = Sum(10000);",
+       "function F(n) { return F(n + 1); }\ntry { F(0); } except { x = ExceptionMessage; }"},
+      {kRunCPP,
+       "int x;\nint Sum(int n) { if (n == 0) return 0; return n + Sum(n - 1); }\n{ x = Sum(10000); }",
+       "string x;\nint F(int n) { return F(n + 1); }\n{ try { F(0); } except { x = ExceptionMessage; } }"},
+      {kRunVB,
+       "Function Sum(n)\nIf n = 0 Then\nReturn 0\nEnd If\nReturn n + Sum(n - 1)\nEnd Function\n"
+       "x = Sum(10000)\n",
+       "Function F(n)\nReturn F(n + 1)\nEnd Function\nTry\nF(0)\nCatch\nx = ExceptionMessage\n"
+       "End Try\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(MethodName(c.method));
+    EXPECT_EQ(RunOnce(c.method, c.sum, "x"), "50005000");
+    EXPECT_EQ(RunOnce(c.method, c.runaway, "x"),
+              "\"Stack overflow: script calls nested too deeply\"");
+    EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{});
+  }
+}
+
 } // namespace
 } // namespace qor::test
