@@ -233,7 +233,7 @@ TEST_F(ExpressionTest, AndOrShortCircuitOnlyForTwoBooleans) {
   };
   for (const Case& c : chains) {
     Probe right(true);
-    auto expression = std::make_unique<TfsExpression>(&session);
+    auto expression = std::make_unique<BuiltExpression>(&session);
     expression->AppendConstant(c.left);
     for (int i = 0; i < 2; ++i) {
       expression->InsertOperator(c.op);
