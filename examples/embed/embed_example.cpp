@@ -204,6 +204,19 @@ int Run() {
   Expect("stopped by the host", stopped ? "yes" : "no", "yes");
   Expect("n", session.GetVariable("n").AsString(), "998");  // after try, while and 998 passes
 
+  // 6. Run limits stop the same loop: the stop is a run-time error no script handler catches.
+  session.OnRunLine = nullptr;
+  session.Limits.MaxSteps = 10000;
+  session.Limits.TimeoutSeconds = 2.5;
+  std::string stop;
+  try {
+    session.Execute();
+  } catch (const EScriptStopped& e) {
+    stop = e.Message();
+  }
+  Expect("step limit", stop, "Script stopped: step limit of 10000 steps reached");
+  session.Limits = {};
+
   return failures == 0 ? 0 : 1;
 }
 
