@@ -253,7 +253,7 @@ void TfsRepeatStmt::Execute() {
   TfsCustomVariable* const source = ConditionSource(Condition.get());
   TfsRunBudget& budget = Program->Budget();
   for (;;) {
-    budget.Step();
+    budget.Step(*Program);
     ExecuteList();
     if (LoopShouldStop()) break;
     const bool condition = source->GetValue().AsBoolean();
@@ -267,7 +267,7 @@ void TfsWhileStmt::Execute() {
   TfsCustomVariable* const source = ConditionSource(Condition.get());
   TfsRunBudget& budget = Program->Budget();
   while (source->GetValue().AsBoolean()) {
-    budget.Step();
+    budget.Step(*Program);
     ExecuteList();
     if (LoopShouldStop()) break;
   }
@@ -282,7 +282,7 @@ void TfsForStmt::Execute() {
   if (Down ? first >= last : last >= first) {
     TfsRunBudget& budget = Program->Budget();
     for (int64_t i = first;; i += step) {
-      budget.Step();
+      budget.Step(*Program);
       Variable->Value = Variant(static_cast<int32_t>(i));
       ExecuteList();
       if (LoopShouldStop() || i == last) break;
@@ -300,7 +300,7 @@ void TfsVbForStmt::Execute() {
   Variant counter = first;
   TfsRunBudget& budget = Program->Budget();
   while (down ? counter >= last : counter <= last) {
-    budget.Step();
+    budget.Step(*Program);
     Variable->Value = counter;
     ExecuteList();
     if (LoopShouldStop()) break;
@@ -322,7 +322,7 @@ void TfsCppForStmt::Execute() {
       Expression != nullptr ? ConditionSource(Expression.get()) : nullptr;
   TfsRunBudget& budget = Program->Budget();
   while (source == nullptr || source->GetValue().AsBoolean()) {
-    budget.Step();
+    budget.Step(*Program);
     ExecuteList();
     if (LoopShouldStop()) break;
     SecondStmt->Execute();

@@ -208,7 +208,7 @@ Variant TfsProcVariable::GetValue() {
   if (Incomplete) throw Exception("Cannot call '" + Name + "' before its body is built");
   TfsCustomVariable* result = ResultVariable();
   const bool plainResult = result != nullptr && result->ValueForm() == TfsValueForm::Plain;
-  LocalSession->Budget().Step();
+  LocalSession->Budget().Step(*LocalSession);
   {
     ActivationGuard guard(*this);
     if (plainResult) {
