@@ -5,7 +5,7 @@ BUILD ?= build
 WIN_BUILD ?= build-win32
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: test test-native test-windows demo build build-windows deps deps-windows sanitize clean
+.PHONY: test test-native test-windows demo build build-windows deps deps-windows sanitize tsan golden clean
 
 deps:
 	@scripts/install-deps.sh
@@ -30,6 +30,7 @@ build-windows: deps-windows $(WIN_BUILD)/build.ninja
 test:
 	@$(MAKE) --no-print-directory test-native
 	@$(MAKE) --no-print-directory test-windows
+	@scripts/build-summary.sh $(BUILD) $(WIN_BUILD)
 
 test-native: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -37,7 +38,9 @@ test-native: build
 test-windows: build-windows
 	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 
-demo: build
+# Builds only the three programs it runs.
+demo: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target qorscript xtrahost qorScript
 	@scripts/demo.sh $(BUILD)
 
 sanitize: deps
@@ -45,5 +48,21 @@ sanitize: deps
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# ThreadSanitizer (clang): sessions on several threads at once, and the runs they make on the
+# engine's stacks. (Recursion tens of thousands deep overruns the sanitizer's own call stack,
+# so the recursion-depth tests are left out here.)
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DQOR_TSAN=ON -DQOR_BUILD_BENCH=OFF
+	cmake --build build-tsan -j $(JOBS) --target test_threads
+	TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" build-tsan/tests/test_threads \
+	  --gtest_filter='SessionThreads.*'
+
+# After an intended grammar change: rewrites the golden IL and error files from what the
+# parser now gives (review with git diff before committing).
+golden: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target test_frontend
+	QOR_UPDATE_GOLDEN=1 $(BUILD)/tests/test_frontend --gtest_filter='Cases/GoldenParse.*'
+
 clean:
-	rm -rf $(BUILD) $(WIN_BUILD) build-asan
+	rm -rf $(BUILD) $(WIN_BUILD) build-asan build-tsan

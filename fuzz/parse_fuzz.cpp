@@ -1,7 +1,6 @@
-// The grammar-driven parser on any text in the language the first byte selects: an error
-// comes with a position, a successful parse with a readable IL document. Only the language
-// directive naming an unknown language and a character code that the integer conversion
-// refuses may raise. Used units come from the input's own text.
+// The grammar-driven parser on any text in the language the first byte selects: it raises
+// nothing, an error comes with a position, a successful parse with a readable IL document.
+// Used units come from the input's own text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,15 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool parsed;
   try {
     parsed = parser.ParseToIL(input.Text);
-  } catch (const qor::EConvertError&) {
-    // a character code too large for the text-to-integer conversion
-    return 0;
   } catch (const qor::Exception& error) {
-    if (error.Message().find("not found") == std::string::npos) {
-      std::fprintf(stderr, "parse raised: %s\n", error.Message().c_str());
-      std::abort();
-    }
-    return 0;
+    std::fprintf(stderr, "parse raised: %s\n", error.Message().c_str());
+    std::abort();
   }
   // A parse that fails without a message (nothing to build) is a success of the compile.
   if (parsed && !session.ErrorMsg.empty()) std::abort();

@@ -1,9 +1,11 @@
 #include "platform/object_registry.h"
 
+#include <new>
 #include <vector>
 
 #include "platform/exceptions.h"
 #include "platform/object.h"
+#include "platform/thread_lock.h"
 
 namespace qor {
 
@@ -112,7 +114,17 @@ void FreeTableWhenEmpty() noexcept {
     }
 }
 
-TObject* Find(int64_t ref) noexcept { return handleTable != nullptr ? handleTable->Find(ref) : nullptr; }
+// Objects are made and freed on any thread. Never destroyed, like the table's use.
+RecursiveLock& TableLock() {
+    alignas(RecursiveLock) static unsigned char storage[sizeof(RecursiveLock)];
+    static RecursiveLock* const lock = ::new (static_cast<void*>(storage)) RecursiveLock();
+    return *lock;
+}
+
+TObject* Find(int64_t ref) noexcept {
+    LockHolder hold(TableLock());
+    return handleTable != nullptr ? handleTable->Find(ref) : nullptr;
+}
 
 }  // namespace
 
@@ -131,18 +143,26 @@ TObject* RefToObject(int64_t ref) {
 
 bool IsObjectRef(int64_t ref) noexcept { return Find(ref) != nullptr; }
 
-int LiveObjectCount() noexcept { return handleTable != nullptr ? handleTable->Live() : 0; }
+int LiveObjectCount() noexcept {
+    LockHolder hold(TableLock());
+    return handleTable != nullptr ? handleTable->Live() : 0;
+}
 
 namespace object_registry_detail {
 
-int32_t Register(TObject* object) { return Table().Add(object); }
+int32_t Register(TObject* object) {
+    LockHolder hold(TableLock());
+    return Table().Add(object);
+}
 
 void Unregister(int32_t ref) noexcept {
+    LockHolder hold(TableLock());
     handleTable->Remove(ref);
     if (useEnded) FreeTableWhenEmpty();
 }
 
 void EndOfUse() noexcept {
+    LockHolder hold(TableLock());
     useEnded = true;
     FreeTableWhenEmpty();
 }

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/exceptions.h"
+#include "platform/thread_slot.h"
 
 namespace qor {
 namespace {
@@ -40,9 +42,16 @@ void CheckIntegral(double r) {
     if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) throw EInvalidOp(kMsgInvalidOp);
 }
 
-uint32_t& Seed() {
-    static uint32_t seed = 0;
-    return seed;
+// The random seed is the thread's own: 0 until the thread sets it.
+ThreadSlot& SeedSlot() {
+    static ThreadSlot slot;
+    return slot;
+}
+
+uint32_t Seed() { return static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(SeedSlot().Get())); }
+
+void StoreSeed(uint32_t seed) {
+    SeedSlot().Set(reinterpret_cast<void*>(static_cast<std::uintptr_t>(seed)));
 }
 
 }  // namespace
@@ -178,18 +187,18 @@ uint8_t Ord(std::string_view s) {
 // ---- random --------------------------------------------------------------
 
 double Random() {
-    uint32_t& seed = Seed();
-    seed = seed * 134775813u + 1u;
+    const uint32_t seed = Seed() * 134775813u + 1u;
+    StoreSeed(seed);
     return seed / 4294967296.0;
 }
 
 void Randomize() {
     auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-    Seed() = static_cast<uint32_t>(ticks ^ (ticks >> 32));
+    StoreSeed(static_cast<uint32_t>(ticks ^ (ticks >> 32)));
 }
 
 uint32_t RandSeed() { return Seed(); }
 
-void SetRandSeed(uint32_t seed) { Seed() = seed; }
+void SetRandSeed(uint32_t seed) { StoreSeed(seed); }
 
 }  // namespace qor

@@ -184,8 +184,9 @@ std::string VarTypeName(uint16_t vt) {
 namespace {
 
 StrRep* SharedEmptyString() noexcept {
-  // In static storage and never destroyed, so that Variants freed during exit may still
-  // release it; it holds one reference of its own, and an empty string holds no memory.
+  // In static storage and never destroyed. Empty strings point to it without holding a
+  // reference (they own nothing), so that threads never write to it and an empty string
+  // holds no memory.
   alignas(StrRep) static unsigned char storage[sizeof(StrRep)];
   static StrRep* const rep = ::new (static_cast<void*>(storage)) StrRep();
   return rep;
@@ -197,12 +198,11 @@ void Variant::SetString(uint16_t vt, std::string_view text) {
   vt_ = vt;
   u_.i64 = 0;
   if (text.empty()) {
-    StrRep* rep = SharedEmptyString();
-    ++rep->refs;
-    u_.shared = rep;
-  } else {
-    u_.shared = NewStrRep(text.size(), [&](std::string& stored) { stored.assign(text); });
+    u_.shared = SharedEmptyString();
+    owns_ = kOwnsNothing;
+    return;
   }
+  u_.shared = NewStrRep(text.size(), [&](std::string& stored) { stored.assign(text); });
   owns_ = kOwnsShared;
 }
 
@@ -398,9 +398,10 @@ bool Variant::IsInteger() const noexcept {
 
 std::string& Variant::MutableStr() {
   StrRep* rep = Str();
-  if (rep->refs > 1) {
+  if (owns_ != kOwnsShared || rep->refs > 1) {
     StrRep* copy = NewStrRep(rep->text.size(), [&](std::string& text) { text = rep->text; });
-    --rep->refs;
+    if (owns_ == kOwnsShared) --rep->refs;
+    owns_ = kOwnsShared;
     u_.shared = copy;
     rep = copy;
   }

@@ -10,13 +10,12 @@ foreach(suite test_platform test_runtime test_frontend test_backend test_framewo
 endforeach()
 
 # Real system services: COM automation, the message box, the user's locale.
-qor_add_test_suite(test_win32 win32 qor_engine)
+# Without a display: a message box must return at once there. The locale cases know the
+# settings of two locales: the machine's (C is en-US for Wine) and German, run apart.
+qor_add_test_suite(test_win32 win32 qor_engine PROPERTIES TIMEOUT 120)
 if(TARGET test_win32)
-  # Without a display: a message box must return at once there. The locale cases know the
-  # settings of two locales: the machine's (C is en-US for Wine) and German, run apart.
-  set_tests_properties(test_win32 PROPERTIES
-    ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:"
-    TIMEOUT 120)
+  set_target_properties(test_win32 PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;-u;DISPLAY;-u;WAYLAND_DISPLAY;${CMAKE_SOURCE_DIR}/scripts/wine-run.sh")
   add_test(NAME test_win32_locale_de COMMAND test_win32 --gtest_filter=SystemLocale*)
   set_tests_properties(test_win32_locale_de PROPERTIES ENVIRONMENT "QOR_WINE_LOCALE=de_DE.UTF-8")
 endif()

@@ -1,5 +1,8 @@
 #include "tools/qorscript_input.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
@@ -50,6 +53,29 @@ std::string UnitPath(const std::filesystem::path& folder, const std::string& uni
   return unit;
 }
 
+// The bytes of the file; false with the system's error number when it cannot be read. A
+// folder is refused before it is opened, as some systems open one for reading.
+bool ReadWholeFile(const std::string& file, std::string& text, int& error) {
+  std::error_code status;
+  if (std::filesystem::is_directory(file, status)) {
+    error = EISDIR;
+    return false;
+  }
+  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  if (!stream) {
+    error = errno;
+    return false;
+  }
+  text.clear();
+  char buffer[65536];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
+  const bool failed = std::ferror(stream) != 0;
+  error = failed ? errno : 0;
+  std::fclose(stream);
+  return !failed;
+}
+
 }  // namespace
 
 bool ChooseLanguage(const std::string& given, const std::string& file, std::string& language,
@@ -71,13 +97,12 @@ bool ReadScript(const std::string& file, std::string& source) {
     source.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     return true;
   }
-  try {
-    source = LoadTextFile(file);
-    return true;
-  } catch (const Exception& e) {
-    std::cerr << "qorscript: " << e.Message() << "\n";
+  int error = 0;
+  if (!ReadWholeFile(file, source, error)) {
+    std::cerr << "qorscript: " << file << ": " << std::strerror(error) << "\n";
     return false;
   }
+  return true;
 }
 
 void ReadUnitsBeside(TfsScript& session, const std::string& file) {
@@ -85,7 +110,7 @@ void ReadUnitsBeside(TfsScript& session, const std::string& file) {
       file == "-" ? std::filesystem::path() : std::filesystem::path(file).parent_path();
   session.OnGetUnit = [folder = std::move(folder)](TfsScript*, const std::string& unit,
                                                    std::string& text) {
-    text = LoadTextFile(UnitPath(folder, unit));
+    text = LoadUnitFile(UnitPath(folder, unit));
   };
 }
 

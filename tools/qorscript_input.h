@@ -14,8 +14,9 @@ namespace qor::tools {
 bool ChooseLanguage(const std::string& given, const std::string& file, std::string& language,
                     std::string& problem);
 
-// The script text: standard input for "-", else the file. False, with the message written to
-// standard error, when the file cannot be read.
+// The script text: standard input for "-", else the file. False, with "qorscript: FILE: "
+// and the system's reason (such as "Is a directory") written to standard error, when the
+// file cannot be read.
 bool ReadScript(const std::string& file, std::string& source);
 
 // Units named in uses clauses are read from the script file's folder, or else as named.

@@ -3,6 +3,7 @@
 #include "engine/backend/script_runner.h"
 #include "platform/app_title.h"
 #include "platform/class_builder.h"
+#include "platform/exceptions.h"
 #include "platform/message_box.h"
 #include "xtra/lingo_result.h"
 #include "xtra/run_settings.h"
@@ -51,6 +52,10 @@ void TmyScript::RunScript(const std::string& language, std::string_view code, co
 }
 
 void TmyScript::ReportCodeError(int line, int column, const std::string& message) {
+  CallMovieHandler("CodeError", line, column, message);
+}
+
+void TmyScript::CallMovieHandler(const char* handler, int line, int column, const std::string& message) {
   VQPtr<IVQArgList> args = NewArgList();
   args->AddInteger(line);
   args->AddInteger(column);
@@ -58,14 +63,27 @@ void TmyScript::ReportCodeError(int line, int column, const std::string& message
   VQPtr<IVQSymbolManager> symbols = GetSymbols();
   if (!symbols) return;
   VQPtr<IVQValue> ignored;
-  CallHandler(args.get(), symbols->SymbolOf("CodeError"), ignored);
+  CallHandler(args.get(), symbols->SymbolOf(handler), ignored);
+}
+
+void TmyScript::ReportRuntimeError(int line, int column, const std::string& message) {
+  CallMovieHandler("RuntimeError", line, column, message);
 }
 
 void TmyScript::RunMethod(const std::string& language, IVQArgList& args, IVQValue& result) {
   const std::string code = ArgumentText(args, 1);
   const std::string variableName = ArgumentText(args, 2);
   Variant value;
-  RunScript(language, code, variableName, value);
+  // An error the script did not catch goes to the movie, and the call returns no value.
+  try {
+    RunScript(language, code, variableName, value);
+  } catch (const Exception& error) {
+    ReportRuntimeError(error.Position().Line, error.Position().Column, error.Message());
+    throw;
+  } catch (const std::exception& error) {
+    ReportRuntimeError(0, 0, error.what());
+    throw;
+  }
   StoreLingoResult(value, result);
 }
 

@@ -33,6 +33,9 @@ public:
                  Variant& result);
   // Calls the movie handler "CodeError" with the line, the column and the message.
   void ReportCodeError(int line, int column, const std::string& message);
+  // Calls the movie handler "RuntimeError" with the line and the column of the statement that
+  // raised (0, 0 when none is known) and the message.
+  void ReportRuntimeError(int line, int column, const std::string& message);
 
   // The published methods: (me, code, returnVar).
   void runPas(IVQArgList* args, IVQValue* result, bool& handled);
@@ -43,7 +46,11 @@ public:
   TDataModule1& DataModule() const noexcept { return *dataModule_; }
 
 private:
+  // Runs the method's script; an uncaught run-time error goes to ReportRuntimeError and
+  // leaves as an exception, so that the call returns no value.
   void RunMethod(const std::string& language, IVQArgList& args, IVQValue& result);
+
+  void CallMovieHandler(const char* handler, int line, int column, const std::string& message);
 
   std::unique_ptr<TDataModule1> dataModule_;
 };

@@ -287,6 +287,35 @@ void TfsILBuilder::BuildParameterGroup(TfsXMLItem* group, TfsProcVariable* routi
   }
 }
 
+namespace {
+
+// The returns that nothing follows in a routine body, at the end of the list or of the
+// branches of an if that ends it, become TfsReturnStmt: no exit flag to set and test.
+void EndReturnsWithoutExit(TfsStatement& body) {
+  std::vector<TfsStatement*> tails{&body};
+  while (!tails.empty()) {
+    TfsStatement& list = *tails.back();
+    tails.pop_back();
+    const int count = list.Count();
+    if (count == 0) continue;
+    TfsStatement* last = list.Statement(count - 1);
+    if (auto* branch = dynamic_cast<TfsIfStmt*>(last)) {
+      tails.push_back(branch);
+      tails.push_back(branch->ElseStmt.get());
+      continue;
+    }
+    auto* exitStmt = dynamic_cast<TfsExitStmt*>(last);
+    if (exitStmt == nullptr || !exitStmt->AfterResult) continue;
+    auto statement = std::make_unique<TfsReturnStmt>(exitStmt->Program, exitStmt->SourcePos,
+                                                     exitStmt->UnitName);
+    statement->Add(list.Remove(list.Statement(count - 2)));
+    list.Remove(exitStmt);  // freed here
+    list.AddStatement(std::move(statement));
+  }
+}
+
+}  // namespace
+
 void TfsILBuilder::BuildRoutineBody(TfsXMLItem* element, TfsScript* scope) {
   std::string name;
   if (Named(element, "procedure")) {
@@ -299,6 +328,7 @@ void TfsILBuilder::BuildRoutineBody(TfsXMLItem* element, TfsScript* scope) {
   if (!routine) Fail(NameMessage(SIdRedeclared, name));
   routine->Incomplete = true;
   BuildBlock(element, routine->LocalSession.get());
+  EndReturnsWithoutExit(*routine->LocalSession->ProgramStatement);
   routine->Incomplete = false;
 }
 
@@ -638,10 +668,19 @@ void TfsILBuilder::BuildAssignment(TfsXMLItem* element, TfsScript* scope, TfsSta
 
 void TfsILBuilder::BuildCall(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() == 0) return;
+  std::string modificator;
+  if (element->ChildCount() > 1) modificator = TextOf(element->Child(1));
+  if (modificator == "+" || modificator == "-") {
+    auto* statement = NewStatement<TfsIncrementStmt>(element, scope, list);
+    statement->Down = modificator == "-";
+    statement->Designator = BuildDesignator(element->Child(0), scope, dpPlain);
+    if (statement->Designator->ReadOnly) Fail(std::string(SLeftCantAssigned));
+    return;
+  }
   auto* statement = NewStatement<TfsCallStmt>(element, scope, list);
   std::unique_ptr<TfsDesignator> designator = BuildDesignator(element->Child(0), scope, dpPlain);
   if (element->ChildCount() > 1) {
-    statement->Modificator = TextOf(element->Child(1));
+    statement->Modificator = std::move(modificator);
     if (designator->ReadOnly) Fail(std::string(SLeftCantAssigned));
   }
   statement->Designator = std::move(designator);
@@ -784,10 +823,14 @@ void TfsILBuilder::BuildReturn(TfsXMLItem* element, TfsScript* scope, TfsStateme
     auto designator = NewElement("dsgn", "pos=\"" + pos + "\"");
     designator->AttachChild(NewElement("node", "text=\"Result\" pos=\"" + pos + "\""));
     element->InsertChild(0, std::move(designator));
+    const int before = list->Count();
     BuildAssignment(element, scope, list);
+    NewStatement<TfsExitStmt>(element, scope, list)->AfterResult = list->Count() == before + 2;
+    return;
   }
   NewStatement<TfsExitStmt>(element, scope, list);
 }
+
 
 void TfsILBuilder::BuildWith(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   size_t added = 0;

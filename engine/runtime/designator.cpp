@@ -10,6 +10,7 @@
 #include "engine/backend/il_builder.h"
 #include "engine/frontend/xml_document.h"
 #include "engine/runtime/helpers.h"
+#include "engine/runtime/run_context.h"
 #include "engine/runtime/script.h"
 #include "platform/exceptions.h"
 
@@ -17,33 +18,15 @@ namespace qor {
 
 namespace {
 
-// Saved locals of recursive calls, one slot per nesting depth, reused so that a recursive
-// call does not allocate once the depth has been reached before.
-class SavedLocalsPool {
- public:
-  TfsSavedLocals& Acquire() {
-    if (depth_ == slots_.size()) slots_.push_back(std::make_unique<TfsSavedLocals>());
-    TfsSavedLocals& slot = *slots_[depth_++];
-    slot.clear();
-    return slot;
-  }
-  void Release() noexcept { slots_[--depth_]->clear(); }
-
- private:
-  std::vector<std::unique_ptr<TfsSavedLocals>> slots_;  // stable slots as it grows
-  size_t depth_ = 0;
-};
-
-SavedLocalsPool gSavedLocals;
-
 // Saves a running procedure's locals and restores them however the step ends.
 class RecursionGuard {
  public:
   explicit RecursionGuard(TfsProcVariable* proc) {
-    if (proc && proc->Executing) {
-      saved_ = &gSavedLocals.Acquire();
-      proc->SaveLocals(*saved_);
-    }
+    if (!proc || !proc->Executing) return;
+    // A running procedure runs within a run, which keeps the saved values.
+    pool_ = &CurrentRun()->SavedLocals;
+    saved_ = &pool_->Acquire();
+    proc->SaveLocals(*saved_);
   }
   ~RecursionGuard() {
     try {
@@ -58,65 +41,14 @@ class RecursionGuard {
     TfsSavedLocals* saved = saved_;
     saved_ = nullptr;
     TfsProcVariable::RestoreLocals(*saved);
-    gSavedLocals.Release();
+    pool_->Release();
   }
   RecursionGuard(const RecursionGuard&) = delete;
   RecursionGuard& operator=(const RecursionGuard&) = delete;
 
  private:
+  TfsSavedLocalsPool* pool_ = nullptr;
   TfsSavedLocals* saved_ = nullptr;
-};
-
-// Script calls nested in one another; deeper recursion is a run-time error rather than an
-// overflow of the process stack. Besides the count, the native stack the nested calls use is
-// bounded: a call deep inside nested statements costs much more than a plain one. The budget
-// leaves room, within a 1 MB thread stack, for the host's own frames and for the deepest
-// statement and expression nesting the parser accepts below the last call.
-constexpr int kMaxCallDepth = 1000;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::uintptr_t kFrameScale = 4;  // instrumented frames are several times larger
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::uintptr_t kFrameScale = 4;
-#else
-constexpr std::uintptr_t kFrameScale = 1;
-#endif
-#else
-constexpr std::uintptr_t kFrameScale = 1;
-#endif
-constexpr std::uintptr_t kCallStackBudget = 512 * 1024 * kFrameScale;
-int gCallDepth = 0;
-std::uintptr_t gOutermostFrame = 0;  // frame address of the outermost running call
-
-std::uintptr_t FrameAddress() noexcept {
-  return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-}
-
-bool CallStackExhausted() noexcept {
-  const std::uintptr_t here = FrameAddress();
-  const std::uintptr_t used =
-      here < gOutermostFrame ? gOutermostFrame - here : here - gOutermostFrame;
-  return used > kCallStackBudget;
-}
-
-class CallDepthGuard {
- public:
-  explicit CallDepthGuard(bool active) : active_(active) {
-    if (!active_) return;
-    if (gCallDepth == 0)
-      gOutermostFrame = FrameAddress();
-    else if (gCallDepth >= kMaxCallDepth || CallStackExhausted())
-      throw Exception("Stack overflow: script calls nested too deeply");
-    ++gCallDepth;
-  }
-  ~CallDepthGuard() {
-    if (active_) --gCallDepth;
-  }
-  CallDepthGuard(const CallDepthGuard&) = delete;
-  CallDepthGuard& operator=(const CallDepthGuard&) = delete;
-
- private:
-  bool active_;
 };
 
 // Arguments of one call, on the stack for the usual small counts. Only the values added are
@@ -371,7 +303,6 @@ Variant TfsDesignator::Walk(const Variant* toStore) {
     }
 
     const bool isProcedure = step->Kind == TfsDesignatorItem::RefKind::Procedure;
-    CallDepthGuard depth(isProcedure);
     RecursionGuard guard(isProcedure ? static_cast<TfsProcVariable*>(item) : nullptr);
 
     const int paramCount = item->ParamCount();

@@ -1,11 +1,13 @@
 #include "engine/runtime/script.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <utility>
 
 #include "engine/backend/il_builder.h"
 #include "engine/frontend/il_parser.h"
+#include "engine/runtime/run_context.h"
 #include "engine/runtime/script_tools.h"
 #include "engine/runtime/statements.h"
 #include "platform/class_builder.h"
@@ -13,6 +15,8 @@
 #include "platform/object_registry.h"
 #include "platform/text_compare.h"
 #include "platform/text_routines.h"
+#include "platform/thread_lock.h"
+#include "platform/thread_slot.h"
 
 namespace qor {
 
@@ -189,6 +193,10 @@ void TfsScript::EraseEntry(size_t index, bool freeObject) {
   const bool owned = items_[index].Owned;
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
   indexStale_ = true;
+  if (object == exceptionClassName_ || object == exceptionMessage_) {
+    exceptionClassName_ = nullptr;  // made again, both, before the next compile or run
+    exceptionMessage_ = nullptr;
+  }
   if (freeObject && owned) delete object;
 }
 
@@ -306,13 +314,17 @@ class RunScope {
 // memory) is a compile error at the start of the text.
 bool TfsScript::Compile() {
   ErrorMsg.clear();
-  try {
+  auto compile = [this] {
     // Constants the build evaluates may call the script's routines: they run within the
     // time and step limits (what the compile allocates is not the script's).
     RunScope run(*this, false);
     TfsILParser parser(this);
     parser.LoadLanguage(SyntaxType);
     if (parser.ParseToIL(LinesText())) BuildParsedProgram(*this, parser);
+  };
+  try {
+    EnsureExceptionVariables();
+    RunOnEngineStack(RunStackSize, compile);
   } catch (...) {
     ErrorMsg = FailureMessage(std::current_exception());
     ErrorPos = "1:1";
@@ -353,9 +365,33 @@ class RunFlagsScope {
 }  // namespace
 
 void TfsScript::Execute() {
-  RunFlagsScope flags(*this);
-  RunScope run(*this, true);
-  ProgramStatement->Execute();
+  EnsureExceptionVariables();
+  auto run = [this] {
+    RunFlagsScope flags(*this);
+    RunScope limits(*this, true);
+    ClearExceptionVariables();
+    ProgramStatement->Execute();
+  };
+  RunOnEngineStack(RunStackSize, run);
+}
+
+// The exception variables are the session's own, so that no other session's runs see what
+// a handler here caught; they survive Clear like host items.
+void TfsScript::EnsureExceptionVariables() {
+  if (exceptionClassName_ != nullptr && exceptionMessage_ != nullptr) return;
+  auto add = [this](const char* name) {
+    TfsCustomVariable* item = AddItem(name, std::make_unique<TfsVariable>(name, "String", tcString));
+    item->HostMark = 1;
+    return item;
+  };
+  exceptionClassName_ = add("ExceptionClassName");
+  exceptionMessage_ = add("ExceptionMessage");
+  ClearExceptionVariables();
+}
+
+void TfsScript::ClearExceptionVariables() {
+  exceptionClassName_->Value = Variant(std::string());
+  exceptionMessage_->Value = Variant(std::string());
 }
 
 void TfsScript::NotifyRunLine(const std::string& unitName, const std::string& sourcePos) {
@@ -513,36 +549,57 @@ TfsCustomVariable* TfsScript::RegisterObject(const std::string& name, TObject* o
 
 namespace {
 
-struct ModuleList {
-  std::vector<TfsRTTIModuleClass> classes;
-};
-
-ModuleList& Modules() {
-  static ModuleList list;
-  return list;
+// The module list and the global sessions are reached from any thread; the lock is
+// recursive because registering the engine's own modules comes back through
+// RegisterRTTIModule.
+RecursiveLock& ProcessLock() {
+  static RecursiveLock lock;
+  return lock;
 }
 
-bool globalFinalised = false;  // constant-initialised: readable during program exit
+std::vector<TfsRTTIModuleClass>& ModuleClasses() {
+  static std::vector<TfsRTTIModuleClass> classes;
+  return classes;
+}
 
-// Owns the global session. Constructed with the session inside, so that it is destroyed
-// before what the session's creation first brought to life.
-struct GlobalHolder {
-  GlobalHolder() : session(std::make_unique<TfsScript>()) {}
-  ~GlobalHolder() {
-    session.reset();
-    globalFinalised = true;
-  }
-  GlobalHolder(const GlobalHolder&) = delete;
-  GlobalHolder& operator=(const GlobalHolder&) = delete;
+// Readable during program exit: constant-initialised and never destroyed.
+std::atomic<bool> globalFinalised{false};
 
-  std::unique_ptr<TfsScript> session;
-  bool loading = false;
+// One thread's global session.
+struct GlobalEntry {
+  std::unique_ptr<TfsScript> session = std::make_unique<TfsScript>();
+  bool loading = false;  // its modules are loading or loaded
 };
+
+// Owns every thread's global session. Constructed with the first caller's session inside,
+// so that it is destroyed before what that session's creation first brought to life.
+struct GlobalSessions {
+  GlobalSessions() {
+    entries.push_back(std::make_unique<GlobalEntry>());
+    current.Set(entries.back().get());
+  }
+  ~GlobalSessions() {
+    globalFinalised = true;
+    LockHolder hold(ProcessLock());
+    entries.clear();
+  }
+  GlobalSessions(const GlobalSessions&) = delete;
+  GlobalSessions& operator=(const GlobalSessions&) = delete;
+
+  std::vector<std::unique_ptr<GlobalEntry>> entries;
+  ThreadSlot current;  // the calling thread's entry
+};
+
+GlobalSessions& Globals() {
+  static GlobalSessions globals;
+  return globals;
+}
 
 // The engine's own modules come first, whatever registers a module first. The flag is set
 // before, so that their registration comes back here without recursing.
 void EnsureBuiltinModules() {
   static bool registered = false;
+  LockHolder hold(ProcessLock());
   if (registered) return;
   registered = true;
   RegisterBuiltinRTTIModules();
@@ -550,14 +607,16 @@ void EnsureBuiltinModules() {
 
 }  // namespace
 
-const std::vector<TfsRTTIModuleClass>& RTTIModuleList() {
+std::vector<TfsRTTIModuleClass> RTTIModuleList() {
   EnsureBuiltinModules();
-  return Modules().classes;
+  LockHolder hold(ProcessLock());
+  return ModuleClasses();
 }
 
 void RegisterRTTIModule(TfsRTTIModuleClass moduleClass) {
   EnsureBuiltinModules();
-  std::vector<TfsRTTIModuleClass>& classes = Modules().classes;
+  LockHolder hold(ProcessLock());
+  std::vector<TfsRTTIModuleClass>& classes = ModuleClasses();
   if (std::find(classes.begin(), classes.end(), moduleClass) == classes.end())
     classes.push_back(moduleClass);
 }
@@ -565,13 +624,21 @@ void RegisterRTTIModule(TfsRTTIModuleClass moduleClass) {
 TfsScript* GlobalSession() {
   if (globalFinalised) return nullptr;
   RTTIModuleList();
-  static GlobalHolder holder;
-  if (!holder.loading) {
-    // Set first: a module that asks for the global session while loading gets it.
-    holder.loading = true;
-    holder.session->LoadRTTIModules();
+  GlobalSessions& globals = Globals();
+  auto* entry = static_cast<GlobalEntry*>(globals.current.Get());
+  if (entry == nullptr) {
+    auto owned = std::make_unique<GlobalEntry>();
+    entry = owned.get();
+    LockHolder hold(ProcessLock());
+    globals.entries.push_back(std::move(owned));
+    globals.current.Set(entry);
   }
-  return holder.session.get();
+  if (!entry->loading) {
+    // Set first: a module that asks for the global session while loading gets it.
+    entry->loading = true;
+    entry->session->LoadRTTIModules();
+  }
+  return entry->session.get();
 }
 
 }  // namespace qor

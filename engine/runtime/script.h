@@ -177,6 +177,10 @@ class TfsScript : public TComponent {
   bool ModulesLoaded = false;
   std::unique_ptr<TfsStatement> ProgramStatement;  // top-level statement list
   std::string SyntaxType = "PascalScript";
+  // Bytes of the engine stack that Compile and Execute run on (address space reserved,
+  // memory committed as used); 0 for the default of 64 MB. It bounds the depth of script
+  // calls; beyond it a run raises "Stack overflow: script calls nested too deeply".
+  size_t RunStackSize = 0;
 
  private:
   struct NameEntry {
@@ -201,6 +205,8 @@ class TfsScript : public TComponent {
   TfsCustomVariable* RegisterValueItem(const std::string& name, const std::string& typeName,
                                        const Variant& value, bool readOnly);
   void RegisterEnumValues(const std::string& typeName, std::string_view names, bool asSet);
+  void EnsureExceptionVariables();
+  void ClearExceptionVariables();
 
   TfsRunBudget ownBudget_;
   TfsRunBudget* budget_ = &ownBudget_;  // ownBudget_ or the declaring session's; not owned
@@ -210,19 +216,23 @@ class TfsScript : public TComponent {
   mutable bool indexStale_ = true;
   // Lookups since the index went stale; it is rebuilt once they would pay for it.
   mutable size_t staleLookups_ = 0;
+  TfsCustomVariable* exceptionClassName_ = nullptr;  // entries of this session; not owned here
+  TfsCustomVariable* exceptionMessage_ = nullptr;
 };
 
 // The RTTI module classes, in order; every session's LoadRTTIModules creates one instance
 // of each. Holds the engine's own modules from the first use on.
-const std::vector<TfsRTTIModuleClass>& RTTIModuleList();
+std::vector<TfsRTTIModuleClass> RTTIModuleList();
 // Appends a module class (once).
 void RegisterRTTIModule(TfsRTTIModuleClass moduleClass);
 // Registers the engine's own module classes (the system library); called once, by the first
 // use of RTTIModuleList.
 void RegisterBuiltinRTTIModules();
 
-// The process-wide session holding the system library; created (with its modules loaded)
-// on the first request. Null once the library has finalised it.
+// The calling thread's global session, holding the system library; created (with its
+// modules loaded) on the thread's first request, and kept until the library is unloaded.
+// Every thread has its own, so sessions on different threads share no items. Null once the
+// library has finalised them.
 TfsScript* GlobalSession();
 
 }  // namespace qor

@@ -36,19 +36,96 @@ void TfsStatement::ExecuteList() {
   }
 }
 
+void TfsStatement::RunStatements() {
+  if (Count() != 1) {
+    ExecuteList();
+    return;
+  }
+  TfsStatement* only = Statement(0);
+  try {
+    only->Execute();
+  } catch (Exception& error) {
+    only->NoteRaisedHere(error);
+    throw;
+  }
+}
+
 void TfsStatement::NoteRaisedHere(Exception& error) const {
   if (error.Position().Known()) return;  // an inner statement raised it
   const TfsErrorPos pos = ParseErrorPos(SourcePos);
   error.SetPosition(TSourcePosition{pos.Line, pos.Column, UnitName});
 }
 
-bool TfsStatement::LoopShouldStop() const noexcept {
-  if (Program->BreakFlag || Program->ExitFlag) return true;
-  Program->ContinueFlag = false;
-  return false;
+void TfsStatement::EndLoop() const noexcept { Program->BreakFlag = false; }
+
+// --- Conditions ----------------------------------------------------------------------------
+
+namespace {
+
+bool IsComparisonCode(TfsOperatorCode code) noexcept {
+  return code >= opGreat && code <= opEq;
 }
 
-void TfsStatement::EndLoop() const noexcept { Program->BreakFlag = false; }
+// What the comparison node of the code gives, as a bool.
+bool Compare(TfsOperatorCode code, const Variant& a, const Variant& b) {
+  switch (code) {
+    case opGreat:
+      return a > b;
+    case opLess:
+      return a < b;
+    case opLessEq:
+      return a <= b;
+    case opGreatEq:
+      return a >= b;
+    case opNonEq:
+      return a != b;
+    default:
+      return a == b;
+  }
+}
+
+// The same for two Integer values.
+constexpr bool CompareIntegers(TfsOperatorCode code, int32_t a, int32_t b) noexcept {
+  switch (code) {
+    case opGreat:
+      return a > b;
+    case opLess:
+      return a < b;
+    case opLessEq:
+      return a <= b;
+    case opGreatEq:
+      return a >= b;
+    case opNonEq:
+      return a != b;
+    default:
+      return a == b;
+  }
+}
+
+}  // namespace
+
+void TfsConditionTest::Rebind(TfsCustomVariable* condition) {
+  boundTo_ = condition;
+  source_ = TfsExpression::ValueSource(condition);
+  auto* node = dynamic_cast<const TfsOperatorNode*>(source_);
+  comparison_ = node != nullptr && IsComparisonCode(node->OpCode) ? node : nullptr;
+}
+
+const TfsOperatorNode* TfsConditionTest::PlainComparison() const noexcept {
+  if (comparison_ == nullptr || comparison_->LeftSlot == nullptr) return nullptr;
+  return comparison_;
+}
+
+bool TfsConditionTest::Test() const {
+  if (comparison_ == nullptr) return source_->GetValue().AsBoolean();
+  // The reads of the node: the left operand, then the right one.
+  const TfsOperatorNode& node = *comparison_;
+  const TfsOperatorCode code = node.OpCode;
+  if (node.LeftSlot != nullptr) return Compare(code, *node.LeftSlot, *node.RightSlot);
+  const Variant left = node.Left->GetValue();
+  if (node.RightSlot != nullptr) return Compare(code, left, *node.RightSlot);
+  return Compare(code, left, node.Right->GetValue());
+}
 
 // --- Assignments ---------------------------------------------------------------------------
 
@@ -67,6 +144,7 @@ void TfsAssignmentStmt::Prepare() {
     ConcatTail = expression->ConcatTail(VarCache);
   }
   PlainTarget = VarCache->ValueForm() == TfsValueForm::Plain ? VarCache : nullptr;
+  SourceSlot = ExprCache->ValueForm() == TfsValueForm::Plain ? &ExprCache->Value : nullptr;
 }
 
 namespace {
@@ -74,6 +152,25 @@ namespace {
 // The common SetValue of a plain item.
 inline void StorePlain(TfsCustomVariable& item, Variant&& value) {
   if (!item.ReadOnly) item.Value = std::move(value);
+}
+
+// target := target + source (or - source) for whole operands, stored in place: what the
+// Variant operator gives, an Integer for two Integers, else an Int64. False for other
+// operands and for an Int64 overflow, which the operator widens.
+inline bool CombineWhole(Variant& target, const Variant& source, bool subtract) noexcept {
+  if (target.VType() == varInteger && source.VType() == varInteger) {
+    const int64_t a = target.IntRef();
+    const int64_t b = source.IntRef();
+    target = Variant::FromInt64Fit(subtract ? a - b : a + b);
+    return true;
+  }
+  int64_t a = 0, b = 0, result = 0;
+  if (!variant_detail::WholeOperand(target, a) || !variant_detail::WholeOperand(source, b))
+    return false;
+  if (subtract ? __builtin_sub_overflow(a, b, &result) : __builtin_add_overflow(a, b, &result))
+    return false;
+  target = Variant(result);
+  return true;
 }
 
 }  // namespace
@@ -136,6 +233,9 @@ void TfsAssignPlusStmt::Execute() {
   EnsurePrepared();
   RunLine();
   const bool plain = PlainTarget == VarCache;
+  if (plain && SourceSlot != nullptr && !VarCache->ReadOnly &&
+      CombineWhole(VarCache->Value, *SourceSlot, false))
+    return;
   Variant target = plain ? VarCache->Value : VarCache->GetValue();
   const Variant source = ExprCache->GetValue();
   if (target.VType() == varString && source.VType() == varString &&
@@ -150,6 +250,9 @@ void TfsAssignPlusStmt::Execute() {
 void TfsAssignMinusStmt::Execute() {
   EnsurePrepared();
   RunLine();
+  if (PlainTarget == VarCache && SourceSlot != nullptr && !VarCache->ReadOnly &&
+      CombineWhole(VarCache->Value, *SourceSlot, true))
+    return;
   const Variant target = VarCache->GetValue();
   VarCache->SetValue(target - ExprCache->GetValue());
 }
@@ -170,32 +273,42 @@ void TfsAssignDivStmt::Execute() {
 
 // --- Call ----------------------------------------------------------------------------------
 
-void TfsCallStmt::FindTarget() {
+void TfsCallStmt::Execute() {
+  RunLine();
+  if (!Modificator.empty()) return;
+  Designator->NeedResult = false;
+  Designator->GetValue();
+}
+
+void TfsIncrementStmt::FindTarget() {
   targetOf_ = Designator.get();
   auto* path = dynamic_cast<TfsVariableDesignator*>(Designator.get());
   target_ = path != nullptr && path->RefItem != nullptr ? path->RefItem : Designator.get();
   plainTarget_ = target_->ValueForm() == TfsValueForm::Plain;
 }
 
-void TfsCallStmt::Execute() {
+void TfsIncrementStmt::Execute() {
   RunLine();
-  if (Modificator.empty()) {
-    Designator->NeedResult = false;
-    Designator->GetValue();
-    return;
-  }
-  const char modificator = Modificator.size() == 1 ? Modificator[0] : ' ';
-  if (modificator != '+' && modificator != '-') return;
   if (targetOf_ != Designator.get()) FindTarget();
   TfsCustomVariable& target = *target_;
-  const Variant one(int32_t{1});
   if (plainTarget_) {
-    const Variant& value = target.Value;
-    StorePlain(target, modificator == '+' ? value + one : value - one);
-  } else {
-    const Variant value = target.GetValue();
-    target.SetValue(modificator == '+' ? value + one : value - one);
+    StepPlain(target);
+    return;
   }
+  const Variant one(int32_t{1});
+  const Variant value = target.GetValue();
+  target.SetValue(Down ? value - one : value + one);
+}
+
+void TfsIncrementStmt::StepOther(TfsCustomVariable& target) {
+  const Variant one(int32_t{1});
+  const Variant& value = target.Value;
+  StorePlain(target, Down ? value - one : value + one);
+}
+
+void TfsReturnStmt::Execute() {
+  RunStatements();
+  RunLine();
 }
 
 // --- If and case ---------------------------------------------------------------------------
@@ -207,10 +320,11 @@ TfsIfStmt::TfsIfStmt(TfsScript* program, std::string sourcePos, std::string unit
 
 void TfsIfStmt::Execute() {
   RunLine();
-  if (Condition->GetValue().AsBoolean())
-    ExecuteList();
+  test_.Bind(Condition.get());
+  if (test_.Test())
+    RunStatements();
   else
-    ElseStmt->Execute();
+    ElseStmt->RunStatements();
 }
 
 TfsCaseStmt::TfsCaseStmt(TfsScript* program, std::string sourcePos, std::string unitName)
@@ -239,36 +353,30 @@ bool TfsCaseSelector::Check(const Variant& value) const {
 
 // --- Loops ---------------------------------------------------------------------------------
 
-namespace {
-
-// What reading a loop condition comes down to, found once per run of the loop.
-TfsCustomVariable* ConditionSource(TfsCustomVariable* condition) {
-  return TfsExpression::ValueSource(condition);
-}
-
-}  // namespace
+// A loop's condition is bound once per run of the loop.
 
 void TfsRepeatStmt::Execute() {
   RunLine();
-  TfsCustomVariable* const source = ConditionSource(Condition.get());
+  TfsConditionTest test;
+  test.Bind(Condition.get());
   TfsRunBudget& budget = Program->Budget();
   for (;;) {
     budget.Step(*Program);
-    ExecuteList();
+    RunStatements();
     if (LoopShouldStop()) break;
-    const bool condition = source->GetValue().AsBoolean();
-    if (condition != InverseCondition) break;
+    if (test.Test() != InverseCondition) break;
   }
   EndLoop();
 }
 
 void TfsWhileStmt::Execute() {
   RunLine();
-  TfsCustomVariable* const source = ConditionSource(Condition.get());
+  TfsConditionTest test;
+  test.Bind(Condition.get());
   TfsRunBudget& budget = Program->Budget();
-  while (source->GetValue().AsBoolean()) {
+  while (test.Test()) {
     budget.Step(*Program);
-    ExecuteList();
+    RunStatements();
     if (LoopShouldStop()) break;
   }
   EndLoop();
@@ -284,7 +392,7 @@ void TfsForStmt::Execute() {
     for (int64_t i = first;; i += step) {
       budget.Step(*Program);
       Variable->Value = Variant(static_cast<int32_t>(i));
-      ExecuteList();
+      RunStatements();
       if (LoopShouldStop() || i == last) break;
     }
   }
@@ -302,7 +410,7 @@ void TfsVbForStmt::Execute() {
   while (down ? counter >= last : counter <= last) {
     budget.Step(*Program);
     Variable->Value = counter;
-    ExecuteList();
+    RunStatements();
     if (LoopShouldStop()) break;
     counter = counter + step;
   }
@@ -315,17 +423,71 @@ TfsCppForStmt::TfsCppForStmt(TfsScript* program, std::string sourcePos, std::str
       SecondStmt(std::make_unique<TfsStatement>(program, std::move(sourcePos),
                                                 std::move(unitName))) {}
 
+template <int Code>
+void TfsCppForStmt::CountTo(TfsIncrementStmt& step, TfsCustomVariable& counter,
+                            const Variant& bound) {
+  constexpr auto code = static_cast<TfsOperatorCode>(Code);
+  const Variant& value = counter.Value;
+  TfsRunBudget& budget = Program->Budget();
+  for (;;) {
+    const bool more = value.VType() == varInteger && bound.VType() == varInteger
+                          ? CompareIntegers(code, value.IntRef(), bound.IntRef())
+                          : Compare(code, value, bound);
+    if (!more) break;
+    budget.Step(*Program);
+    RunStatements();
+    if (LoopShouldStop()) break;
+    step.RunLine();
+    try {
+      step.StepPlain(counter);
+    } catch (Exception& error) {
+      step.NoteRaisedHere(error);
+      throw;
+    }
+  }
+}
+
+bool TfsCppForStmt::RunCounted(const TfsConditionTest& test) {
+  const TfsOperatorNode* comparison = test.PlainComparison();
+  if (comparison == nullptr || SecondStmt->Count() != 1) return false;
+  auto* step = dynamic_cast<TfsIncrementStmt*>(SecondStmt->Statement(0));
+  TfsCustomVariable* counter = step != nullptr ? step->PlainTarget() : nullptr;
+  if (counter == nullptr || comparison->LeftSlot != &counter->Value) return false;
+  const Variant& bound = *comparison->RightSlot;
+  switch (comparison->OpCode) {
+    case opLessEq:
+      CountTo<opLessEq>(*step, *counter, bound);
+      break;
+    case opLess:
+      CountTo<opLess>(*step, *counter, bound);
+      break;
+    case opGreatEq:
+      CountTo<opGreatEq>(*step, *counter, bound);
+      break;
+    case opGreat:
+      CountTo<opGreat>(*step, *counter, bound);
+      break;
+    default:
+      return false;
+  }
+  EndLoop();
+  return true;
+}
+
 void TfsCppForStmt::Execute() {
   RunLine();
-  FirstStmt->Execute();
-  TfsCustomVariable* const source =
-      Expression != nullptr ? ConditionSource(Expression.get()) : nullptr;
+  FirstStmt->RunStatements();
+  TfsConditionTest test;
+  if (Expression != nullptr) {
+    test.Bind(Expression.get());
+    if (RunCounted(test)) return;
+  }
   TfsRunBudget& budget = Program->Budget();
-  while (source == nullptr || source->GetValue().AsBoolean()) {
+  while (Expression == nullptr || test.Test()) {
     budget.Step(*Program);
-    ExecuteList();
+    RunStatements();
     if (LoopShouldStop()) break;
-    SecondStmt->Execute();
+    SecondStmt->RunStatements();
   }
   EndLoop();
 }

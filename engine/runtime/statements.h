@@ -17,6 +17,29 @@ class Exception;
 
 class TfsDesignator;  // access paths (designator.h)
 class TfsSetExpression;
+class TfsOperatorNode;  // expression nodes (expression.h)
+
+// A condition read as a Boolean. A comparison is made without the Boolean Variant its node
+// would build, its operands read in place when they are constants or plain items; any other
+// condition is read through what it comes down to. Bind is cheap when the condition is the
+// one bound last.
+class TfsConditionTest {
+ public:
+  void Bind(TfsCustomVariable* condition) {
+    if (condition != boundTo_) Rebind(condition);
+  }
+  bool Test() const;
+  // The comparison the condition comes down to, when it compares two operands read in
+  // place; null otherwise.
+  const TfsOperatorNode* PlainComparison() const noexcept;
+
+ private:
+  void Rebind(TfsCustomVariable* condition);
+
+  const TfsCustomVariable* boundTo_ = nullptr;
+  TfsCustomVariable* source_ = nullptr;          // not owned
+  const TfsOperatorNode* comparison_ = nullptr;  // not owned
+};
 
 // A statement list; every statement is one. Execute runs the contained statements in order
 // and stops after one that set a run flag of Program.
@@ -34,6 +57,8 @@ class TfsStatement : public TfsItemList {
     return result;
   }
   TfsStatement* Statement(int index) const noexcept { return ItemAs<TfsStatement>(index); }
+  // Runs the contained statements, a single one without the list walk.
+  void RunStatements();
 
   TfsScript* Program;     // session whose run flags are used; not owned
   std::string SourcePos;  // "line:column"
@@ -52,7 +77,11 @@ class TfsStatement : public TfsItemList {
   void NoteRaisedHere(Exception& error) const;
   // After a run of a loop body: true when the loop is to be left (break or exit);
   // otherwise clears a pending continue.
-  bool LoopShouldStop() const noexcept;
+  bool LoopShouldStop() const noexcept {
+    if (Program->BreakFlag || Program->ExitFlag) return true;
+    Program->ContinueFlag = false;
+    return false;
+  }
   // At the end of a loop, however it ended.
   void EndLoop() const noexcept;
 };
@@ -76,6 +105,8 @@ class TfsAssignmentStmt : public TfsStatement {
   // VarCache when Prepare found it a plain item (TfsValueForm::Plain): its Value is then
   // read and written here as its GetValue and SetValue would.
   TfsCustomVariable* PlainTarget = nullptr;  // not owned
+  // ExprCache's Value when Prepare found it a plain item: read there as its GetValue would.
+  const Variant* SourceSlot = nullptr;
 
  protected:
   // Prepares on first use when the builder has not.
@@ -115,7 +146,8 @@ class TfsAssignDivStmt : public TfsAssignmentStmt {
   void Execute() override;
 };
 
-// A call, or with a modificator "+" / "-" an increment / decrement of the designator.
+// A call whose result is dropped. A modificator other than those of TfsIncrementStmt makes
+// it do nothing.
 class TfsCallStmt : public TfsStatement {
  public:
   using TfsStatement::TfsStatement;
@@ -123,16 +155,58 @@ class TfsCallStmt : public TfsStatement {
   void Execute() override;
 
   std::unique_ptr<TfsCustomVariable> Designator;
-  std::string Modificator;  // empty, "+" or "-"
+  std::string Modificator;
+};
+
+// designator++ (or with Down, designator--) as a statement.
+class TfsIncrementStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+
+  void Execute() override;
+
+  std::unique_ptr<TfsCustomVariable> Designator;
+  bool Down = false;
+
+  // The plain item the statement steps, or null when it goes through its path.
+  TfsCustomVariable* PlainTarget() {
+    if (targetOf_ != Designator.get()) FindTarget();
+    return plainTarget_ ? target_ : nullptr;
+  }
 
  private:
-  // What an increment reads and writes: the variable of a plain-variable path, else the path;
-  // found on the first increment.
+  // What the statement reads and writes: the variable of a plain-variable path, else the
+  // path; found on the first run.
   void FindTarget();
+  // The step of a plain target: an Integer in place while it stays one.
+  void StepPlain(TfsCustomVariable& target) {
+    Variant& value = target.Value;
+    if (value.VType() == varInteger && !target.ReadOnly) {
+      const int32_t n = value.IntRef();
+      if (Down ? n != INT32_MIN : n != INT32_MAX) {
+        value = Variant(static_cast<int32_t>(Down ? n - 1 : n + 1));
+        return;
+      }
+    }
+    StepOther(target);
+  }
+  // The step of a plain target holding another value.
+  void StepOther(TfsCustomVariable& target);
+
+  friend class TfsCppForStmt;  // runs the step of its counted loop
 
   const TfsCustomVariable* targetOf_ = nullptr;  // the Designator target_ was found for
   TfsCustomVariable* target_ = nullptr;
   bool plainTarget_ = false;  // target_ is a plain item
+};
+
+// A return that nothing follows in its routine: its assignment of the result (the one
+// statement of the list), then the notice the return gives. The routine ends after it
+// without the exit flag.
+class TfsReturnStmt : public TfsStatement {
+ public:
+  using TfsStatement::TfsStatement;
+  void Execute() override;
 };
 
 // The list is the then branch.
@@ -144,6 +218,9 @@ class TfsIfStmt : public TfsStatement {
 
   std::unique_ptr<TfsCustomVariable> Condition;
   std::unique_ptr<TfsStatement> ElseStmt;
+
+ private:
+  TfsConditionTest test_;
 };
 
 // The list holds TfsCaseSelector statements.
@@ -225,6 +302,15 @@ class TfsCppForStmt : public TfsStatement {
   std::unique_ptr<TfsStatement> FirstStmt;  // init list
   std::unique_ptr<TfsCustomVariable> Expression;
   std::unique_ptr<TfsStatement> SecondStmt;  // step list
+
+ private:
+  // The counted loop "for (i = a; i <= b; i++)": the step is a lone ++ or -- of a plain
+  // item, which the condition compares with a constant or another plain item. Runs it and
+  // returns true, or returns false at once for a loop of another shape.
+  bool RunCounted(const TfsConditionTest& test);
+  // The counted loop for one comparison operator code.
+  template <int Code>
+  void CountTo(TfsIncrementStmt& step, TfsCustomVariable& counter, const Variant& bound);
 };
 
 // The list is the protected part; ExceptStmt the except or finally part.
@@ -254,6 +340,9 @@ class TfsExitStmt : public TfsStatement {
  public:
   using TfsStatement::TfsStatement;
   void Execute() override;
+
+  // Ends a return that assigns the result: the statement before it is that assignment.
+  bool AfterResult = false;
 };
 
 // Stores the designator's value into the with variable; the body follows in the enclosing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "engine/runtime/run_context.h"
 #include "engine/runtime/script.h"
 #include "engine/runtime/statements.h"
 #include "platform/exceptions.h"
@@ -206,6 +207,15 @@ class ActivationGuard {
 
 Variant TfsProcVariable::GetValue() {
   if (Incomplete) throw Exception("Cannot call '" + Name + "' before its body is built");
+  const TfsRunContext* run = CurrentRun();
+  if (run == nullptr) {
+    // Called from outside a run (a host reading a function's value): a run of its own.
+    Variant value;
+    auto call = [this, &value] { value = GetValue(); };
+    RunOnEngineStack(0, call);
+    return value;
+  }
+  CheckCallStack(*run);
   TfsCustomVariable* result = ResultVariable();
   const bool plainResult = result != nullptr && result->ValueForm() == TfsValueForm::Plain;
   LocalSession->Budget().Step(*LocalSession);

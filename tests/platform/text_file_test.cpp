@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include "platform/exceptions.h"
 #include "platform/message_box.h"
 
@@ -38,6 +42,61 @@ TEST(TextFile, MissingFileRaises) {
             EXPECT_TRUE(e.InheritsFrom("EStreamError"));
         }
     }
+}
+
+// A unique path in the temporary folder.
+std::filesystem::path TempPath(const std::string& stem) {
+    return std::filesystem::temp_directory_path() /
+           (stem + "_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+}
+
+void ExpectCannotOpen(const std::string& name, std::uintmax_t maxSize) {
+    try {
+        LoadRegularFile(name, maxSize);
+        ADD_FAILURE() << name << " was read";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "Cannot open file '" + name + "'");
+    }
+}
+
+TEST(TextFile, RegularFilesUpToTheLimitAreRead) {
+    const auto path = TempPath("qor_regular_file");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "0123456789";
+    }
+    EXPECT_EQ(LoadRegularFile(path.string(), 10), "0123456789");
+    ExpectCannotOpen(path.string(), 9);
+    std::filesystem::remove(path);
+    ExpectCannotOpen(path.string(), 10);  // gone
+}
+
+// Units: a directory, a larger file, and (where the system has them) devices and pipes are
+// refused without being read.
+TEST(TextFile, UnitFilesAreRegularFilesOfAtMost16MB) {
+    const auto folder = TempPath("qor_unit_folder");
+    std::filesystem::create_directory(folder);
+    ExpectCannotOpen(folder.string(), kMaxUnitFileSize);
+    const auto big = folder / "big.pas";
+    { std::ofstream out(big, std::ios::binary); }
+    std::filesystem::resize_file(big, kMaxUnitFileSize);
+    EXPECT_EQ(LoadUnitFile(big.string()).size(), kMaxUnitFileSize);
+    std::filesystem::resize_file(big, kMaxUnitFileSize + 1);
+    try {
+        LoadUnitFile(big.string());
+        ADD_FAILURE() << "a file over 16 MB was read";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "Cannot open file '" + big.string() + "'");
+    }
+#if defined(_WIN32)
+    for (const char* device : {"NUL", "CON"}) ExpectCannotOpen(device, kMaxUnitFileSize);
+#else
+    for (const char* device : {"/dev/zero", "/dev/null"}) ExpectCannotOpen(device, kMaxUnitFileSize);
+    const auto fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ExpectCannotOpen(fifo.string(), kMaxUnitFileSize);  // no writer: it must not wait
+#endif
+    std::filesystem::remove_all(folder);
 }
 
 TEST(MessageBox, SinkReceivesTextAndTitle) {

@@ -3,17 +3,26 @@
 #include <atomic>
 #include <filesystem>
 
+#if defined(_WIN32)
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
 #include "framework/moa/moa_exports.h"
 
 namespace qor::test {
 
+// The copy's name holds the process id: the test programs run side by side, one per case.
 std::string FreshLibraryCopy(const std::string& library, const std::string& copyPrefix,
                              const std::string& folder) {
   static std::atomic<int> serial{0};
   namespace fs = std::filesystem;
   const fs::path source = library;
   const fs::path copy = (folder.empty() ? fs::temp_directory_path() : fs::path(folder)) /
-                        (copyPrefix + std::to_string(serial++) + "_" + source.filename().string());
+                        (copyPrefix + std::to_string(getpid()) + "_" + std::to_string(serial++) +
+                         "_" + source.filename().string());
   fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
   return copy.string();
 }

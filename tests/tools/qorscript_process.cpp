@@ -8,8 +8,9 @@
 namespace qor::test {
 
 QorscriptOutcome RunQorscript(const std::vector<std::string>& args, const std::string& inputFile,
-                              const std::filesystem::path& errFile) {
-  std::string command = ShellQuote(QORSCRIPT_PATH);
+                              const std::filesystem::path& errFile, const std::string& launcher) {
+  std::string command = launcher.empty() ? std::string() : launcher + " ";
+  command += ShellQuote(QORSCRIPT_PATH);
   for (const std::string& arg : args) command += " " + ShellQuote(arg);
   if (!inputFile.empty()) command += " <" + ShellQuote(inputFile);
   command += " 2>" + ShellQuote(errFile.string());

@@ -15,8 +15,10 @@ struct QorscriptOutcome {
 
 // Runs qorscript with the arguments, each quoted, capturing both output streams: standard
 // error goes through errFile, removed afterwards. Standard input comes from inputFile when
-// one is given.
+// one is given. A launcher (a command line such as "setpriv ...") runs the command when one
+// is given.
 QorscriptOutcome RunQorscript(const std::vector<std::string>& args, const std::string& inputFile,
-                              const std::filesystem::path& errFile);
+                              const std::filesystem::path& errFile,
+                              const std::string& launcher = "");
 
 }  // namespace qor::test

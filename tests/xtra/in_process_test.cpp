@@ -130,10 +130,11 @@ TEST_F(QorScriptInProcess, TheMessageBoxFollowsTheCodeErrorCall) {
                                               "box Expression expected | " + title}));
 }
 
+// A run-time error goes to the RuntimeError handler only.
 TEST_F(QorScriptInProcess, NoMessageBoxForWhatCompiles) {
   EXPECT_EQ(RunOnce(kRunJS, "var x = 2;\n", "x"), "2");
   EXPECT_EQ(RunOnce(kRunPas, "var x: Variant;\nbegin\n  x := 1;\n  x := x div 0;\nend.\n", "x"), "<Void>");
-  EXPECT_EQ(events, std::vector<std::string>{});
+  EXPECT_EQ(events, std::vector<std::string>{"call RuntimeError(4, 3, \"Division by zero\")"});
 }
 
 } // namespace

@@ -98,7 +98,11 @@ TEST_F(QorScriptLimits, AStoppedCallGivesNoValue) {
     for (const auto& loop : kEndlessLoops) {
       SCOPED_TRACE(std::string(settings) + loop.code);
       EXPECT_EQ(RunOnce(loop.method, loop.code, "x"), "<Void>");
-      EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{});
+      // The stop goes to the movie as a run-time error of the statement that ran.
+      const std::vector<std::string> calls = TakeHandlerCalls();
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].rfind("RuntimeError(", 0), 0u) << calls[0];
+      EXPECT_NE(calls[0].find(", \"Script stopped: "), std::string::npos) << calls[0];
     }
   }
 }

@@ -133,11 +133,14 @@ TEST_F(QorScriptRun, ResultsWithoutALingoValueLeaveTheHostsResult) {
   struct Case {
     const char* code;
     const char* what;
+    std::vector<std::string> calls;
   } const cases[] = {
-      {"var x: Variant;\nbegin\n  x := VarArrayCreate([0, 2], varVariant);\nend.\n", "an array"},
-      {"var x: Variant;\nbegin\n  x := 3000000000;\nend.\n", "an integer beyond 32 bits"},
-      {"var x: Variant;\nbegin\n  x := 1;\n  x := x div 0;\nend.\n", "a run-time error"},
-      {"var x: Variant;\nbegin\n  x := 1;\n  RaiseException('stop');\nend.\n", "a raised exception"},
+      {"var x: Variant;\nbegin\n  x := VarArrayCreate([0, 2], varVariant);\nend.\n", "an array", {}},
+      {"var x: Variant;\nbegin\n  x := 3000000000;\nend.\n", "an integer beyond 32 bits", {}},
+      {"var x: Variant;\nbegin\n  x := 1;\n  x := x div 0;\nend.\n", "a run-time error",
+       {"RuntimeError(4, 3, \"Division by zero\")"}},
+      {"var x: Variant;\nbegin\n  x := 1;\n  RaiseException('stop');\nend.\n", "a raised exception",
+       {"RuntimeError(4, 3, \"stop\")"}},
   };
   IMoaMmXScript* script = NewScript();
   ASSERT_NE(script, nullptr);
@@ -145,11 +148,47 @@ TEST_F(QorScriptRun, ResultsWithoutALingoValueLeaveTheHostsResult) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Call(script, kRunPas, {V().NewString(c.code), V().NewString("x")}, V().NewString("preset")),
               "\"preset\"");
-    EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{}) << "no CodeError for what compiled";
+    EXPECT_EQ(TakeHandlerCalls(), c.calls) << "no CodeError for what compiled";
   }
   // The instance is still usable afterwards.
   EXPECT_EQ(Run(script, kRunPas, "var x: Integer;\nbegin\n  x := 3;\nend.\n", "x"), "3");
   Free(script);
+}
+
+TEST_F(QorScriptRun, AnUncaughtRunTimeErrorCallsRuntimeErrorWithLineColumnAndMessage) {
+  struct Case {
+    MoaLong method;
+    const char* code;
+    const char* call;
+  } const cases[] = {
+      {kRunPas, "procedure P(n: Integer);\nbegin\n  n := n div 0\nend;\nbegin\n  P(1)\nend.\n",
+       "RuntimeError(3, 3, \"Division by zero\")"},
+      {kRunJS, "var a = 1;\nvar b = [1];\nb[a + 4] = 2;\n",
+       "RuntimeError(3, 1, \"Variant or safe array index out of bounds\")"},
+      {kRunCPP, "int a;\n{\n  a = 0;\n  a = 5 % a;\n}\n", "RuntimeError(4, 3, \"Division by zero\")"},
+      {kRunVB, "Dim a\na = 0\nIf a = 0 Then\n  a = 1 Mod a\nEnd If\n", "RuntimeError(4, 3, \"Division by zero\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(MethodName(c.method)) + ": " + c.code);
+    EXPECT_EQ(RunOnce(c.method, c.code, "a"), "<Void>");
+    EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{c.call});
+  }
+  // What the script catches is not reported.
+  EXPECT_EQ(RunOnce(kRunPas, "var a: Integer;\nbegin\n  try a := a div 0 except a := 7 end\nend.\n", "a"), "7");
+  EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{});
+}
+
+// Texts as Lingo builds them: lines joined with RETURN (CR), double quotes from QUOTE.
+TEST_F(QorScriptRun, TextsBuiltWithQuoteAndReturnRun) {
+  EXPECT_EQ(RunOnce(kRunVB, "Dim n\rn = 6\rn = n * 7", "n"), "42");
+  EXPECT_EQ(RunOnce(kRunJS, "var s = \"it's\";", "s"), "\"it's\"");
+  EXPECT_EQ(RunOnce(kRunVB, "Dim n\rn = 0\rn = 1 Mod n", "n"), "<Void>");
+  EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{"RuntimeError(3, 1, \"Division by zero\")"});
+}
+
+TEST_F(QorScriptRun, AMovieWithoutRuntimeErrorGetsNoValue) {
+  host->Player().RemoveHandler("RuntimeError");
+  EXPECT_EQ(RunOnce(kRunPas, "var a: Integer;\nbegin\n  a := a div 0\nend.\n", "a"), "<Void>");
 }
 
 TEST_F(QorScriptRun, ACompileErrorCallsCodeErrorWithLineColumnAndMessage) {
@@ -285,6 +324,39 @@ TEST_F(QorScriptRun, IndexesWithoutARunMethodLeaveTheResultAlone) {
   }
   EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{});
   Free(script);
+}
+
+// Scripts recurse 10,000 deep in every method, whatever the host thread's stack; a runaway
+// recursion is the run-time error the script catches.
+TEST_F(QorScriptRun, DeepRecursionRunsInEveryMethod) {
+  struct Case {
+    MoaLong method;
+    const char* sum;      // x := Sum(10000)
+    const char* runaway;  // x := the message of F(n) = F(n + 1)
+  } const cases[] = {
+      {kRunPas,
+       "var x: Integer;\nfunction Sum(n: Integer): Integer;\nbegin\n"
+       "  if n = 0 then Result := 0 else Result := n + Sum(n - 1);\nend;\nbegin x := Sum(10000) end.",
+       "var x: String;\nfunction F(n: Integer): Integer; begin Result := F(n + 1) end;\n"
+       "begin try F(0) except x := ExceptionMessage end end."},
+      {kRunJS, "function Sum(n) { if (n == 0) return 0; return n + Sum(n - 1); }\nx = Sum(10000);",
+       "function F(n) { return F(n + 1); }\ntry { F(0); } except { x = ExceptionMessage; }"},
+      {kRunCPP,
+       "int x;\nint Sum(int n) { if (n == 0) return 0; return n + Sum(n - 1); }\n{ x = Sum(10000); }",
+       "string x;\nint F(int n) { return F(n + 1); }\n{ try { F(0); } except { x = ExceptionMessage; } }"},
+      {kRunVB,
+       "Function Sum(n)\nIf n = 0 Then\nReturn 0\nEnd If\nReturn n + Sum(n - 1)\nEnd Function\n"
+       "x = Sum(10000)\n",
+       "Function F(n)\nReturn F(n + 1)\nEnd Function\nTry\nF(0)\nCatch\nx = ExceptionMessage\n"
+       "End Try\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(MethodName(c.method));
+    EXPECT_EQ(RunOnce(c.method, c.sum, "x"), "50005000");
+    EXPECT_EQ(RunOnce(c.method, c.runaway, "x"),
+              "\"Stack overflow: script calls nested too deeply\"");
+    EXPECT_EQ(TakeHandlerCalls(), std::vector<std::string>{});
+  }
 }
 
 } // namespace

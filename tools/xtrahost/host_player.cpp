@@ -285,11 +285,12 @@ void HostMovie::ClearValues() {
 
 HostPlayer::HostPlayer(HostServiceRouter& router, HostValues& values, HostHandles& handles)
     : HostCom(router, "IMoaDrPlayer"), values_(values), props_(values), movie_(router, values, handles, *this) {
-  // The movie's error report handler: records its call and returns void.
-  DefineHandler("CodeError", [](HostValues& v, const std::vector<MoaMmValue>&, MoaMmValue& result) {
-    result = v.NewVoid();
-    return kMoaErrNone;
-  });
+  // The movie's error report handlers: each records its call and returns void.
+  for (const char* handler : {"CodeError", "RuntimeError"})
+    DefineHandler(handler, [](HostValues& v, const std::vector<MoaMmValue>&, MoaMmValue& result) {
+      result = v.NewVoid();
+      return kMoaErrNone;
+    });
 }
 
 void HostPlayer::DefineHandler(const std::string& name, MovieHandler handler) {

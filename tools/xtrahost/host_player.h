@@ -1,5 +1,5 @@
 // The simulated host's player: movie handlers (with a record of every call,
-// and a "CodeError" handler defined from the start), player properties, and
+// and the "CodeError" and "RuntimeError" handlers defined from the start), player properties, and
 // an active movie with casts and cast members.
 #pragma once
 

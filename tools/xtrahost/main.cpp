@@ -123,10 +123,8 @@ int Call(XtraHost& host, const std::string& method, const std::string& file, con
     return Finish(host, 2);
   }
   host.Player().OnCall = [](const HandlerCall& call) {
-    if (Lower(call.name) != "codeerror") return;
-    std::string text = "CodeError(";
-    for (size_t i = 0; i < call.args.size(); ++i) text += (i ? ", " : "") + call.args[i];
-    std::cout << text << ")\n" << std::flush;
+    const std::string name = Lower(call.name);
+    if (name == "codeerror" || name == "runtimeerror") std::cout << call.Text() << "\n" << std::flush;
   };
 
   HostValues& values = host.Values();

@@ -36,6 +36,7 @@ inline const std::set<std::string>& ILValueNames() {
 struct GoldenCase {
   std::string language;     // registered language name, e.g. "PascalScript"
   std::string name;         // "<stem>/<NAME>", for messages
+  std::filesystem::path sourceFile;  // NAME.src
   std::string source;       // the text as a session hands it to the parser
   bool parses = false;      // true: NAME.il; false: NAME.err
   std::string expectedIL;   // NAME.il, compacted as the XML writer writes it
@@ -87,6 +88,26 @@ inline std::string CompactXML(std::string_view text) {
   return result;
 }
 
+// The layout .il files are stored in: one tag per line, indented by two spaces per level,
+// a line end after each. IndentXML(CompactXML(t)) == t for every stored file.
+inline std::string IndentXML(std::string_view compact) {
+  std::string result;
+  int depth = 0;
+  size_t i = 0;
+  while (i < compact.size()) {
+    size_t end = compact.find('>', i);
+    if (end == std::string_view::npos) end = compact.size() - 1;
+    const std::string_view tag = compact.substr(i, end - i + 1);
+    const bool closing = tag.starts_with("</");
+    const bool opening = !closing && !tag.ends_with("/>") && !tag.starts_with("<?");
+    if (closing) --depth;
+    result.append(2 * std::max(depth, 0), ' ').append(tag).append("\n");
+    if (opening) ++depth;
+    i = end + 1;
+  }
+  return result;
+}
+
 // The session's error fields in the form of an .err file.
 inline std::string FormatParseError(std::string_view errorPos, std::string_view errorMsg) {
   if (errorPos.empty() && errorMsg.empty()) return "";
@@ -119,6 +140,7 @@ inline std::vector<GoldenCase> LoadGoldenCases(const std::filesystem::path& gold
       GoldenCase c;
       c.name = stem + "/" + file.path().stem().string();
       c.language = GoldenLanguageName(stem);
+      c.sourceFile = file.path();
       c.source = SessionText(ReadWholeFile(file.path()));
       fs::path il = file.path(), err = file.path();
       il.replace_extension(".il");

@@ -689,6 +689,19 @@ TEST(ParserUnits, WithoutHandlerTheFileOfThatNameIsRead) {
   EXPECT_EQ(again.Error(), "1:1: Cannot open file '" + file.string() + "'");
 }
 
+// Naming a folder or a device as a unit is a compile error, found without reading from it.
+TEST(ParserUnits, OnlyRegularFilesAreReadAsUnits) {
+  std::vector<std::string> names = {std::filesystem::temp_directory_path().string()};
+#if !defined(_WIN32)
+  names.push_back("/dev/zero");
+#endif
+  for (const std::string& name : names) {
+    Parse p;
+    EXPECT_FALSE(p.Run("PascalScript", "\r\n  uses '" + name + "';\r\nbegin end."));
+    EXPECT_EQ(p.Error(), "2:3: Cannot open file '" + name + "'");
+  }
+}
+
 TEST(ParserUnits, SourceTextOfExpressionsComesFromTheirOwnText) {
   Parse p;
   Units units;

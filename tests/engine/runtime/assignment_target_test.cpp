@@ -53,19 +53,18 @@ std::unique_ptr<TfsStatement> Assign(TfsScript* session, TfsCustomVariable* vari
   return statement;
 }
 
-std::unique_ptr<TfsStatement> Step(TfsScript* session, TfsCustomVariable* variable,
-                                   const char* modificator) {
-  auto statement = std::make_unique<TfsCallStmt>(session, "", "");
+std::unique_ptr<TfsStatement> Step(TfsScript* session, TfsCustomVariable* variable, bool down) {
+  auto statement = std::make_unique<TfsIncrementStmt>(session, "", "");
   statement->Designator = PathTo(session, variable);
-  statement->Modificator = modificator;
+  statement->Down = down;
   return statement;
 }
 
 const Statement kStatements[] = {
     {":=", Assign<TfsAssignmentStmt>, 3, 6},
     {"+=", Assign<TfsAssignPlusStmt>, 13, 26},
-    {"++", [](TfsScript* s, TfsCustomVariable* v) { return Step(s, v, "+"); }, 11, 22},
-    {"--", [](TfsScript* s, TfsCustomVariable* v) { return Step(s, v, "-"); }, 9, 18},
+    {"++", [](TfsScript* s, TfsCustomVariable* v) { return Step(s, v, false); }, 11, 22},
+    {"--", [](TfsScript* s, TfsCustomVariable* v) { return Step(s, v, true); }, 9, 18},
 };
 
 TEST(AssignmentTarget, PlainVariablesConstantsAndVariablesOfTheirOwnClass) {

@@ -335,7 +335,9 @@ TEST_F(StmtFixture, ExceptPartRecordsTheErrorAndExecutionContinues) {
     EXPECT_TRUE(afterTry);
     EXPECT_EQ(instance.GetVariable("ExceptionClassName"), Variant(c.className));
     EXPECT_EQ(instance.GetVariable("ExceptionMessage"), Variant(c.message));
-    EXPECT_EQ(instance.FindLocal("ExceptionMessage"), nullptr);  // lands in the global session
+    // The session's own variable: the global session's stays as it was.
+    ASSERT_NE(instance.FindLocal("ExceptionMessage"), nullptr);
+    EXPECT_EQ(GlobalSession()->GetVariable("ExceptionMessage"), Variant(""));
   }
 }
 
@@ -459,14 +461,12 @@ TEST_F(StmtFixture, CallDiscardsTheResultOrSteps) {
   };
   auto* call = Add<TfsCallStmt>(Main());
   call->Designator = makeDesignator();
-  auto* inc = Add<TfsCallStmt>(Main());
+  auto* inc = Add<TfsIncrementStmt>(Main());
   inc->Designator = makeDesignator();
-  inc->Modificator = "+";
-  auto* dec = Add<TfsCallStmt>(Main());
+  auto* dec = Add<TfsIncrementStmt>(Main());
   dec->Designator = makeDesignator();
-  dec->Modificator = "-";
-  Add<TfsCallStmt>(Main())->Designator = makeDesignator();
-  static_cast<TfsCallStmt*>(Main().Statement(3))->Modificator = "+";
+  dec->Down = true;
+  Add<TfsIncrementStmt>(Main())->Designator = makeDesignator();
   s.Execute();
   EXPECT_FALSE(call->Designator->NeedResult);
   EXPECT_TRUE(inc->Designator->NeedResult);

@@ -23,14 +23,17 @@ const std::vector<GoldenCase>& Cases() {
   return kCases;
 }
 
-std::string Stem(const GoldenCase& c) { return c.name.substr(0, c.name.find('/')); }
+std::string Stem(const GoldenCase& c) {
+  return c.name.substr(0, c.name.find('/'));
+}
 
 // The grammar file stem of the language the text is parsed in: its folder's,
 // unless its first line is a language directive.
 std::string ParsedStem(const GoldenCase& c) {
   const std::string directive = "#language ";
   if (c.source.rfind(directive, 0) != 0) return Stem(c);
-  const std::string name = c.source.substr(directive.size(), c.source.find('\r') - directive.size());
+  const std::string name =
+      c.source.substr(directive.size(), c.source.find('\r') - directive.size());
   for (const char* stem : {"pascalscript", "cppscript", "jscript", "basicscript"}) {
     if (test::GoldenLanguageName(stem) == name) return stem;
   }
@@ -123,7 +126,8 @@ TEST(GoldenCases, ExpectedILIsAnILDocumentOfTheLanguage) {
     // Everything before it is IL vocabulary with positions in the source.
     const std::vector<std::string> lines = SourceLines(c.source);
     std::vector<const Element*> pending;
-    for (size_t i = 0; i + 1 < program->children.size(); ++i) pending.push_back(program->children[i].get());
+    for (size_t i = 0; i + 1 < program->children.size(); ++i)
+      pending.push_back(program->children[i].get());
     while (!pending.empty()) {
       const Element& e = *pending.back();
       pending.pop_back();
@@ -187,8 +191,23 @@ TEST(GoldenCases, SessionTextEndsEveryLineWithCrLf) {
 }
 
 TEST(GoldenCases, CompactXMLRemovesOnlyLayout) {
-  EXPECT_EQ(test::CompactXML("<?xml version=\"1.0\"?>\n<program>\n  <op text=\"a b\" pos=\"1:2\"/>\r\n</program>\n"),
-            "<?xml version=\"1.0\"?><program><op text=\"a b\" pos=\"1:2\"/></program>");
+  EXPECT_EQ(
+      test::CompactXML(
+          "<?xml version=\"1.0\"?>\n<program>\n  <op text=\"a b\" pos=\"1:2\"/>\r\n</program>\n"),
+      "<?xml version=\"1.0\"?><program><op text=\"a b\" pos=\"1:2\"/></program>");
+}
+
+// What QOR_UPDATE_GOLDEN writes for an unchanged case is the stored file itself.
+TEST(GoldenCases, StoredILIsInTheLayoutTheRewriteWrites) {
+  for (const GoldenCase& c : Cases()) {
+    if (!c.parses) continue;
+    std::filesystem::path il = c.sourceFile;
+    il.replace_extension(".il");
+    const std::string stored = test::ReadWholeFile(il);
+    EXPECT_EQ(test::IndentXML(test::CompactXML(stored)), stored) << c.name;
+  }
+  EXPECT_EQ(test::IndentXML("<?xml version=\"1.0\"?><program><a><b x=\"1\"/></a></program>"),
+            "<?xml version=\"1.0\"?>\n<program>\n  <a>\n    <b x=\"1\"/>\n  </a>\n</program>\n");
 }
 
 }  // namespace

@@ -1,0 +1,2 @@
+int r; int fib(int n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }
+{ r = fib(27); }
