@@ -1,5 +1,6 @@
 #include "engine/backend/expression.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <typeinfo>
@@ -102,9 +103,12 @@ bool PlainItem(const TfsCustomVariable* item) noexcept {
   class Class : public TfsOperatorNode {                                                \
    public:                                                                              \
     Class() : TfsOperatorNode(Code) {}                                                  \
-    Variant GetValue() override {                                                       \
-      return Combine([](const Variant& a, const Variant& b) { return Expr; });          \
-    }                                                                                   \
+    Variant GetValue() override { return Combine(Op); }                                 \
+    bool Chains() const noexcept override { return true; }                              \
+    Variant Fold(Variant&& left) override { return FoldWith(left, Op); }                \
+                                                                                        \
+   private:                                                                             \
+    static Variant Op(const Variant& a, const Variant& b) { return Expr; }              \
   }
 
 // The placeholder root until Complete.
@@ -120,7 +124,6 @@ QOR_BINARY_NODE(TLessEqNode, opLessEq, BoolValue(a <= b));
 QOR_BINARY_NODE(TGreatEqNode, opGreatEq, BoolValue(a >= b));
 QOR_BINARY_NODE(TNonEqNode, opNonEq, BoolValue(a != b));
 QOR_BINARY_NODE(TEqNode, opEq, BoolValue(a == b));
-QOR_BINARY_NODE(TPlusNode, opPlus, a + b);
 QOR_BINARY_NODE(TMinusNode, opMinus, a - b);
 QOR_BINARY_NODE(TXorNode, opXor, VarXor(a, b));
 QOR_BINARY_NODE(TMulNode, opMul, a * b);
@@ -131,6 +134,22 @@ QOR_BINARY_NODE(TShlNode, opShl, VarShl(a, b));
 QOR_BINARY_NODE(TShrNode, opShr, VarShr(a, b));
 
 #undef QOR_BINARY_NODE
+
+// In a chain the sum builds on the running value: a text grows in place.
+class TPlusNode : public TfsOperatorNode {
+ public:
+  TPlusNode() : TfsOperatorNode(opPlus) {}
+  Variant GetValue() override {
+    return Combine([](const Variant& a, const Variant& b) { return a + b; });
+  }
+  bool Chains() const noexcept override { return true; }
+  Variant Fold(Variant&& left) override {
+    Variant rightScratch;
+    const Variant& b = RightSlot ? *RightSlot : (rightScratch = Right->GetValue());
+    VarAddInPlace(left, b);
+    return std::move(left);
+  }
+};
 
 // BasicScript "&": concatenation when the left value is a string, else addition.
 class TStrCatNode : public TfsOperatorNode {
@@ -146,31 +165,44 @@ class TStrCatNode : public TfsOperatorNode {
     }
     return a + b;
   }
+  bool Chains() const noexcept override { return true; }
+  Variant Fold(Variant&& left) override {
+    Variant b = Right->GetValue();
+    if (left.VType() != varString) return left + b;
+    if (b.IsString()) {
+      if (!b.StrRef().empty()) left.AppendStr(b.StrRef());
+    } else {
+      left.AppendStr(b.AsString());
+    }
+    return std::move(left);
+  }
 };
 
 class TOrNode : public TfsOperatorNode {
  public:
   TOrNode() : TfsOperatorNode(opOr) {}
-  Variant GetValue() override {
-    Variant a = Left->GetValue();
+  Variant GetValue() override { return Fold(Left->GetValue()); }
+  bool Chains() const noexcept override { return true; }
+  Variant Fold(Variant&& left) override {
     if (BothBoolean) {
-      if (!a.AsBoolean()) a = Right->GetValue();
-      return a;
+      if (!left.AsBoolean()) left = Right->GetValue();
+      return std::move(left);
     }
-    return VarOr(a, Right->GetValue());
+    return VarOr(left, Right->GetValue());
   }
 };
 
 class TAndNode : public TfsOperatorNode {
  public:
   TAndNode() : TfsOperatorNode(opAnd) {}
-  Variant GetValue() override {
-    Variant a = Left->GetValue();
+  Variant GetValue() override { return Fold(Left->GetValue()); }
+  bool Chains() const noexcept override { return true; }
+  Variant Fold(Variant&& left) override {
     if (BothBoolean) {
-      if (a.AsBoolean()) a = Right->GetValue();
-      return a;
+      if (left.AsBoolean()) left = Right->GetValue();
+      return std::move(left);
     }
-    return VarAnd(a, Right->GetValue());
+    return VarAnd(left, Right->GetValue());
   }
 };
 
@@ -296,13 +328,77 @@ TfsExpressionNode::~TfsExpressionNode() {
   std::vector<std::unique_ptr<TfsExpressionNode>> pending;
   if (Left) pending.push_back(std::move(Left));
   if (Right) pending.push_back(std::move(Right));
+  FreeNodes(pending);
+}
+
+void TfsExpressionNode::FreeNodes(std::vector<std::unique_ptr<TfsExpressionNode>>& pending) {
   while (!pending.empty()) {
     std::unique_ptr<TfsExpressionNode> node = std::move(pending.back());
     pending.pop_back();
     if (node->Left) pending.push_back(std::move(node->Left));
     if (node->Right) pending.push_back(std::move(node->Right));
-  }
+    if (auto* chain = dynamic_cast<TfsChainNode*>(node.get())) chain->TakeLinks(pending);
+  }  // each node goes without its children
 }
+
+// --- Chains --------------------------------------------------------------------------------
+
+TfsChainNode::TfsChainNode(std::unique_ptr<TfsExpressionNode> first,
+                           std::vector<std::unique_ptr<TfsOperatorNode>> links)
+    : TfsExpressionNode(tcVariant), links_(std::move(links)) {
+  SourcePos = links_.back()->SourcePos;
+  AttachChild(std::move(first));
+  for (const auto& link : links_) link->ParentNode = this;
+}
+
+TfsChainNode::~TfsChainNode() {
+  std::vector<std::unique_ptr<TfsExpressionNode>> pending;
+  TakeLinks(pending);
+  FreeNodes(pending);
+}
+
+void TfsChainNode::TakeLinks(std::vector<std::unique_ptr<TfsExpressionNode>>& into) {
+  for (auto& link : links_) into.push_back(std::move(link));
+  links_.clear();
+}
+
+Variant TfsChainNode::GetValue() {
+  Variant value = Left->GetValue();
+  for (const auto& link : links_) value = link->Fold(std::move(value));
+  return value;
+}
+
+namespace {
+
+// An operator node that a chain can hold: one that folds, with both operands.
+TfsOperatorNode* ChainLink(TfsExpressionNode* node) noexcept {
+  if (node == nullptr || node->IsOperand()) return nullptr;
+  auto* op = dynamic_cast<TfsOperatorNode*>(node);
+  return op != nullptr && op->Chains() && op->Left && op->Right ? op : nullptr;
+}
+
+// Replaces the node in the slot, when it heads a run of two links or more down the left
+// operands, by the chain node of the run.
+void MakeChain(std::unique_ptr<TfsExpressionNode>& slot) {
+  TfsOperatorNode* top = ChainLink(slot.get());
+  if (top == nullptr || ChainLink(top->Left.get()) == nullptr) return;
+  TfsExpressionNode* parent = slot->ParentNode;
+  std::vector<std::unique_ptr<TfsOperatorNode>> links;
+  std::unique_ptr<TfsExpressionNode> rest = std::move(slot);
+  // From the top down: each link's left slot holds the rest of the run.
+  while (TfsOperatorNode* link = ChainLink(rest.get())) {
+    std::unique_ptr<TfsExpressionNode> below = std::move(link->Left);
+    rest.release();  // now owned as a link
+    links.emplace_back(link);
+    rest = std::move(below);
+  }
+  std::reverse(links.begin(), links.end());
+  auto chain = std::make_unique<TfsChainNode>(std::move(rest), std::move(links));
+  chain->ParentNode = parent;
+  slot = std::move(chain);
+}
+
+}  // namespace
 
 void TfsExpressionNode::AttachChild(std::unique_ptr<TfsExpressionNode> child) {
   child->ParentNode = this;
@@ -456,7 +552,25 @@ void TfsExpression::AppendSet(std::unique_ptr<TfsSetExpression> set) {
   AttachNode(std::make_unique<TfsSetNode>(std::move(set)));
 }
 
+void TfsExpression::Close() {
+  if (closed_) return;
+  closed_ = true;
+  std::vector<std::unique_ptr<TfsExpressionNode>*> slots{&root_};
+  while (!slots.empty()) {
+    std::unique_ptr<TfsExpressionNode>& slot = *slots.back();
+    slots.pop_back();
+    MakeChain(slot);
+    TfsExpressionNode* node = slot.get();
+    if (node->Left) slots.push_back(&node->Left);
+    if (node->Right) slots.push_back(&node->Right);
+    if (auto* chain = dynamic_cast<TfsChainNode*>(node)) {
+      for (const auto& link : chain->Links()) slots.push_back(&link->Right);
+    }
+  }
+}
+
 std::string TfsExpression::Complete() {
+  Close();
   if (!completed_) {
     completed_ = true;
     std::unique_ptr<TfsExpressionNode> root = std::move(root_->Left);
@@ -477,6 +591,7 @@ std::string TfsExpression::Complete() {
 TfsTypeDescriptor TfsExpression::Infer(TfsExpressionNode* node, std::string& errorPos) {
   if (!node) return {tcVariant, ""};
   if (node->IsOperand()) return {node->TypeCode, node->TypeName};
+  if (auto* chain = dynamic_cast<TfsChainNode*>(node)) return InferChain(*chain, errorPos);
 
   auto* op = static_cast<TfsOperatorNode*>(node);
   // An operator without its operands cannot be evaluated.
@@ -486,21 +601,41 @@ TfsTypeDescriptor TfsExpression::Infer(TfsExpressionNode* node, std::string& err
     if (errorPos.empty()) errorPos = op->SourcePos.empty() ? "0:0" : op->SourcePos;
     return {tcVariant, ""};
   }
-  TfsTypeDescriptor left = Infer(op->Left.get(), errorPos);
-  TfsTypeDescriptor right = Infer(op->Right.get(), errorPos);
-  op->BothBoolean = left.Code == tcBoolean && right.Code == tcBoolean;
+  const TfsTypeDescriptor left = Infer(op->Left.get(), errorPos);
+  const TfsTypeDescriptor right = Infer(op->Right.get(), errorPos);
   op->RightSlot = ValueSlot(op->Right.get());
   op->LeftSlot = op->RightSlot != nullptr ? ValueSlot(op->Left.get()) : nullptr;
+  return InferOperator(*op, left, right, errorPos);
+}
 
-  const TfsOperatorCode code = op->OpCode;
+// The links in order, each over the type the run has come to so far: the operands are
+// inferred in the order the nested operators would infer them.
+TfsTypeDescriptor TfsExpression::InferChain(TfsChainNode& chain, std::string& errorPos) {
+  TfsTypeDescriptor type = Infer(chain.Left.get(), errorPos);
+  for (const auto& link : chain.Links()) {
+    const TfsTypeDescriptor right = Infer(link->Right.get(), errorPos);
+    link->RightSlot = ValueSlot(link->Right.get());
+    link->LeftSlot = nullptr;  // the left value is the run's, computed
+    type = InferOperator(*link, type, right, errorPos);
+  }
+  chain.TypeCode = type.Code;
+  chain.TypeName = type.Name;
+  return type;
+}
+
+TfsTypeDescriptor TfsExpression::InferOperator(TfsOperatorNode& op, const TfsTypeDescriptor& left,
+                                               const TfsTypeDescriptor& right,
+                                               std::string& errorPos) {
+  op.BothBoolean = left.Code == tcBoolean && right.Code == tcBoolean;
+  const TfsOperatorCode code = op.OpCode;
   TfsTypeDescriptor result = left;
   if (!(code == opIs && left.Code == tcClass && right.Code == tcClass)) {
     const bool fits = TypesCompatible(TfsTypeRec(left.Code, left.Name),
                                       TfsTypeRec(right.Code, right.Name), Session) &&
                       Admits(left.Code, code);
     if (!fits) {
-      if (errorPos.empty()) errorPos = op->SourcePos;
-      op->TypeCode = left.Code;
+      if (errorPos.empty()) errorPos = op.SourcePos;
+      op.TypeCode = left.Code;
       return result;
     }
   }
@@ -511,8 +646,8 @@ TfsTypeDescriptor TfsExpression::Infer(TfsExpressionNode* node, std::string& err
   if (code == opDivFloat && left.Code == tcInteger && right.Code == tcInteger)
     result = {tcFloat, ""};
   if (IsComparison(code) || code == opIn || code == opIs) result = {tcBoolean, ""};
-  op->TypeCode = result.Code;
-  op->TypeName = result.Name;
+  op.TypeCode = result.Code;
+  op.TypeName = result.Name;
   return result;
 }
 
@@ -526,6 +661,9 @@ int TfsExpression::Depth() const {
     if (depth > deepest) deepest = depth;
     if (node->Left) pending.emplace_back(node->Left.get(), depth + 1);
     if (node->Right) pending.emplace_back(node->Right.get(), depth + 1);
+    if (auto* chain = dynamic_cast<const TfsChainNode*>(node)) {
+      for (const auto& link : chain->Links()) pending.emplace_back(link->Right.get(), depth + 1);
+    }
   }
   return deepest;
 }
@@ -555,7 +693,9 @@ TfsExpressionNode* TfsExpression::ConcatTail(const TfsCustomVariable* variable) 
 char TfsExpression::FoldCompoundAssignment(const TfsDesignator& target) {
   if (!dynamic_cast<const TfsVariableDesignator*>(&target) || !root_ || root_->IsOperand())
     return ' ';
-  auto* op = static_cast<TfsOperatorNode*>(root_.get());
+  // A chain is folded from its first operand on: x := x + a + b is not x += a + b.
+  auto* op = dynamic_cast<TfsOperatorNode*>(root_.get());
+  if (op == nullptr) return ' ';
   // "&" shares the code of "+" but joins texts with numbers; "+=" would add them.
   if (dynamic_cast<TStrCatNode*>(op)) return ' ';
   const TfsOperatorCode code = op->OpCode;

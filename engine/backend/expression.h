@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/runtime/variables.h"
 #include "platform/variant.h"
@@ -73,6 +74,8 @@ class TfsExpressionNode : public TfsCustomVariable {
   void AttachChild(std::unique_ptr<TfsExpressionNode> child);
   // Takes a child out of its slot; the slot becomes free.
   std::unique_ptr<TfsExpressionNode> DetachChild(TfsExpressionNode* child);
+  // Frees the nodes and their subtrees, one node at a time.
+  static void FreeNodes(std::vector<std::unique_ptr<TfsExpressionNode>>& pending);
 
   std::unique_ptr<TfsExpressionNode> Left;
   std::unique_ptr<TfsExpressionNode> Right;
@@ -130,6 +133,12 @@ class TfsOperatorNode : public TfsExpressionNode {
       : TfsExpressionNode(tcVariant), OpCode(code) {}
 
   int BindingLevel() const noexcept override;
+  // True for the operators that read their left operand, then their right one, and combine
+  // them: those that Fold, and so a chain, can run.
+  virtual bool Chains() const noexcept { return false; }
+  // left op right, for a left value already read: what GetValue gives after reading it.
+  // May take over left's payload (a text it appends to).
+  virtual Variant Fold(Variant&& left) { return left; }
 
   TfsOperatorCode OpCode;
   bool BothBoolean = false;  // both operands are Boolean: and / or short-circuit
@@ -148,6 +157,34 @@ class TfsOperatorNode : public TfsExpressionNode {
     const Variant& b = RightSlot ? *RightSlot : (rightScratch = Right->GetValue());
     return op(a, b);
   }
+  // The right operand combined with a left value read before.
+  template <class Op>
+  Variant FoldWith(const Variant& left, Op op) {
+    Variant rightScratch;
+    const Variant& b = RightSlot ? *RightSlot : (rightScratch = Right->GetValue());
+    return op(left, b);
+  }
+};
+
+// A run of left-associated binary operators, (((a op b) op c) op d), as one node: its Left
+// is the first operand, and each link an operator node holding only its right operand. It
+// reads the operands from left to right and folds them in a loop, so that a chain of any
+// length takes no native frame per term.
+class TfsChainNode : public TfsExpressionNode {
+ public:
+  TfsChainNode(std::unique_ptr<TfsExpressionNode> first,
+               std::vector<std::unique_ptr<TfsOperatorNode>> links);
+  ~TfsChainNode() override;
+
+  int BindingLevel() const noexcept override { return links_.back()->BindingLevel(); }
+  Variant GetValue() override;
+
+  const std::vector<std::unique_ptr<TfsOperatorNode>>& Links() const noexcept { return links_; }
+  // Moves the links out, for FreeNodes.
+  void TakeLinks(std::vector<std::unique_ptr<TfsExpressionNode>>& into);
+
+ private:
+  std::vector<std::unique_ptr<TfsOperatorNode>> links_;  // at least one
 };
 
 // The compiled expression.
@@ -167,6 +204,10 @@ class TfsExpression : public TfsCustomExpression {
   void AppendConstant(const Variant& value);
   void AppendDesignator(std::unique_ptr<TfsDesignator> designator);
   void AppendSet(std::unique_ptr<TfsSetExpression> set);
+  // Ends the building: runs of left-associated binary operators become chain nodes, so that
+  // the tree's depth is its real nesting (brackets, unary operators, operands within
+  // operands). Complete does it when it has not been done.
+  void Close();
   // Finishes the tree and infers the types; returns the position of the first operator
   // whose operands do not fit, or an empty text.
   std::string Complete();
@@ -194,13 +235,19 @@ class TfsExpression : public TfsCustomExpression {
 
  private:
   TfsTypeDescriptor Infer(TfsExpressionNode* node, std::string& errorPos);
+  // The type of one operator over operands of the types given; checks that they fit.
+  TfsTypeDescriptor InferOperator(TfsOperatorNode& op, const TfsTypeDescriptor& left,
+                                  const TfsTypeDescriptor& right, std::string& errorPos);
+  TfsTypeDescriptor InferChain(TfsChainNode& chain, std::string& errorPos);
 
   std::unique_ptr<TfsExpressionNode> root_;
   TfsExpressionNode* current_;
+  bool closed_ = false;
   bool completed_ = false;
 };
 
-// Deepest expression tree the builder accepts; evaluation recurses along it.
+// Deepest expression tree the builder accepts; evaluation recurses along it (a chain node
+// counts once, its operands one level deeper).
 inline constexpr int kMaxExpressionDepth = 1000;
 
 // Creates the operator node of an IL operator text (matched without case); null for a text

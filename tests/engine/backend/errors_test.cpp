@@ -292,22 +292,22 @@ TEST(Limits, RecursionInsideDeepNestingIsARunTimeError) {
   }
 }
 
-TEST(Limits, OverlongExpressionsAreRefused) {
-  std::string code = "var x: Integer; begin x := 1";
-  for (int i = 0; i < 3000; ++i) code += " + 1";
-  code += " end.";
+// Nesting is refused beyond its limits, with a position; a long flat chain is no nesting.
+TEST(Limits, DeeplyNestedExpressionsAreRefused) {
   TfsScript session;
-  EXPECT_EQ(RunScript(session, kPascal, code, "").ErrorMsg, "Expression too complex");
   std::string nested = "function f(a) { return a; } x = ";
   for (int i = 0; i < 300; ++i) nested += "f(";
   nested += "1";
   for (int i = 0; i < 300; ++i) nested += ")";
   nested += ";";
-  EXPECT_EQ(RunScript(session, kJs, nested, "").ErrorMsg, "Expression too complex");
-  std::string fits = "var x: Integer; begin x := 1";
-  for (int i = 0; i < 500; ++i) fits += " + 1";
-  fits += " end.";
-  EXPECT_EQ(ResultValueText(RunScript(session, kPascal, fits, "x").Result), "501");
+  TfsRunOutcome outcome = RunScript(session, kJs, nested, "");
+  EXPECT_EQ(outcome.ErrorMsg, "Expression too complex");
+  EXPECT_EQ(outcome.ErrorLine, 1);
+  EXPECT_GT(outcome.ErrorColumn, 33);
+  std::string sum = "var x: Integer; begin x := 1";
+  for (int i = 0; i < 3000; ++i) sum += " + 1";
+  sum += " end.";
+  EXPECT_EQ(ResultValueText(RunScript(session, kPascal, sum, "x").Result), "3001");
 }
 
 }  // namespace

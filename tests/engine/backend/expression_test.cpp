@@ -41,10 +41,16 @@ const char* OpText(TfsOperatorCode code) {
   }
 }
 
-// The tree with every operator bracketed.
+// The tree with every operator bracketed; a chain as the operators it folds.
 std::string TreeText(const TfsExpressionNode* node) {
   if (!node) return "_";
   if (node->IsOperand()) return const_cast<TfsExpressionNode*>(node)->GetValue().AsString();
+  if (auto* chain = dynamic_cast<const TfsChainNode*>(node)) {
+    std::string text = TreeText(chain->Left.get());
+    for (const auto& link : chain->Links())
+      text = "(" + text + " " + OpText(link->OpCode) + " " + TreeText(link->Right.get()) + ")";
+    return text;
+  }
   auto* op = static_cast<const TfsOperatorNode*>(node);
   if (op->OpCode == opNot || op->OpCode == opUnMinus)
     return std::string("(") + OpText(op->OpCode) + " " + TreeText(op->Left.get()) + ")";
@@ -195,6 +201,26 @@ TEST_F(ExpressionTest, AndOrShortCircuitOnlyForTwoBooleans) {
     ASSERT_EQ(expression->Complete(), "");
     EXPECT_EQ(expression->GetValue().AsString(), c.value);
     EXPECT_EQ(right.reads, c.rightReads) << c.left.AsString() << " " << c.op;
+  }
+  // In a chain each operator still skips its right operand: False and p and q reads neither.
+  const std::vector<Case> chains = {
+      {B(false), "and", 0, "False"},
+      {B(true), "and", 2, "True"},
+      {B(true), "or", 0, "True"},
+      {B(false), "or", 1, "True"},
+  };
+  for (const Case& c : chains) {
+    Probe right(true);
+    auto expression = std::make_unique<TfsExpression>(&session);
+    expression->AppendConstant(c.left);
+    for (int i = 0; i < 2; ++i) {
+      expression->InsertOperator(c.op);
+      expression->AppendDesignator(PathTo(&session, &right));
+    }
+    ASSERT_EQ(expression->Complete(), "");
+    ASSERT_NE(dynamic_cast<TfsChainNode*>(expression->Root()), nullptr);
+    EXPECT_EQ(expression->GetValue().AsString(), c.value);
+    EXPECT_EQ(right.reads, c.rightReads) << "chain " << c.left.AsString() << " " << c.op;
   }
   // Integers: bitwise, both sides evaluated.
   auto bitwise = Build(&session, {I(6), "and", I(3)});
