@@ -425,6 +425,24 @@ void TfsScript::ClearExceptionVariables() {
   exceptionMessage_->Value = Variant(std::string());
 }
 
+Variant TfsScript::CallRoutine(std::string_view name, const std::vector<Variant>& args) {
+  TfsCustomVariable* routine = Find(name);
+  if (dynamic_cast<TfsProcVariable*>(routine) == nullptr &&
+      dynamic_cast<TfsMethodHelper*>(routine) == nullptr)
+    throw Exception(NameMessage(SIdUndeclared, name));
+  const int count = static_cast<int>(args.size());
+  if (count > routine->ParamCount()) throw Exception(std::string(STooManyParams));
+  if (count < routine->RequiredParamCount()) throw Exception(std::string(SNotEnoughParams));
+  for (int i = 0; i < routine->ParamCount(); ++i) {
+    TfsParamItem* param = routine->Param(i);
+    param->Value = i < count ? args[i] : param->DefaultValue;
+  }
+  RunFlagsScope flags(*this);
+  RunScope run(*this, true);
+  routine->NeedResult = true;
+  return routine->GetValue();
+}
+
 void TfsScript::NotifyRunLine(const std::string& unitName, const std::string& sourcePos) {
   for (TfsScript* session = this; session != nullptr; session = session->Parent) {
     if (session->OnRunLine) {

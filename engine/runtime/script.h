@@ -63,6 +63,11 @@ class TfsScript : public TComponent {
   // and after. The run holds to Limits: reaching the time or step limit, or an interrupt,
   // ends it with EScriptStopped.
   void Execute();
+  // Calls the script routine or host function of that name with the arguments (the missing
+  // optional ones take their defaults), as a run of its own within Limits, and gives its
+  // result (Null for a procedure). Raises for a name that is neither and for a wrong number
+  // of arguments, with the compile's messages.
+  Variant CallRoutine(std::string_view name, const std::vector<Variant>& args);
   // Safe from any thread: stops the run in progress at its next check (within 65536
   // steps, 1024 with a time limit), or, when none is in progress, the next run that takes
   // a step, at that step.
