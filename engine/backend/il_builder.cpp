@@ -554,8 +554,7 @@ TfsClassVariable* TfsILBuilder::RequireClass(const std::string& name) {
 TfsCustomVariable* TfsILBuilder::LookupOrDeclare(TfsScript* scope, const std::string& name,
                                                  bool takesArguments) {
   if (TfsCustomVariable* item = scope->Find(name)) return item;
-  if (VarsMustBeDeclared || name.empty() || takesArguments)
-    Fail(NameMessage(SIdUndeclared, name));
+  if (VarsMustBeDeclared || name.empty() || takesArguments) Fail(NameMessage(SIdUndeclared, name));
   return script_->AddItem(name, std::make_unique<TfsVariable>(name, "", tcVariant));
 }
 
@@ -901,7 +900,8 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element
       TfsDesignatorItem* step = designator->AddStep();
       step->SourcePos = currentPos_;
       // Arguments follow the name directly: a call (an index has its bracket node first).
-      const bool takesArguments = i + 1 < element->ChildCount() && Named(element->Child(i + 1), "expr");
+      const bool takesArguments =
+          i + 1 < element->ChildCount() && Named(element->Child(i + 1), "expr");
       if (!ResolveThroughWith(*designator, step, text, element, scope))
         step->Ref = LookupOrDeclare(scope, text, takesArguments);
       if (designator->HasLateCopy()) return LeftLate(std::move(designator));
