@@ -221,7 +221,7 @@ Variant TfsProcVariable::GetValue() {
   CheckCallStack(*run);
   TfsCustomVariable* result = ResultVariable();
   const bool plainResult = result != nullptr && result->ValueForm() == TfsValueForm::Plain;
-  LocalSession->Budget().Step();
+  LocalSession->Budget().Step(*LocalSession);
   {
     // Called by the host outside a run, the body still reaches only the session's objects.
     std::optional<TObjectScopeUse> objects;
