@@ -85,7 +85,7 @@ TfsTypeCode TfsILBuilder::ResolveTypeName(const std::string& typeName) {
   bool replaced = false;
   // The aliases of the program or unit the block belongs to, then the grammar's.
   const TfsXMLItem* program = blockRoot_;
-  while (program && !Named(program, "program")) program = program->Parent();
+  while (program && !Is(program, IlKind::Program)) program = program->Parent();
   if (!program) program = blockRoot_;
   if (program) {
     if (const TfsXMLItem* types = TypesOf(program)) {

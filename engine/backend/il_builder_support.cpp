@@ -92,7 +92,7 @@ std::string PathText(const TfsXMLItem& element) {
   std::string text;
   for (int i = 0; i < element.ChildCount(); ++i) {
     const TfsXMLItem* child = element.Child(i);
-    if (!Named(child, "node")) continue;
+    if (!Is(child, IlKind::Node)) continue;
     std::string name = TextOf(child);
     if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) continue;
     if (name == "[") {
