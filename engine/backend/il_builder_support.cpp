@@ -31,10 +31,6 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-void Fail(std::string message) {
-  throw Exception(std::move(message));
-}
-
 // The element nesting of a tree (the root counts 1), walked without recursion; limit + 1
 // once it is deeper than limit.
 int ElementDepth(const TfsXMLItem* root, int limit) {

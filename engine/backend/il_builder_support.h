@@ -22,9 +22,6 @@ inline bool Is(const TfsXMLItem* element, IlKind kind) { return element->Kind() 
 
 inline std::string TextOf(const TfsXMLItem* element) { return element->Text(); }
 
-// A compile error: the builder catches the first one and stores it with its position.
-[[noreturn]] void Fail(std::string message);
-
 // Sets a variable for a scope and gives it back its value when the scope ends.
 template <class T>
 class ScopedValue {
