@@ -45,7 +45,7 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element
       step->SourcePos = currentPos_;
       // Arguments follow the name directly: a call (an index has its bracket node first).
       const bool takesArguments =
-          i + 1 < element->ChildCount() && Named(element->Child(i + 1), "expr");
+          i + 1 < element->ChildCount() && Is(element->Child(i + 1), IlKind::Expr);
       if (!ResolveThroughWith(*designator, step, text, element, scope))
         step->Ref = LookupOrDeclare(scope, text, takesArguments);
       if (designator->HasLateCopy()) return LeftLate(std::move(designator));
