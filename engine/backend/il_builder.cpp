@@ -43,11 +43,13 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
+// name: an IL element name in lower case. The element's kind was found from its name
+// without case when the element was made.
 bool Named(const TfsXMLItem* element, std::string_view name) {
-  return SameText(element->Name(), name);
+  return IlKindName(element->Kind()) == name;
 }
 
-std::string TextOf(const TfsXMLItem* element) { return element->Attribute("text"); }
+std::string TextOf(const TfsXMLItem* element) { return element->Text(); }
 
 [[noreturn]] void Fail(std::string message) { throw Exception(std::move(message)); }
 
@@ -141,15 +143,10 @@ TfsILBuilder::TfsILBuilder(TfsScript* script) : script_(script) {}
 
 TfsILBuilder::~TfsILBuilder() = default;
 
-void TfsILBuilder::SetSourceText(std::string_view text) {
-  mainText_ = std::make_unique<TfsParser>();
-  mainText_->SetText(text);
-}
+void TfsILBuilder::SetSourceText(const TfsParser* text) { mainText_ = text; }
 
-void TfsILBuilder::AddUnitText(const std::string& unitName, std::string_view text) {
-  auto parser = std::make_unique<TfsParser>();
-  parser->SetText(text);
-  unitTexts_[Upper(unitName)] = std::move(parser);
+void TfsILBuilder::AddUnitText(const std::string& unitName, const TfsParser* text) {
+  unitTexts_[Upper(unitName)] = text;
 }
 
 // --- Programs and blocks -------------------------------------------------------------------
@@ -210,7 +207,7 @@ TfsProcVariable* TfsILBuilder::CreateRoutine(TfsXMLItem* element, TfsScript* sco
                                              const std::string& typeName,
                                              TfsTypeCode typeCode) {
   auto routine = std::make_unique<TfsProcVariable>(name, isFunction, scope, typeName, typeCode);
-  routine->SourcePos = element->Attribute("pos");
+  routine->SourcePos = element->PosText();
   routine->UnitName = unitName_;
   TfsProcVariable* raw = scope->AddItem(name, std::move(routine));
   for (int i = 0; i < element->ChildCount(); ++i)
@@ -344,7 +341,9 @@ void TfsILBuilder::BuildUses(TfsXMLItem* element, TfsScript* scope) {
     if (hostILDepth_ + depth > kMaxHostILDepth) Fail(kMsgExpressionTooComplex);
     hostILDepth_ += depth;
     ++ilUnitDepth_;
+    const size_t knownTypes = typesOf_.size();
     BuildBlock(document.Root(), scope);
+    typesOf_.resize(knownTypes);  // the document's elements go with it
     --ilUnitDepth_;
     hostILDepth_ -= depth;
   } else {
@@ -518,7 +517,7 @@ TfsTypeCode TfsILBuilder::ResolveTypeName(const std::string& typeName) {
   while (program && !Named(program, "program")) program = program->Parent();
   if (!program) program = blockRoot_;
   if (program) {
-    if (const TfsXMLItem* types = program->FindChild("types")) {
+    if (const TfsXMLItem* types = TypesOf(program)) {
       if (const TfsXMLItem* alias = types->FindChild(typeName)) {
         lookup = alias->Attribute("type");
         replaced = true;
@@ -526,7 +525,7 @@ TfsTypeCode TfsILBuilder::ResolveTypeName(const std::string& typeName) {
     }
   }
   if (!replaced && GrammarRoot) {
-    if (const TfsXMLItem* types = GrammarRoot->FindChild("types")) {
+    if (const TfsXMLItem* types = TypesOf(GrammarRoot)) {
       if (const TfsXMLItem* alias = types->FindChild(typeName)) lookup = alias->Attribute("type");
     }
   }
@@ -534,6 +533,16 @@ TfsTypeCode TfsILBuilder::ResolveTypeName(const std::string& typeName) {
   const TfsTypeCode code = item ? item->TypeCode : tcClass;
   if (code == tcClass) RequireClass(lookup);
   return code;
+}
+
+// The types section of a program, unit or grammar, found once for each.
+const TfsXMLItem* TfsILBuilder::TypesOf(const TfsXMLItem* program) {
+  for (const auto& [known, types] : typesOf_) {
+    if (known == program) return types;
+  }
+  const TfsXMLItem* types = program->FindChild("types");
+  typesOf_.emplace_back(program, types);
+  return types;
 }
 
 TfsClassVariable* TfsILBuilder::RequireClass(const std::string& name) {
@@ -559,7 +568,7 @@ void TfsILBuilder::CheckAssignable(const TfsCustomVariable* target,
 }
 
 void TfsILBuilder::NoteErrorPosition(const TfsXMLItem* element) {
-  std::string pos = element->Attribute("pos");
+  std::string pos = element->PosText();
   if (!pos.empty()) currentPos_ = std::move(pos);
 }
 
@@ -567,7 +576,7 @@ void TfsILBuilder::NoteErrorPosition(const TfsXMLItem* element) {
 
 template <class T>
 T* TfsILBuilder::NewStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
-  return list->AddStatement(std::make_unique<T>(scope, element->Attribute("pos"), unitName_));
+  return list->AddStatement(std::make_unique<T>(scope, element->PosText(), unitName_));
 }
 
 void TfsILBuilder::BuildStatementList(TfsXMLItem* element, TfsScript* scope,
@@ -576,7 +585,7 @@ void TfsILBuilder::BuildStatementList(TfsXMLItem* element, TfsScript* scope,
 }
 
 void TfsILBuilder::BuildStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
-  const std::string name = Lower(element->Name());
+  const std::string_view name = IlKindName(element->Kind());
   NoteErrorPosition(element);
   if (name == "assignstmt")
     BuildAssignment(element, scope, list);
@@ -819,7 +828,7 @@ void TfsILBuilder::BuildTry(TfsXMLItem* element, TfsScript* scope, TfsStatement*
 
 void TfsILBuilder::BuildReturn(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() == 1) {
-    const std::string pos = element->Child(0)->Attribute("pos");
+    const std::string pos = element->Child(0)->PosText();
     auto designator = NewElement("dsgn", "pos=\"" + pos + "\"");
     designator->AttachChild(NewElement("node", "text=\"Result\" pos=\"" + pos + "\""));
     element->InsertChild(0, std::move(designator));
@@ -1204,7 +1213,7 @@ void TfsILBuilder::FillExpression(TfsXMLItem* element, TfsExpression& expression
     TfsXMLItem* child = element->Child(i);
     NoteErrorPosition(child);
     expression.SourcePos = currentPos_;
-    const std::string name = Lower(child->Name());
+    const std::string_view name = IlKindName(child->Kind());
     if (name == "op") {
       const std::string text = Lower(TextOf(child));
       // A dangling operator (last, or followed by another binary operator) has no operand.
@@ -1229,10 +1238,10 @@ void TfsILBuilder::FillExpression(TfsXMLItem* element, TfsExpression& expression
 
 std::string TfsILBuilder::SourceTextOf(const TfsXMLItem* element) const {
   if (ilUnitDepth_ > 0) return {};
-  const TfsParser* text = mainText_.get();
+  const TfsParser* text = mainText_;
   if (!unitName_.empty()) {
     auto found = unitTexts_.find(Upper(unitName_));
-    text = found != unitTexts_.end() ? found->second.get() : nullptr;
+    text = found != unitTexts_.end() ? found->second : nullptr;
   }
   if (!text) return {};
   auto offset = [text](const std::string& pos) {
@@ -1242,8 +1251,8 @@ std::string TfsILBuilder::SourceTextOf(const TfsXMLItem* element) const {
     const int column = std::atoi(pos.c_str() + colon + 1);
     return text->OffsetOfRowCol(column, row);
   };
-  const int from = offset(element->Attribute("pos"));
-  const int to = offset(element->Attribute("pos1"));
+  const int from = offset(element->PosText());
+  const int to = offset(element->Pos1Text());
   if (from < 1 || to < from) return {};
   const std::string_view source = text->Text();
   const size_t start = static_cast<size_t>(from - 1);

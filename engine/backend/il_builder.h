@@ -47,10 +47,11 @@ class TfsILBuilder {
   const TfsXMLItem* GrammarRoot = nullptr;
   // False when the grammar lets undeclared names become variables.
   bool VarsMustBeDeclared = true;
-  // The text the main program was parsed from, for the source text of expressions.
-  void SetSourceText(std::string_view text);
-  // The text a spliced unit was parsed from.
-  void AddUnitText(const std::string& unitName, std::string_view text);
+  // The tokenizer that read the main program, for the source text of expressions (not
+  // owned: it outlives the build).
+  void SetSourceText(const TfsParser* text);
+  // The tokenizer that read a spliced unit (not owned).
+  void AddUnitText(const std::string& unitName, const TfsParser* text);
 
   // --- Entry points -------------------------------------------------------------------
   // Builds the whole document into the session; the outcome is left in the session's
@@ -105,6 +106,7 @@ class TfsILBuilder {
 
   // Names and types.
   TfsTypeCode ResolveTypeName(const std::string& typeName);
+  const TfsXMLItem* TypesOf(const TfsXMLItem* program);
   TfsClassVariable* RequireClass(const std::string& name);
   TfsCustomVariable* LookupOrDeclare(TfsScript* scope, const std::string& name);
   void CheckNotRedeclared(TfsScript* scope, const std::string& name);
@@ -153,12 +155,14 @@ class TfsILBuilder {
   std::string unitName_;
   TfsXMLItem* blockRoot_ = nullptr;
   std::vector<WithEntry> withList_;
-  std::unique_ptr<TfsParser> mainText_;
-  std::map<std::string, std::unique_ptr<TfsParser>> unitTexts_;  // by upper-case unit name
+  const TfsParser* mainText_ = nullptr;                      // not owned
+  std::map<std::string, const TfsParser*> unitTexts_;  // by upper-case unit name; not owned
   int ilUnitDepth_ = 0;  // inside units whose IL came from OnGetILUnit: no source text
   int hostILDepth_ = 0;  // element nesting of those units' documents, added up
   const DeclarationScan* declarationScan_ = nullptr;  // of the element being declared
   int expressionNesting_ = 0;
+  // Programs, units and grammars with their types sections (null for none).
+  std::vector<std::pair<const TfsXMLItem*, const TfsXMLItem*>> typesOf_;
 };
 
 // Builds a designator again from its late IL copy, in the session it was built in, for the

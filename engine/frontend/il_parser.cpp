@@ -1,6 +1,7 @@
 #include "engine/frontend/il_parser.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/runtime/script.h"
 #include "engine/runtime/script_tools.h"
@@ -137,6 +138,7 @@ bool TfsILParser::ParseToIL(std::string_view text) {
   if (!grammar_) throw Exception(std::string(SInvalidLanguage));
   text = WithoutByteOrderMark(text);
   lines_.Clear();
+  lines_.ReserveCapacity(text.size() / 2 + 64);
   unitTrees_.clear();
   error_ = ErrorSlot();
   furthest_ = RecordedError();
@@ -246,9 +248,27 @@ void TfsILParser::BuildILDocument() {
   }
   ILDocument.Clear();
   TfsXMLItem* root = ILDocument.Root();
+  // An element per record but the end tags, with names, texts and the types section.
+  root->ExpectTreeSize(count * TfsXMLPool::kItemSize + 2048);
   root->SetName("program");
   root->ReserveChildren(static_cast<int>(childCounts[count]) + 1);
   std::vector<TfsXMLItem*> parents{root};
+  // The last element made for each name text (the names of the records are the grammar's
+  // strings), so that a name is looked up once.
+  struct NamedBefore {
+    const char* text = nullptr;
+    const TfsXMLItem* item = nullptr;
+  };
+  std::array<NamedBefore, 64> namedBefore{};
+  auto setName = [&namedBefore](TfsXMLItem* item, std::string_view name) {
+    NamedBefore& slot = namedBefore[(reinterpret_cast<uintptr_t>(name.data()) >> 3) & 63];
+    if (slot.text == name.data() && slot.item->Name().size() == name.size()) {
+      item->SetNameOf(*slot.item);
+    } else {
+      item->SetName(name);
+      slot = {name.data(), item};
+    }
+  };
   for (size_t i = 0; i < count; ++i) {
     const OutputRecord& r = lines_[i];
     switch (r.type) {
@@ -264,7 +284,7 @@ void TfsILParser::BuildILDocument() {
       case Type::Uses:
       case Type::Value: {
         TfsXMLItem* item = parents.back()->NewChild();
-        item->SetName(r.name);
+        setName(item, r.name);
         if (r.type == Type::Uses) {
           item->SetUnit(lines_.TextOf(r));
         } else {

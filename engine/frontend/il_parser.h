@@ -137,6 +137,7 @@ class TfsILParser {
       records_.clear();
       text_.clear();
     }
+    void ReserveCapacity(size_t records) { records_.reserve(records); }
     void Release() noexcept {
       std::vector<OutputRecord>().swap(records_);
       std::string().swap(text_);

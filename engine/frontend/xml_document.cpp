@@ -40,6 +40,10 @@ void* TfsXMLPool::Allocate(size_t size, size_t align) {
   return at;
 }
 
+void TfsXMLPool::SetChunkSize(size_t bytes) noexcept {
+  chunkSize_ = std::clamp<size_t>(bytes, 256, kMaxChunkSize);
+}
+
 TfsXMLItem* TfsXMLPool::NewItem() {
   auto* item = new (Allocate(sizeof(TfsXMLItem), alignof(TfsXMLItem))) TfsXMLItem();
   item->pool_ = this;
@@ -114,6 +118,15 @@ TfsXMLPool& TfsXMLItem::Pool() {
 }
 
 void TfsXMLItem::SetName(std::string_view name) { name_ = Pool().InternName(name, kind_); }
+
+void TfsXMLItem::SetNameOf(const TfsXMLItem& other) {
+  if (&Pool() != other.pool_) {
+    SetName(other.name_);
+    return;
+  }
+  name_ = other.name_;
+  kind_ = other.kind_;
+}
 
 void TfsXMLItem::SetAttrText(std::string_view text) {
   flags_ = 0;
@@ -201,12 +214,22 @@ std::string TfsXMLItem::Pos1Text() const {
 
 std::string TfsXMLItem::Attribute(std::string_view name) const {
   if (!Decoded()) return RawAttribute(value_, name);
-  if (AnsiSameText(name, "text")) return Text();
-  if (AnsiSameText(name, "pos")) return PosText();
-  if (AnsiSameText(name, "pos1")) return Pos1Text();
-  if (AnsiSameText(name, "unit") && (flags_ & kHasUnit)) return std::string(value_);
+  switch (name.size()) {
+    case 3:
+      if (AnsiSameText(name, "pos")) return PosText();
+      break;
+    case 4:
+      if (AnsiSameText(name, "text")) return Text();
+      if (AnsiSameText(name, "pos1")) return Pos1Text();
+      if (AnsiSameText(name, "unit") && (flags_ & kHasUnit)) return std::string(value_);
+      break;
+    default:
+      break;
+  }
   return {};
 }
+
+void TfsXMLItem::ExpectTreeSize(size_t bytes) { Pool().SetChunkSize(bytes); }
 
 void TfsXMLItem::ReserveChildren(int count) {
   if (count <= 0 || static_cast<uint32_t>(count) <= capacity_) return;

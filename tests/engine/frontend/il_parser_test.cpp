@@ -514,6 +514,13 @@ TEST(ParserDirective, SettingsOfTheFirstLanguageDoNotCarryOver) {
   EXPECT_EQ(basic.parser.Tokenizer.LineComment2, "");
 }
 
+TEST(ParserDirective, AfterAByteOrderMark) {
+  Parse p("PascalScript", "\xEF\xBB\xBF#language JScript\r\nx = 1;\r\n");
+  ASSERT_TRUE(p.ok) << p.Error();
+  EXPECT_EQ(p.parser.LanguageName, "JScript");
+  EXPECT_NE(p.IL().find("<assignstmt pos=\"2:1\">"), std::string::npos) << p.IL();
+}
+
 TEST(ParserDirective, OnlyAtTheVeryStart) {
   Parse p("C++Script", "#define X 1\r\n{ }");
   EXPECT_EQ(p.parser.LanguageName, "C++Script");
