@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/backend/session_compiler.h"
 #include "engine/frontend/builtin_languages.h"
 #include "engine/runtime/helpers.h"
 #include "engine/runtime/script.h"
@@ -140,6 +141,7 @@ Error::Error(std::string className, const std::string& message, Position positio
 
 struct Session::Impl {
   explicit Impl(Language lang) : language(lang) {
+    qor::InstallBackend();  // also where the engine is one archive, linked piece by piece
     qor::RegisterBuiltinLanguages();
     script.Parent = qor::GlobalSession();
     script.SyntaxType = std::string(LanguageName(lang));

@@ -13,6 +13,7 @@
 
 #include "engine/frontend/builtin_languages.h"
 #include "engine/runtime/script.h"
+#include "engine/frontend/language_registry.h"
 #include "engine/runtime/script_tools.h"
 #include "platform/exceptions.h"
 #include "platform/text_file.h"
