@@ -122,9 +122,10 @@ TfsClassVariable* TfsILBuilder::RequireClass(const std::string& name) {
   return cls;
 }
 
-TfsCustomVariable* TfsILBuilder::LookupOrDeclare(TfsScript* scope, const std::string& name) {
+TfsCustomVariable* TfsILBuilder::LookupOrDeclare(TfsScript* scope, const std::string& name,
+                                                 bool takesArguments) {
   if (TfsCustomVariable* item = scope->Find(name)) return item;
-  if (VarsMustBeDeclared || name.empty()) Fail(NameMessage(SIdUndeclared, name));
+  if (VarsMustBeDeclared || name.empty() || takesArguments) Fail(NameMessage(SIdUndeclared, name));
   return script_->AddItem(name, std::make_unique<TfsVariable>(name, "", tcVariant));
 }
 

@@ -108,7 +108,10 @@ class TfsILBuilder {
   TfsTypeCode ResolveTypeName(const std::string& typeName);
   const TfsXMLItem* TypesOf(const TfsXMLItem* program);
   TfsClassVariable* RequireClass(const std::string& name);
-  TfsCustomVariable* LookupOrDeclare(TfsScript* scope, const std::string& name);
+  // The item of that name; without one, a new Variant variable where declarations are not
+  // required, unless the name is called with arguments (nothing undeclared takes them).
+  TfsCustomVariable* LookupOrDeclare(TfsScript* scope, const std::string& name,
+                                     bool takesArguments = false);
   void CheckNotRedeclared(TfsScript* scope, const std::string& name);
   void CheckAssignable(const TfsCustomVariable* target, const TfsCustomVariable* expression);
   void NoteErrorPosition(const TfsXMLItem* element);
@@ -145,6 +148,7 @@ class TfsILBuilder {
                            TfsScript* scope);
   void MakeLate(TfsDesignator& designator, TfsXMLItem* element);
   void CheckArguments(TfsDesignator& designator);
+  std::unique_ptr<TfsDesignator> LeftLate(std::unique_ptr<TfsDesignator> designator);
   std::unique_ptr<TfsDesignator> Specialise(std::unique_ptr<TfsDesignator> designator);
   std::unique_ptr<TfsSetExpression> BuildSetExpression(TfsXMLItem* element, TfsScript* scope);
   void FillExpression(TfsXMLItem* element, TfsExpressionBuilder& expression, TfsScript* scope);

@@ -31,22 +31,24 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element
                                                              TfsDesignatorPurpose purpose) {
   auto designator = std::make_unique<TfsDesignator>(scope);
   designator->Purpose = purpose;
-  TfsClassVariable* objectClass = purpose == dpRelease ? RequireClass("TObject") : nullptr;
 
   for (int i = 0; i < element->ChildCount(); ++i) {
     TfsXMLItem* child = element->Child(i);
     NoteErrorPosition(child);
     if (Named(child, "node")) {
       if (designator->StepCount() > 0) {
-        if (!BuildLaterNode(*designator, element, i, scope)) return designator;
+        if (!BuildLaterNode(*designator, element, i, scope)) return LeftLate(std::move(designator));
         continue;
       }
       const std::string text = TextOf(child);
       TfsDesignatorItem* step = designator->AddStep();
       step->SourcePos = currentPos_;
+      // Arguments follow the name directly: a call (an index has its bracket node first).
+      const bool takesArguments =
+          i + 1 < element->ChildCount() && Named(element->Child(i + 1), "expr");
       if (!ResolveThroughWith(*designator, step, text, element, scope))
-        step->Ref = LookupOrDeclare(scope, text);
-      if (designator->HasLateCopy()) return designator;
+        step->Ref = LookupOrDeclare(scope, text, takesArguments);
+      if (designator->HasLateCopy()) return LeftLate(std::move(designator));
       if (purpose == dpConstruct) {
         auto* cls = dynamic_cast<TfsClassVariable*>(step->Ref);
         if (!cls) Fail(std::string(SClassRequired));
@@ -74,10 +76,13 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element
   if (designator->StepCount() == 0) Fail(NameMessage(SIdUndeclared, ""));
 
   if (purpose == dpRelease) {
+    // The operand first: what is no object is refused at its own position.
     TfsCustomVariable* last = designator->LastStep()->Ref;
-    if (!last || (last->TypeCode != tcClass && last->TypeCode != tcVariant))
+    if (!last || (last->TypeCode != tcClass && last->TypeCode != tcVariant)) {
+      currentPos_ = designator->LastStep()->SourcePos;
       Fail(std::string(SClassRequired));
-    TfsCustomVariable* release = objectClass->FindMember("Free");
+    }
+    TfsCustomVariable* release = RequireClass("TObject")->FindMember("Free");
     if (!release) Fail(NameMessage(SIdUndeclared, "Free"));
     TfsDesignatorItem* step = designator->AddStep();
     step->SourcePos = currentPos_;
@@ -86,6 +91,12 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element
   designator->Finish();
   designator = Specialise(std::move(designator));
   CheckArguments(*designator);
+  return designator;
+}
+
+// A path resolved when it runs; one that frees needs TObject, whatever it comes to.
+std::unique_ptr<TfsDesignator> TfsILBuilder::LeftLate(std::unique_ptr<TfsDesignator> designator) {
+  if (designator->Purpose == dpRelease) RequireClass("TObject");
   return designator;
 }
 
