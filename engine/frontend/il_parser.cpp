@@ -134,6 +134,21 @@ void TfsILParser::LoadLanguage(const std::string& name) {
 
 // --- Parsing a text --------------------------------------------------------------------------
 
+namespace {
+
+class BlankMemoScope {
+ public:
+  explicit BlankMemoScope(TfsParser& tokenizer) : tokenizer_(tokenizer) { tokenizer_.RememberBlanks(true); }
+  ~BlankMemoScope() { tokenizer_.RememberBlanks(false); }
+  BlankMemoScope(const BlankMemoScope&) = delete;
+  BlankMemoScope& operator=(const BlankMemoScope&) = delete;
+
+ private:
+  TfsParser& tokenizer_;
+};
+
+}  // namespace
+
 bool TfsILParser::ParseToIL(std::string_view text) {
   if (!grammar_) throw Exception(std::string(SInvalidLanguage));
   text = WithoutByteOrderMark(text);
@@ -151,6 +166,8 @@ bool TfsILParser::ParseToIL(std::string_view text) {
     int start = 1;
     LanguageDirective(text, start);
     Tokenizer.SetPosition(start);
+    // The settings stay as they are while matching: a blank run is skipped once.
+    const BlankMemoScope memo(Tokenizer);
     const bool matched = Match(grammar_->Program());
     RequireTextEnd();
     ReportUnclosedText();
