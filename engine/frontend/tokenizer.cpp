@@ -114,6 +114,7 @@ void TfsParser::CopySettingsFrom(const TfsParser& other) {
 }
 
 void TfsParser::SetText(std::string_view text) {
+  text_.reserve(text.size() + 1);
   text_.assign(text);
   text_.push_back('\0');
   size_ = static_cast<int>(text.size());

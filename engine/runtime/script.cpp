@@ -366,7 +366,10 @@ bool TfsScript::Compile() {
 }
 
 std::string TfsScript::LinesText() const {
+  size_t size = 0;
+  for (const TStringList::Entry& line : Lines) size += line.Text.size() + 2;
   std::string text;
+  text.reserve(size);
   for (const TStringList::Entry& line : Lines) {
     text += line.Text;
     text += "\r\n";
