@@ -17,6 +17,36 @@ namespace qor {
 
 namespace {
 
+// A stack whose first entries stay in place: walking a small tree allocates nothing.
+template <class T, size_t N = 32>
+class SmallStack {
+ public:
+  bool empty() const noexcept { return size_ == 0; }
+  void push(const T& value) {
+    if (size_ < N)
+      inline_[size_] = value;
+    else
+      spill_.push_back(value);
+    ++size_;
+  }
+  T pop() {
+    --size_;
+    if (size_ < N) return inline_[size_];
+    T value = spill_.back();
+    spill_.pop_back();
+    return value;
+  }
+
+ private:
+  std::array<T, N> inline_{};
+  std::vector<T> spill_;  // the entries beyond the first N
+  size_t size_ = 0;
+};
+
+}  // namespace
+
+namespace {
+
 int LevelOfCode(TfsOperatorCode code) noexcept {
   switch (code) {
     case opNone:
@@ -555,16 +585,16 @@ void TfsExpression::AppendSet(std::unique_ptr<TfsSetExpression> set) {
 void TfsExpression::Close() {
   if (closed_) return;
   closed_ = true;
-  std::vector<std::unique_ptr<TfsExpressionNode>*> slots{&root_};
+  SmallStack<std::unique_ptr<TfsExpressionNode>*> slots;
+  slots.push(&root_);
   while (!slots.empty()) {
-    std::unique_ptr<TfsExpressionNode>& slot = *slots.back();
-    slots.pop_back();
+    std::unique_ptr<TfsExpressionNode>& slot = *slots.pop();
     MakeChain(slot);
     TfsExpressionNode* node = slot.get();
-    if (node->Left) slots.push_back(&node->Left);
-    if (node->Right) slots.push_back(&node->Right);
+    if (node->Left) slots.push(&node->Left);
+    if (node->Right) slots.push(&node->Right);
     if (auto* chain = dynamic_cast<TfsChainNode*>(node)) {
-      for (const auto& link : chain->Links()) slots.push_back(&link->Right);
+      for (const auto& link : chain->Links()) slots.push(&link->Right);
     }
   }
 }
@@ -653,16 +683,15 @@ TfsTypeDescriptor TfsExpression::InferOperator(TfsOperatorNode& op, const TfsTyp
 
 int TfsExpression::Depth() const {
   int deepest = 0;
-  std::vector<std::pair<const TfsExpressionNode*, int>> pending;
-  if (root_) pending.emplace_back(root_.get(), 1);
+  SmallStack<std::pair<const TfsExpressionNode*, int>> pending;
+  if (root_) pending.push({root_.get(), 1});
   while (!pending.empty()) {
-    auto [node, depth] = pending.back();
-    pending.pop_back();
+    const auto [node, depth] = pending.pop();
     if (depth > deepest) deepest = depth;
-    if (node->Left) pending.emplace_back(node->Left.get(), depth + 1);
-    if (node->Right) pending.emplace_back(node->Right.get(), depth + 1);
+    if (node->Left) pending.push({node->Left.get(), depth + 1});
+    if (node->Right) pending.push({node->Right.get(), depth + 1});
     if (auto* chain = dynamic_cast<const TfsChainNode*>(node)) {
-      for (const auto& link : chain->Links()) pending.emplace_back(link->Right.get(), depth + 1);
+      for (const auto& link : chain->Links()) pending.push({link->Right.get(), depth + 1});
     }
   }
   return deepest;
