@@ -20,14 +20,15 @@ class TfsStatement;
 class TfsXMLItem;
 class TfsParser;
 class TfsExpression;
+class TfsExpressionBuilder;
 class TfsSetExpression;
 class TfsClassVariable;
 class TfsProcVariable;
+class TfsLateBinder;
 
 // Expressions nested in one another (through arguments and indexes) beyond which a text is
-// refused, and the message then.
+// refused as too complex.
 inline constexpr int kMaxExpressionNesting = 200;
-inline constexpr const char* kMsgExpressionTooComplex = "Expression too complex";
 // Element nesting of the IL documents the host supplies for units (OnGetILUnit), added up
 // over the units being built inside one another, beyond which the build is refused as too
 // complex: deeper than any IL the parser gives, and shallow enough for the builder's
@@ -86,8 +87,7 @@ class TfsILBuilder {
   void BuildConstant(TfsXMLItem* element, TfsScript* scope);
   std::unique_ptr<TfsCustomVariable> MakeDeclaredItem(TfsXMLItem* element, TfsScript* scope,
                                                       bool byReference, bool asParameter,
-                                                      TfsStatement* list,
-                                                      const std::string& name);
+                                                      TfsStatement* list, const std::string& name);
   // The children of one declaration element that MakeDeclaredItem looks for, found once for
   // all the names the element declares (a long list of names stays linear).
   struct DeclarationScan {
@@ -109,7 +109,10 @@ class TfsILBuilder {
   TfsTypeCode ResolveTypeName(const std::string& typeName);
   const TfsXMLItem* TypesOf(const TfsXMLItem* program);
   TfsClassVariable* RequireClass(const std::string& name);
-  TfsCustomVariable* LookupOrDeclare(TfsScript* scope, const std::string& name);
+  // The item of that name; without one, a new Variant variable where declarations are not
+  // required, unless the name is called with arguments (nothing undeclared takes them).
+  TfsCustomVariable* LookupOrDeclare(TfsScript* scope, const std::string& name,
+                                     bool takesArguments = false);
   void CheckNotRedeclared(TfsScript* scope, const std::string& name);
   void CheckAssignable(const TfsCustomVariable* target, const TfsCustomVariable* expression);
   void NoteErrorPosition(const TfsXMLItem* element);
@@ -146,9 +149,10 @@ class TfsILBuilder {
                            TfsScript* scope);
   void MakeLate(TfsDesignator& designator, TfsXMLItem* element);
   void CheckArguments(TfsDesignator& designator);
+  std::unique_ptr<TfsDesignator> LeftLate(std::unique_ptr<TfsDesignator> designator);
   std::unique_ptr<TfsDesignator> Specialise(std::unique_ptr<TfsDesignator> designator);
   std::unique_ptr<TfsSetExpression> BuildSetExpression(TfsXMLItem* element, TfsScript* scope);
-  void FillExpression(TfsXMLItem* element, TfsExpression& expression, TfsScript* scope);
+  void FillExpression(TfsXMLItem* element, TfsExpressionBuilder& expression, TfsScript* scope);
   std::string SourceTextOf(const TfsXMLItem* element) const;
 
   TfsScript* script_;
@@ -166,10 +170,8 @@ class TfsILBuilder {
   std::vector<std::pair<const TfsXMLItem*, const TfsXMLItem*>> typesOf_;
 };
 
-// Builds a designator again from its late IL copy, in the session it was built in, for the
-// purpose it was built for. Raises the builder's message when a name does not resolve, and
-// a run-time error when the object the path goes through is still not assigned.
-std::unique_ptr<TfsDesignator> RebuildLateDesignator(const TfsXMLItem& copy, TfsScript* session,
-                                                     TfsDesignatorPurpose purpose);
+// The binder that rebuilds late paths with this builder; the builder hands it to the session
+// it builds into.
+const TfsLateBinder& BuilderLateBinder();
 
 }  // namespace qor

@@ -6,6 +6,7 @@
 #include <new>
 #include <ostream>
 
+#include "engine/frontend/compile_messages.h"
 #include "platform/exceptions.h"
 #include "platform/text_compare.h"
 #include "platform/text_routines.h"
@@ -447,7 +448,7 @@ std::string DecodeXMLText(std::string_view text) {
 
 namespace {
 
-[[noreturn]] void InvalidFormat() { throw Exception(kMsgInvalidFileFormat); }
+[[noreturn]] void InvalidFormat() { throw Exception(std::string(SInvalidFileFormat)); }
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 

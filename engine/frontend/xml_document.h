@@ -200,6 +200,4 @@ std::string DecodeXMLText(std::string_view text);
 // absent.
 std::string RawAttribute(std::string_view attrText, std::string_view name);
 
-inline constexpr const char* kMsgInvalidFileFormat = "Invalid file format";
-
 }  // namespace qor

@@ -6,8 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/backend/il_builder.h"
-#include "engine/frontend/il_parser.h"
+#include "engine/frontend/compile_messages.h"
 #include "engine/runtime/run_context.h"
 #include "engine/runtime/script_tools.h"
 #include "engine/runtime/statements.h"
@@ -15,6 +14,7 @@
 #include "platform/exceptions.h"
 #include "platform/object_registry.h"
 #include "platform/text_compare.h"
+#include "platform/text_file.h"
 #include "platform/text_routines.h"
 #include "platform/thread_lock.h"
 #include "platform/thread_slot.h"
@@ -306,18 +306,8 @@ void TfsScript::Clear() {
 
 namespace {
 
-// Builds the parsed IL document into the session, with the source texts the parser read.
-void BuildParsedProgram(TfsScript& script, TfsILParser& parser) {
-  TfsILBuilder builder(&script);
-  builder.GrammarRoot = parser.GrammarRoot();
-  builder.VarsMustBeDeclared = parser.VarsMustBeDeclared;
-  builder.SetSourceText(parser.SourceTokenizer(""));
-  for (const std::string& unit : parser.UsedUnits) {
-    if (const TfsParser* source = parser.SourceTokenizer(unit))
-      builder.AddUnitText(unit, source);
-  }
-  builder.BuildProgram(parser.ILDocument.Root());
-}
+// Set once the back end is installed, normally while the program starts.
+std::atomic<TfsCompileHook> compileHook{nullptr};
 
 // A run of the session against its limits; with countMemory, their memory budget is the
 // current one.
@@ -341,6 +331,8 @@ class RunScope {
 
 }  // namespace
 
+void InstallCompileHook(TfsCompileHook hook) { compileHook = hook; }
+
 // A failure raised by the compile (an unknown language, a grammar that cannot be read, out of
 // memory) is a compile error at the start of the text.
 bool TfsScript::Compile() {
@@ -349,9 +341,9 @@ bool TfsScript::Compile() {
     // Constants the build evaluates may call the script's routines: they run within the
     // time and step limits (what the compile allocates is not the script's).
     RunScope run(*this, false);
-    TfsILParser parser(this);
-    parser.LoadLanguage(SyntaxType);
-    if (parser.ParseToIL(LinesText())) BuildParsedProgram(*this, parser);
+    const TfsCompileHook hook = compileHook;
+    if (hook == nullptr) throw Exception(std::string(SNoCompiler));
+    hook(*this);
   };
   try {
     EnsureExceptionVariables();
@@ -363,6 +355,15 @@ bool TfsScript::Compile() {
   if (!ErrorMsg.empty()) return false;
   ErrorPos.clear();
   return true;
+}
+
+std::string TfsScript::UnitSource(const std::string& unitName) {
+  if (OnGetUnit) {
+    std::string text;
+    OnGetUnit(this, unitName, text);
+    return text;
+  }
+  return LoadUnitFile(unitName);
 }
 
 std::string TfsScript::LinesText() const {
@@ -426,6 +427,24 @@ void TfsScript::EnsureExceptionVariables() {
 void TfsScript::ClearExceptionVariables() {
   exceptionClassName_->Value = Variant(std::string());
   exceptionMessage_->Value = Variant(std::string());
+}
+
+Variant TfsScript::CallRoutine(std::string_view name, const std::vector<Variant>& args) {
+  TfsCustomVariable* routine = Find(name);
+  if (dynamic_cast<TfsProcVariable*>(routine) == nullptr &&
+      dynamic_cast<TfsMethodHelper*>(routine) == nullptr)
+    throw Exception(NameMessage(SIdUndeclared, name));
+  const int count = static_cast<int>(args.size());
+  if (count > routine->ParamCount()) throw Exception(std::string(STooManyParams));
+  if (count < routine->RequiredParamCount()) throw Exception(std::string(SNotEnoughParams));
+  for (int i = 0; i < routine->ParamCount(); ++i) {
+    TfsParamItem* param = routine->Param(i);
+    param->Value = i < count ? args[i] : param->DefaultValue;
+  }
+  RunFlagsScope flags(*this);
+  RunScope run(*this, true);
+  routine->NeedResult = true;
+  return routine->GetValue();
 }
 
 void TfsScript::NotifyRunLine(const std::string& unitName, const std::string& sourcePos) {
@@ -593,9 +612,18 @@ RecursiveLock& ProcessLock() {
   return lock;
 }
 
-std::vector<TfsRTTIModuleClass>& ModuleClasses() {
-  static std::vector<TfsRTTIModuleClass> classes;
-  return classes;
+struct ModuleList {
+  std::vector<TfsRTTIModuleClass> classes;  // the engine's own first
+  size_t builtinCount = 0;
+};
+
+ModuleList& Modules() {
+  static ModuleList list;
+  return list;
+}
+
+bool Listed(const std::vector<TfsRTTIModuleClass>& classes, TfsRTTIModuleClass moduleClass) {
+  return std::find(classes.begin(), classes.end(), moduleClass) != classes.end();
 }
 
 // Readable during program exit: constant-initialised and never destroyed.
@@ -631,30 +659,26 @@ GlobalSessions& Globals() {
   return globals;
 }
 
-// The engine's own modules come first, whatever registers a module first. The flag is set
-// before, so that their registration comes back here without recursing.
-void EnsureBuiltinModules() {
-  static bool registered = false;
-  LockHolder hold(ProcessLock());
-  if (registered) return;
-  registered = true;
-  RegisterBuiltinRTTIModules();
-}
-
 }  // namespace
 
 std::vector<TfsRTTIModuleClass> RTTIModuleList() {
-  EnsureBuiltinModules();
   LockHolder hold(ProcessLock());
-  return ModuleClasses();
+  return Modules().classes;
 }
 
 void RegisterRTTIModule(TfsRTTIModuleClass moduleClass) {
-  EnsureBuiltinModules();
   LockHolder hold(ProcessLock());
-  std::vector<TfsRTTIModuleClass>& classes = ModuleClasses();
-  if (std::find(classes.begin(), classes.end(), moduleClass) == classes.end())
-    classes.push_back(moduleClass);
+  std::vector<TfsRTTIModuleClass>& classes = Modules().classes;
+  if (!Listed(classes, moduleClass)) classes.push_back(moduleClass);
+}
+
+void InstallBuiltinRTTIModule(TfsRTTIModuleClass moduleClass) {
+  LockHolder hold(ProcessLock());
+  ModuleList& list = Modules();
+  if (Listed(list.classes, moduleClass)) return;
+  list.classes.insert(list.classes.begin() + static_cast<std::ptrdiff_t>(list.builtinCount),
+                      moduleClass);
+  ++list.builtinCount;
 }
 
 TfsScript* GlobalSession() {

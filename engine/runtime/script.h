@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/frontend/parse_host.h"
 #include "engine/runtime/helpers.h"
 #include "engine/runtime/run_budget.h"
 #include "engine/runtime/variables.h"
@@ -20,6 +21,7 @@ namespace qor {
 
 class TfsScript;
 class TfsStatement;
+class TfsLateBinder;
 
 // Asks for the source (OnGetUnit) or the IL text (OnGetILUnit) of a used unit.
 using TfsGetUnitEvent =
@@ -44,7 +46,12 @@ std::unique_ptr<TfsRTTIModule> CreateRTTIModule(TfsScript* script) {
   return std::make_unique<Module>(script);
 }
 
-class TfsScript : public TComponent {
+// Parses and builds the session's Lines into it, leaving the outcome in ErrorMsg, ErrorPos
+// and ErrorUnit. The back end, which holds the parser and the builder, installs it.
+using TfsCompileHook = void (*)(TfsScript& script);
+void InstallCompileHook(TfsCompileHook hook);
+
+class TfsScript : public TComponent, public TfsParseHost {
   QOR_CLASS(TfsScript, TComponent)
 
  public:
@@ -59,10 +66,17 @@ class TfsScript : public TComponent {
   // ErrorMsg, ErrorPos and ErrorUnit; a failure raised while compiling (an unknown language,
   // out of memory) is such an error too, at 1:1 unless the parser placed it.
   bool Compile();
+  // The source of a used unit: what OnGetUnit gives, else the text of the file of that name.
+  std::string UnitSource(const std::string& unitName) override;
   // Runs ProgramStatement; run-time errors propagate. The run flags are cleared before
   // and after. The run holds to Limits: reaching the time or step limit, or an interrupt,
   // ends it with EScriptStopped.
   void Execute();
+  // Calls the script routine or host function of that name with the arguments (the missing
+  // optional ones take their defaults), as a run of its own within Limits, and gives its
+  // result (Null for a procedure). Raises for a name that is neither and for a wrong number
+  // of arguments, with the compile's messages.
+  Variant CallRoutine(std::string_view name, const std::vector<Variant>& args);
   // Safe from any thread: stops the run in progress at its next check (within 65536
   // steps, 1024 with a time limit), or, when none is in progress, the next run that takes
   // a step, at that step.
@@ -166,14 +180,20 @@ class TfsScript : public TComponent {
   bool BreakFlag = false;
   bool ContinueFlag = false;
   bool ExitFlag = false;
-  std::string ErrorMsg;   // last compile error; empty after a successful compile
-  std::string ErrorPos;   // "line:column" of the last compile error
-  std::string ErrorUnit;  // used unit of the last compile error; empty for the main text
-  TStringList Lines;      // the source text
+  TStringList Lines;  // the source text
   TfsGetUnitEvent OnGetILUnit;
   TfsGetUnitEvent OnGetUnit;
   TfsRunLineEvent OnRunLine;
   TfsScript* Parent = nullptr;  // next session of the lookup chain; not owned
+  // Rebuilds the late paths built in this session (set by the builder); not owned. The
+  // paths of a session without one use the nearest of its parent chain.
+  const TfsLateBinder* LateBinder = nullptr;
+  const TfsLateBinder* FindLateBinder() const noexcept {
+    for (const TfsScript* session = this; session != nullptr; session = session->Parent) {
+      if (session->LateBinder) return session->LateBinder;
+    }
+    return nullptr;
+  }
   bool ModulesLoaded = false;
   std::unique_ptr<TfsStatement> ProgramStatement;  // top-level statement list
   std::string SyntaxType = "PascalScript";
@@ -236,9 +256,9 @@ class TfsScript : public TComponent {
 std::vector<TfsRTTIModuleClass> RTTIModuleList();
 // Appends a module class (once).
 void RegisterRTTIModule(TfsRTTIModuleClass moduleClass);
-// Registers the engine's own module classes (the system library); called once, by the first
-// use of RTTIModuleList.
-void RegisterBuiltinRTTIModules();
+// Enters one of the engine's own module classes (once): after the engine's others and in
+// front of every module the host registered, whenever that was.
+void InstallBuiltinRTTIModule(TfsRTTIModuleClass moduleClass);
 
 // The calling thread's global session, holding the system library; created (with its
 // modules loaded) on the thread's first request, and kept until the library is unloaded.

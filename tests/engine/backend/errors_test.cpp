@@ -100,6 +100,27 @@ TEST(CompileErrors, MessagesAndPositions) {
 
 // The named variable is read after a failed compile too; a routine whose body did not build
 // is not run by that read.
+// Where declarations are not required, an unknown name called with arguments is no new
+// variable: it is reported by name, as in the languages that require declarations.
+TEST(CompileErrors, AnUndeclaredNameCalledWithArgumentsIsUndeclared) {
+  const ErrorCase cases[] = {
+      {kJs, "x = 1;\nfoo(x);", "Undeclared identifier: 'foo'", "2:4"},
+      {kJs, "whle (x < 3) { x++; }", "Undeclared identifier: 'whle'", "1:5"},
+      {kJs, "x = foo(1) + 2;", "Undeclared identifier: 'foo'", "1:8"},
+      {kBasic, "x = 1\nfoo(x)\n", "Undeclared identifier: 'foo'", "2:4"},
+      {kBasic, "print(\"hi\")\n", "Undeclared identifier: 'print'", "1:6"},
+      {kBasic, "a(1) = 2\n", "Undeclared identifier: 'a'", "1:2"},
+      {kPascal, "begin\n  foo(1)\nend.", "Undeclared identifier: 'foo'", "2:6"},
+      {kCpp, "{\n  foo(1);\n}", "Undeclared identifier: 'foo'", "2:6"},
+  };
+  for (const ErrorCase& c : cases) ExpectCompileError(c);
+  // A routine declared further down, an index, and a new name without arguments still build.
+  TfsScript session;
+  RunScript(session, kJs, "foo(2); var a = [1]; a[0] = 1; b = 3; function foo(x) { y = x; }", "");
+  EXPECT_EQ(ResultValueText(session.GetVariable("y")), "2");
+  EXPECT_EQ(ResultValueText(session.GetVariable("b")), "3");
+}
+
 TEST(CompileErrors, ARoutineWhoseBodyFailedDoesNotRun) {
   const char* codes[] = {
       "var x: Integer; function F: Integer; begin repeat x := 1 until nope end; begin end.",

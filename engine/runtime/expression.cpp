@@ -1,4 +1,4 @@
-#include "engine/backend/expression.h"
+#include "engine/runtime/expression.h"
 
 #include <algorithm>
 #include <array>
@@ -10,40 +10,11 @@
 #include "engine/runtime/designator.h"
 #include "engine/runtime/helpers.h"
 #include "engine/runtime/script_tools.h"
+#include "engine/runtime/small_stack.h"
 #include "platform/exceptions.h"
 #include "platform/object_registry.h"
 
 namespace qor {
-
-namespace {
-
-// A stack whose first entries stay in place: walking a small tree allocates nothing.
-template <class T, size_t N = 32>
-class SmallStack {
- public:
-  bool empty() const noexcept { return size_ == 0; }
-  void push(const T& value) {
-    if (size_ < N)
-      inline_[size_] = value;
-    else
-      spill_.push_back(value);
-    ++size_;
-  }
-  T pop() {
-    --size_;
-    if (size_ < N) return inline_[size_];
-    T value = spill_.back();
-    spill_.pop_back();
-    return value;
-  }
-
- private:
-  std::array<T, N> inline_{};
-  std::vector<T> spill_;  // the entries beyond the first N
-  size_t size_ = 0;
-};
-
-}  // namespace
 
 namespace {
 
@@ -84,40 +55,7 @@ int LevelOfCode(TfsOperatorCode code) noexcept {
   return 7;
 }
 
-bool IsComparison(TfsOperatorCode code) noexcept {
-  return code >= opGreat && code <= opEq;
-}
-
-// Which operators a left operand of a type code admits.
-bool Admits(TfsTypeCode left, TfsOperatorCode code) noexcept {
-  switch (left) {
-    case tcBoolean:
-      return code == opNonEq || code == opEq || code == opOr || code == opXor ||
-             code == opAnd || code == opNot;
-    case tcChar:
-    case tcString:
-      return IsComparison(code) || code == opPlus || code == opIn;
-    case tcClass:
-    case tcArray:
-      return code == opNonEq || code == opEq;
-    default:
-      return true;
-  }
-}
-
 Variant BoolValue(bool b) noexcept { return Variant(b); }
-
-// The Variant an operand node's value can be read from in place: a constant's own, or the
-// Value of the plain item a path reads; null when the value is computed.
-const Variant* ValueSlot(TfsExpressionNode* node) {
-  if (node == nullptr || !node->IsOperand()) return nullptr;
-  if (auto* path = dynamic_cast<TfsDesignatorNode*>(node)) {
-    TfsCustomVariable* target = path->ReadTarget();
-    return target->ValueForm() == TfsValueForm::Plain ? &target->Value : nullptr;
-  }
-  if (typeid(*node) == typeid(TfsOperandNode)) return &node->Value;
-  return nullptr;
-}
 
 // An item read by the common GetValue, which does not look at the need-result flag that a
 // path would set first.
@@ -140,13 +78,6 @@ bool PlainItem(const TfsCustomVariable* item) noexcept {
    private:                                                                             \
     static Variant Op(const Variant& a, const Variant& b) { return Expr; }              \
   }
-
-// The placeholder root until Complete.
-class TNoneNode : public TfsOperatorNode {
- public:
-  TNoneNode() : TfsOperatorNode(opNone) {}
-  Variant GetValue() override { return Left ? Left->GetValue() : Variant::Null(); }
-};
 
 QOR_BINARY_NODE(TGreatNode, opGreat, BoolValue(a > b));
 QOR_BINARY_NODE(TLessNode, opLess, BoolValue(a < b));
@@ -184,7 +115,7 @@ class TPlusNode : public TfsOperatorNode {
 // BasicScript "&": concatenation when the left value is a string, else addition.
 class TStrCatNode : public TfsOperatorNode {
  public:
-  TStrCatNode() : TfsOperatorNode(opPlus) {}
+  TStrCatNode() : TfsOperatorNode(opPlus) { Concatenates = true; }
   Variant GetValue() override {
     Variant a = Left->GetValue();
     Variant b = Right->GetValue();
@@ -398,38 +329,6 @@ Variant TfsChainNode::GetValue() {
   return value;
 }
 
-namespace {
-
-// An operator node that a chain can hold: one that folds, with both operands.
-TfsOperatorNode* ChainLink(TfsExpressionNode* node) noexcept {
-  if (node == nullptr || node->IsOperand()) return nullptr;
-  auto* op = dynamic_cast<TfsOperatorNode*>(node);
-  return op != nullptr && op->Chains() && op->Left && op->Right ? op : nullptr;
-}
-
-// Replaces the node in the slot, when it heads a run of two links or more down the left
-// operands, by the chain node of the run.
-void MakeChain(std::unique_ptr<TfsExpressionNode>& slot) {
-  TfsOperatorNode* top = ChainLink(slot.get());
-  if (top == nullptr || ChainLink(top->Left.get()) == nullptr) return;
-  TfsExpressionNode* parent = slot->ParentNode;
-  std::vector<std::unique_ptr<TfsOperatorNode>> links;
-  std::unique_ptr<TfsExpressionNode> rest = std::move(slot);
-  // From the top down: each link's left slot holds the rest of the run.
-  while (TfsOperatorNode* link = ChainLink(rest.get())) {
-    std::unique_ptr<TfsExpressionNode> below = std::move(link->Left);
-    rest.release();  // now owned as a link
-    links.emplace_back(link);
-    rest = std::move(below);
-  }
-  std::reverse(links.begin(), links.end());
-  auto chain = std::make_unique<TfsChainNode>(std::move(rest), std::move(links));
-  chain->ParentNode = parent;
-  slot = std::move(chain);
-}
-
-}  // namespace
-
 void TfsExpressionNode::AttachChild(std::unique_ptr<TfsExpressionNode> child) {
   child->ParentNode = this;
   if (!Left)
@@ -486,8 +385,7 @@ Variant TfsSetNode::GetValue() { return set_->GetValue(); }
 
 // --- Expression ----------------------------------------------------------------------------
 
-TfsExpression::TfsExpression(TfsScript* session)
-    : Session(session), root_(std::make_unique<TNoneNode>()), current_(root_.get()) {}
+TfsExpression::TfsExpression(TfsScript* session) : Session(session) {}
 
 TfsExpression::~TfsExpression() = default;
 
@@ -499,192 +397,15 @@ void TfsExpression::SetValue(const Variant& value) {
     node->Designator()->SetValue(value);
 }
 
-void TfsExpression::AttachNode(std::unique_ptr<TfsExpressionNode> node) {
-  node->SourcePos = SourcePos;
-  TfsExpressionNode* raw = node.get();
-  current_->AttachChild(std::move(node));
-  current_ = raw;
+void TfsExpression::SetRoot(std::unique_ptr<TfsExpressionNode> root) {
+  root_ = std::move(root);
+  if (root_) root_->ParentNode = nullptr;
 }
 
-void TfsExpression::InsertOperator(std::string_view text) {
-  std::unique_ptr<TfsOperatorNode> node = CreateOperatorNode(text);
-  if (!node) throw Exception("Unknown operator '" + std::string(text) + "'");
-  node->SourcePos = SourcePos;
-  const TfsOperatorCode code = node->OpCode;
-
-  // Prefix operators wait for their operand.
-  if (code == opLeftBracket || code == opNot || code == opUnMinus) {
-    AttachNode(std::move(node));
-    return;
-  }
-
-  // Closing bracket: climb to the matching "(" and replace it by its contents.
-  if (code == opRightBracket) {
-    TfsExpressionNode* n = current_;
-    while (n && n->BindingLevel() <= 5) n = n->ParentNode;
-    if (!n || n->BindingLevel() != 6) throw Exception("Unbalanced ')' in expression");
-    TfsExpressionNode* parent = n->ParentNode;
-    std::unique_ptr<TfsExpressionNode> inner = std::move(n->Left);
-    TfsExpressionNode* innerRaw = inner.get();
-    if (inner) inner->ParentNode = parent;
-    // The subexpression takes the bracket's slot; the bracket is freed.
-    if (parent->Left.get() == n)
-      parent->Left = std::move(inner);
-    else
-      parent->Right = std::move(inner);
-    current_ = innerRaw ? innerRaw : parent;
-    return;
-  }
-
-  // A binary operator before any operand.
-  if (current_ == root_.get()) {
-    AttachNode(std::move(node));
-    return;
-  }
-
-  // Climb while the parent binds tighter or equally (left associativity).
-  TfsExpressionNode* p = current_;
-  TfsExpressionNode* b = current_->ParentNode;
-  if (current_->BindingLevel() == 6) {
-    p = nullptr;
-    b = current_;
-  }
-  const int level = node->BindingLevel();
-  while (b && b->BindingLevel() <= level) {
-    p = b;
-    b = b->ParentNode;
-  }
-  TfsOperatorNode* raw = node.get();
-  if (p) {
-    const bool wasLeft = b->Left.get() == p;
-    std::unique_ptr<TfsExpressionNode> detached = b->DetachChild(p);
-    node->ParentNode = b;
-    if (wasLeft)
-      b->Left = std::move(node);
-    else
-      b->Right = std::move(node);
-    raw->AttachChild(std::move(detached));
-  } else {
-    b->AttachChild(std::move(node));
-  }
-  current_ = raw;
-}
-
-void TfsExpression::AppendConstant(const Variant& value) {
-  AttachNode(std::make_unique<TfsOperandNode>(value));
-}
-
-void TfsExpression::AppendDesignator(std::unique_ptr<TfsDesignator> designator) {
-  AttachNode(std::make_unique<TfsDesignatorNode>(std::move(designator)));
-}
-
-void TfsExpression::AppendSet(std::unique_ptr<TfsSetExpression> set) {
-  AttachNode(std::make_unique<TfsSetNode>(std::move(set)));
-}
-
-void TfsExpression::Close() {
-  if (closed_) return;
-  closed_ = true;
-  SmallStack<std::unique_ptr<TfsExpressionNode>*> slots;
-  slots.push(&root_);
-  while (!slots.empty()) {
-    std::unique_ptr<TfsExpressionNode>& slot = *slots.pop();
-    MakeChain(slot);
-    TfsExpressionNode* node = slot.get();
-    if (node->Left) slots.push(&node->Left);
-    if (node->Right) slots.push(&node->Right);
-    if (auto* chain = dynamic_cast<TfsChainNode*>(node)) {
-      for (const auto& link : chain->Links()) slots.push(&link->Right);
-    }
-  }
-}
-
-std::string TfsExpression::Complete() {
-  Close();
-  if (!completed_) {
-    completed_ = true;
-    std::unique_ptr<TfsExpressionNode> root = std::move(root_->Left);
-    if (!root) root = std::make_unique<TfsOperandNode>(Variant::Null());
-    root->ParentNode = nullptr;
-    root_ = std::move(root);
-    current_ = root_.get();
-  }
-  std::string errorPos;
-  TfsTypeDescriptor type = Infer(root_.get(), errorPos);
-  TypeCode = type.Code;
-  TypeName = std::move(type.Name);
-  auto* node = dynamic_cast<TfsDesignatorNode*>(root_.get());
-  ReadOnly = !(node && !node->Designator()->ReadOnly);
-  return errorPos;
-}
-
-TfsTypeDescriptor TfsExpression::Infer(TfsExpressionNode* node, std::string& errorPos) {
-  if (!node) return {tcVariant, ""};
-  if (node->IsOperand()) return {node->TypeCode, node->TypeName};
-  if (auto* chain = dynamic_cast<TfsChainNode*>(node)) return InferChain(*chain, errorPos);
-
-  auto* op = static_cast<TfsOperatorNode*>(node);
-  // An operator without its operands cannot be evaluated.
-  const bool unary = op->OpCode == opNot || op->OpCode == opUnMinus;
-  if (!op->Left || (!unary && !op->Right) || op->OpCode == opLeftBracket ||
-      op->OpCode == opRightBracket || op->OpCode == opNone) {
-    if (errorPos.empty()) errorPos = op->SourcePos.empty() ? "0:0" : op->SourcePos;
-    return {tcVariant, ""};
-  }
-  const TfsTypeDescriptor left = Infer(op->Left.get(), errorPos);
-  const TfsTypeDescriptor right = Infer(op->Right.get(), errorPos);
-  op->RightSlot = ValueSlot(op->Right.get());
-  op->LeftSlot = op->RightSlot != nullptr ? ValueSlot(op->Left.get()) : nullptr;
-  return InferOperator(*op, left, right, errorPos);
-}
-
-// The links in order, each over the type the run has come to so far: the operands are
-// inferred in the order the nested operators would infer them.
-TfsTypeDescriptor TfsExpression::InferChain(TfsChainNode& chain, std::string& errorPos) {
-  TfsTypeDescriptor type = Infer(chain.Left.get(), errorPos);
-  for (const auto& link : chain.Links()) {
-    const TfsTypeDescriptor right = Infer(link->Right.get(), errorPos);
-    link->RightSlot = ValueSlot(link->Right.get());
-    link->LeftSlot = nullptr;  // the left value is the run's, computed
-    type = InferOperator(*link, type, right, errorPos);
-  }
-  chain.TypeCode = type.Code;
-  chain.TypeName = type.Name;
-  return type;
-}
-
-TfsTypeDescriptor TfsExpression::InferOperator(TfsOperatorNode& op, const TfsTypeDescriptor& left,
-                                               const TfsTypeDescriptor& right,
-                                               std::string& errorPos) {
-  op.BothBoolean = left.Code == tcBoolean && right.Code == tcBoolean;
-  const TfsOperatorCode code = op.OpCode;
-  TfsTypeDescriptor result = left;
-  if (!(code == opIs && left.Code == tcClass && right.Code == tcClass)) {
-    const bool fits = TypesCompatible(TfsTypeRec(left.Code, left.Name),
-                                      TfsTypeRec(right.Code, right.Name), Session) &&
-                      Admits(left.Code, code);
-    if (!fits) {
-      if (errorPos.empty()) errorPos = op.SourcePos;
-      op.TypeCode = left.Code;
-      return result;
-    }
-  }
-  if ((left.Code == tcInteger && right.Code == tcFloat) ||
-      (left.Code == tcFloat && right.Code == tcInteger)) {
-    result = {tcFloat, ""};
-  }
-  if (code == opDivFloat && left.Code == tcInteger && right.Code == tcInteger)
-    result = {tcFloat, ""};
-  if (IsComparison(code) || code == opIn || code == opIs) result = {tcBoolean, ""};
-  op.TypeCode = result.Code;
-  op.TypeName = result.Name;
-  return result;
-}
-
-int TfsExpression::Depth() const {
+int TreeDepth(const TfsExpressionNode* root) {
   int deepest = 0;
-  SmallStack<std::pair<const TfsExpressionNode*, int>> pending;
-  if (root_) pending.push({root_.get(), 1});
+  TfsSmallStack<std::pair<const TfsExpressionNode*, int>> pending;
+  if (root) pending.push({root, 1});
   while (!pending.empty()) {
     const auto [node, depth] = pending.pop();
     if (depth > deepest) deepest = depth;
@@ -696,6 +417,8 @@ int TfsExpression::Depth() const {
   }
   return deepest;
 }
+
+int TfsExpression::Depth() const { return TreeDepth(root_.get()); }
 
 TfsCustomVariable* TfsExpression::DirectSource() const noexcept {
   if (!root_ || !root_->IsOperand()) return nullptr;
@@ -717,56 +440,6 @@ TfsExpressionNode* TfsExpression::ConcatTail(const TfsCustomVariable* variable) 
   auto* left = dynamic_cast<TfsDesignatorNode*>(concat->Left.get());
   if (left == nullptr || left->ReadTarget() != variable) return nullptr;
   return concat->Right.get();
-}
-
-char TfsExpression::FoldCompoundAssignment(const TfsDesignator& target) {
-  if (!dynamic_cast<const TfsVariableDesignator*>(&target) || !root_ || root_->IsOperand())
-    return ' ';
-  // A chain is folded from its first operand on: x := x + a + b is not x += a + b.
-  auto* op = dynamic_cast<TfsOperatorNode*>(root_.get());
-  if (op == nullptr) return ' ';
-  // "&" shares the code of "+" but joins texts with numbers; "+=" would add them.
-  if (dynamic_cast<TStrCatNode*>(op)) return ' ';
-  const TfsOperatorCode code = op->OpCode;
-  char modificator;
-  switch (code) {
-    case opPlus:
-      modificator = '+';
-      break;
-    case opMinus:
-      modificator = '-';
-      break;
-    case opMul:
-      modificator = '*';
-      break;
-    case opDivFloat:
-      modificator = '/';
-      break;
-    default:
-      return ' ';
-  }
-  auto overTarget = [&target](TfsExpressionNode* side) {
-    auto* node = dynamic_cast<TfsDesignatorNode*>(side);
-    return node && dynamic_cast<TfsVariableDesignator*>(node->Designator()) &&
-           node->Designator()->RefItem == target.RefItem;
-  };
-  std::unique_ptr<TfsExpressionNode> newRoot;
-  if (overTarget(op->Left.get())) {
-    newRoot = std::move(op->Right);
-  } else {
-    const TfsTypeCode varType = target.RefItem ? target.RefItem->TypeCode : tcVariant;
-    const bool commutative = code == opPlus || code == opMul;
-    // Reordering would change a concatenation, or a Variant's run-time meaning.
-    if (!commutative || !overTarget(op->Right.get()) || varType == tcString ||
-        varType == tcVariant || varType == tcChar)
-      return ' ';
-    newRoot = std::move(op->Left);
-  }
-  if (!newRoot) return ' ';
-  newRoot->ParentNode = nullptr;
-  root_ = std::move(newRoot);
-  current_ = root_.get();
-  return modificator;
 }
 
 }  // namespace qor
