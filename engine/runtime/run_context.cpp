@@ -39,7 +39,12 @@ class RunScope {
     context_.Outer = CurrentRun();
     CurrentRunSlot().Set(&context_);
   }
-  ~RunScope() { CurrentRunSlot().Set(context_.Outer); }
+  ~RunScope() {
+    if (TfsRunContext* outer = context_.Outer) {
+      if (context_.DeepestCall < outer->DeepestCall) outer->DeepestCall = context_.DeepestCall;
+    }
+    CurrentRunSlot().Set(context_.Outer);
+  }
   RunScope(const RunScope&) = delete;
   RunScope& operator=(const RunScope&) = delete;
 
@@ -65,8 +70,8 @@ class IdleStacks {
     }
     return std::make_unique<RunStack>(size);
   }
-  void GiveBack(size_t size, std::unique_ptr<RunStack> stack) noexcept {
-    stack->Trim();
+  void GiveBack(size_t size, std::unique_ptr<RunStack> stack, std::uintptr_t deepest) noexcept {
+    stack->Trim(deepest);
     LockHolder hold(lock_);
     if (stacks_.size() < kKept) stacks_.push_back({size, std::move(stack)});
   }
@@ -89,8 +94,9 @@ IdleStacks& Idle() {
 // Gives the stack back however the run ends.
 class BorrowedStack {
  public:
-  explicit BorrowedStack(size_t size) : size_(size), stack_(Idle().Take(size)) {}
-  ~BorrowedStack() { Idle().GiveBack(size_, std::move(stack_)); }
+  BorrowedStack(size_t size, const TfsRunContext& run)
+      : size_(size), stack_(Idle().Take(size)), run_(run) {}
+  ~BorrowedStack() { Idle().GiveBack(size_, std::move(stack_), run_.DeepestCall); }
   BorrowedStack(const BorrowedStack&) = delete;
   BorrowedStack& operator=(const BorrowedStack&) = delete;
   RunStack& Stack() noexcept { return *stack_; }
@@ -98,6 +104,7 @@ class BorrowedStack {
  private:
   size_t size_;
   std::unique_ptr<RunStack> stack_;
+  const TfsRunContext& run_;
 };
 
 struct StackWork {
@@ -133,7 +140,7 @@ void RunOnEngineStack(size_t stackSize, void (*work)(void*), void* data) {
   }
   if (stackSize == 0) stackSize = kDefaultRunStackSize * kFrameScale;
   if (stackSize < kMinStackSize) stackSize = kMinStackSize;
-  BorrowedStack borrowed(stackSize);
+  BorrowedStack borrowed(stackSize, context);
   RunScope scope(context);
   StackWork start{&borrowed.Stack(), &context, work, data};
   borrowed.Stack().Run(&StartOnStack, &start);
