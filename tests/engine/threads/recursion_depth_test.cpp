@@ -11,6 +11,10 @@
 #include "tests/engine/backend/script_cases.h"
 #include "tests/engine/threads/sized_thread.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace qor::testing_scripts {
 namespace {
 
@@ -147,6 +151,25 @@ TEST(RecursionDepth, UncaughtErrorsReachTheCaller) {
     EXPECT_EQ(std::string(e.ClassName()), "EDivByZero");
   }
 }
+
+#if defined(_WIN32)
+// A host thread that is a fiber already runs scripts too, and stays the same fiber.
+TEST(RecursionDepth, RunsOnAThreadThatIsAFiber) {
+  std::string sum;
+  bool sameFiber = false;
+  const bool started = testing::RunOnThread(256 * 1024, [&] {
+    void* fiber = ConvertThreadToFiber(nullptr);
+    if (fiber == nullptr) return;
+    TfsScript session;
+    sum = ResultValueText(RunScript(session, kPascal, kLanguages[0].sum(10000), "r").Result);
+    sameFiber = GetCurrentFiber() == fiber;
+    ConvertFiberToThread();
+  });
+  ASSERT_TRUE(started);
+  EXPECT_EQ(sum, "50005000");
+  EXPECT_TRUE(sameFiber);
+}
+#endif
 
 }  // namespace
 }  // namespace qor::testing_scripts
