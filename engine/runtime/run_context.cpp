@@ -1,5 +1,7 @@
 #include "engine/runtime/run_context.h"
 
+#include <cstdint>
+
 #include "platform/exceptions.h"
 #include "platform/thread_lock.h"
 #include "platform/thread_slot.h"
@@ -20,6 +22,19 @@ constexpr size_t kFrameScale = 1;
 constexpr size_t kFrameScale = 4;
 #else
 constexpr size_t kFrameScale = 1;
+#endif
+
+// AddressSanitizer cleans up after an exception only on stacks of at most 64 MB.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kLargestStack = size_t{60} << 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kLargestStack = size_t{60} << 20;
+#else
+constexpr size_t kLargestStack = SIZE_MAX;
+#endif
+#else
+constexpr size_t kLargestStack = SIZE_MAX;
 #endif
 
 // Room kept below the last script call: the deepest statement and expression nesting the
@@ -140,6 +155,7 @@ void RunOnEngineStack(size_t stackSize, void (*work)(void*), void* data) {
   }
   if (stackSize == 0) stackSize = kDefaultRunStackSize * kFrameScale;
   if (stackSize < kMinStackSize) stackSize = kMinStackSize;
+  if (stackSize > kLargestStack) stackSize = kLargestStack;
   BorrowedStack borrowed(stackSize, context);
   RunScope scope(context);
   StackWork start{&borrowed.Stack(), &context, work, data};

@@ -45,7 +45,7 @@ struct TfsRunContext {
 };
 
 // The default size of the run stack: reserved address space, committed only as used.
-constexpr size_t kDefaultRunStackSize = size_t{64} << 20;
+constexpr size_t kDefaultRunStackSize = size_t{16} << 20;
 
 // The thread's current run; null outside runs and compiles.
 TfsRunContext* CurrentRun() noexcept;
