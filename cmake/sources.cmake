@@ -4,7 +4,7 @@
 function(qor_glob_sources out)
   set(result)
   foreach(dir IN LISTS ARGN)
-    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND result ${files})
   endforeach()
   if(WIN32)

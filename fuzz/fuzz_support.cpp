@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/backend/session_compiler.h"
 #include "engine/frontend/builtin_languages.h"
 #include "platform/message_box.h"
 
@@ -9,6 +10,7 @@ namespace qor::fuzz {
 
 void InitEngine() {
   static const bool done = [] {
+    InstallBackend();
     RegisterBuiltinLanguages();
     SetMessageBoxSink([](const std::string&, const std::string&) {});
     return true;
@@ -18,7 +20,8 @@ void InitEngine() {
 
 LanguageInput SplitLanguageInput(const uint8_t* data, size_t size) {
   if (size == 0) return {kLanguages[0], {}};
-  return {kLanguages[data[0] % 4], std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)};
+  return {kLanguages[data[0] % 4],
+          std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)};
 }
 
 uint8_t ByteReader::Byte() {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/frontend/compile_messages.h"
 #include "engine/frontend/xml_document.h"
 #include "platform/exceptions.h"
 
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     document.LoadFromText(text);
   } catch (const qor::Exception& error) {
-    if (error.Message() != qor::kMsgInvalidFileFormat) std::abort();
+    if (error.Message() != qor::SInvalidFileFormat) std::abort();
     return 0;
   }
   ReadAttributes(document.Root());

@@ -15,7 +15,7 @@ endforeach()
 qor_add_test_suite(test_win32 win32 qor_engine PROPERTIES TIMEOUT 120)
 if(TARGET test_win32)
   set_target_properties(test_win32 PROPERTIES CROSSCOMPILING_EMULATOR
-    "env;-u;DISPLAY;-u;WAYLAND_DISPLAY;${CMAKE_SOURCE_DIR}/scripts/wine-run.sh")
+    "env;-u;DISPLAY;-u;WAYLAND_DISPLAY;${PROJECT_SOURCE_DIR}/scripts/wine-run.sh")
   add_test(NAME test_win32_locale_de COMMAND test_win32 --gtest_filter=SystemLocale*)
   set_tests_properties(test_win32_locale_de PROPERTIES ENVIRONMENT "QOR_WINE_LOCALE=de_DE.UTF-8")
 endif()
@@ -23,7 +23,7 @@ endif()
 # The deliverable exports exactly the five entry points and imports only system libraries.
 if(TARGET qorScript)
   add_test(NAME qorScript_exports
-           COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-exports.sh
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-exports.sh
                    ${CMAKE_OBJDUMP} $<TARGET_FILE:qorScript>
                    ${CMAKE_NM} $<TARGET_FILE:qor_framework>)
 endif()
@@ -40,8 +40,8 @@ if(TARGET xtrahost AND TARGET qorScript)
     ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
 endif()
 
-add_test(NAME wine_start COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh --start)
-add_test(NAME wine_stop COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh --stop)
+add_test(NAME wine_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh --start)
+add_test(NAME wine_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh --stop)
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/frontend/language_registry.h"
 #include "engine/runtime/script_tools.h"
 #include "platform/exceptions.h"
 #include "platform/text_compare.h"

@@ -20,14 +20,15 @@ class TfsStatement;
 class TfsXMLItem;
 class TfsParser;
 class TfsExpression;
+class TfsExpressionBuilder;
 class TfsSetExpression;
 class TfsClassVariable;
 class TfsProcVariable;
+class TfsLateBinder;
 
 // Expressions nested in one another (through arguments and indexes) beyond which a text is
-// refused, and the message then.
+// refused as too complex.
 inline constexpr int kMaxExpressionNesting = 200;
-inline constexpr const char* kMsgExpressionTooComplex = "Expression too complex";
 // Element nesting of the IL documents the host supplies for units (OnGetILUnit), added up
 // over the units being built inside one another, beyond which the build is refused as too
 // complex: deeper than any IL the parser gives, and shallow enough for the builder's
@@ -47,10 +48,11 @@ class TfsILBuilder {
   const TfsXMLItem* GrammarRoot = nullptr;
   // False when the grammar lets undeclared names become variables.
   bool VarsMustBeDeclared = true;
-  // The text the main program was parsed from, for the source text of expressions.
-  void SetSourceText(std::string_view text);
-  // The text a spliced unit was parsed from.
-  void AddUnitText(const std::string& unitName, std::string_view text);
+  // The tokenizer that read the main program, for the source text of expressions (not
+  // owned: it outlives the build).
+  void SetSourceText(const TfsParser* text);
+  // The tokenizer that read a spliced unit (not owned).
+  void AddUnitText(const std::string& unitName, const TfsParser* text);
 
   // --- Entry points -------------------------------------------------------------------
   // Builds the whole document into the session; the outcome is left in the session's
@@ -85,8 +87,7 @@ class TfsILBuilder {
   void BuildConstant(TfsXMLItem* element, TfsScript* scope);
   std::unique_ptr<TfsCustomVariable> MakeDeclaredItem(TfsXMLItem* element, TfsScript* scope,
                                                       bool byReference, bool asParameter,
-                                                      TfsStatement* list,
-                                                      const std::string& name);
+                                                      TfsStatement* list, const std::string& name);
   // The children of one declaration element that MakeDeclaredItem looks for, found once for
   // all the names the element declares (a long list of names stays linear).
   struct DeclarationScan {
@@ -105,8 +106,12 @@ class TfsILBuilder {
 
   // Names and types.
   TfsTypeCode ResolveTypeName(const std::string& typeName);
+  const TfsXMLItem* TypesOf(const TfsXMLItem* program);
   TfsClassVariable* RequireClass(const std::string& name);
-  TfsCustomVariable* LookupOrDeclare(TfsScript* scope, const std::string& name);
+  // The item of that name; without one, a new Variant variable where declarations are not
+  // required, unless the name is called with arguments (nothing undeclared takes them).
+  TfsCustomVariable* LookupOrDeclare(TfsScript* scope, const std::string& name,
+                                     bool takesArguments = false);
   void CheckNotRedeclared(TfsScript* scope, const std::string& name);
   void CheckAssignable(const TfsCustomVariable* target, const TfsCustomVariable* expression);
   void NoteErrorPosition(const TfsXMLItem* element);
@@ -143,9 +148,10 @@ class TfsILBuilder {
                            TfsScript* scope);
   void MakeLate(TfsDesignator& designator, TfsXMLItem* element);
   void CheckArguments(TfsDesignator& designator);
+  std::unique_ptr<TfsDesignator> LeftLate(std::unique_ptr<TfsDesignator> designator);
   std::unique_ptr<TfsDesignator> Specialise(std::unique_ptr<TfsDesignator> designator);
   std::unique_ptr<TfsSetExpression> BuildSetExpression(TfsXMLItem* element, TfsScript* scope);
-  void FillExpression(TfsXMLItem* element, TfsExpression& expression, TfsScript* scope);
+  void FillExpression(TfsXMLItem* element, TfsExpressionBuilder& expression, TfsScript* scope);
   std::string SourceTextOf(const TfsXMLItem* element) const;
 
   TfsScript* script_;
@@ -153,18 +159,18 @@ class TfsILBuilder {
   std::string unitName_;
   TfsXMLItem* blockRoot_ = nullptr;
   std::vector<WithEntry> withList_;
-  std::unique_ptr<TfsParser> mainText_;
-  std::map<std::string, std::unique_ptr<TfsParser>> unitTexts_;  // by upper-case unit name
+  const TfsParser* mainText_ = nullptr;                      // not owned
+  std::map<std::string, const TfsParser*> unitTexts_;  // by upper-case unit name; not owned
   int ilUnitDepth_ = 0;  // inside units whose IL came from OnGetILUnit: no source text
   int hostILDepth_ = 0;  // element nesting of those units' documents, added up
   const DeclarationScan* declarationScan_ = nullptr;  // of the element being declared
   int expressionNesting_ = 0;
+  // Programs, units and grammars with their types sections (null for none).
+  std::vector<std::pair<const TfsXMLItem*, const TfsXMLItem*>> typesOf_;
 };
 
-// Builds a designator again from its late IL copy, in the session it was built in, for the
-// purpose it was built for. Raises the builder's message when a name does not resolve, and
-// a run-time error when the object the path goes through is still not assigned.
-std::unique_ptr<TfsDesignator> RebuildLateDesignator(const TfsXMLItem& copy, TfsScript* session,
-                                                     TfsDesignatorPurpose purpose);
+// The binder that rebuilds late paths with this builder; the builder hands it to the session
+// it builds into.
+const TfsLateBinder& BuilderLateBinder();
 
 }  // namespace qor

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/frontend/grammar_texts.h"
-#include "engine/runtime/script_tools.h"
+#include "engine/frontend/language_registry.h"
 
 namespace qor {
 

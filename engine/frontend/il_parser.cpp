@@ -1,9 +1,9 @@
 #include "engine/frontend/il_parser.h"
 
 #include <algorithm>
+#include <array>
 
-#include "engine/runtime/script.h"
-#include "engine/runtime/script_tools.h"
+#include "engine/frontend/language_registry.h"
 #include "platform/exceptions.h"
 #include "platform/text_compare.h"
 #include "platform/text_file.h"
@@ -13,12 +13,12 @@ namespace qor {
 
 namespace {
 
-// The session option that adds the characters 128..255 to the identifier characters, when
-// the session offers it.
-template <class Session>
-bool AllowsHighChars(const Session* session) {
-  if constexpr (requires { session->AllowHighChars; }) {
-    return session && session->AllowHighChars;
+// The host option that adds the characters 128..255 to the identifier characters, when
+// the host offers it.
+template <class Host>
+bool AllowsHighChars(const Host* host) {
+  if constexpr (requires { host->AllowHighChars; }) {
+    return host && host->AllowHighChars;
   } else {
     return false;
   }
@@ -110,7 +110,7 @@ void TfsILParser::OutputRecords::Truncate(size_t count) noexcept {
 
 // --- Loading a language ----------------------------------------------------------------------
 
-TfsILParser::TfsILParser(TfsScript* script) : Script(script) {}
+TfsILParser::TfsILParser(TfsParseHost* host) : Host(host) {}
 
 TfsILParser::~TfsILParser() = default;
 
@@ -128,7 +128,7 @@ void TfsILParser::LoadLanguage(const std::string& name) {
   LanguageName = name;
   grammar_ = PreparedGrammarFor(name, SharedLanguageGrammar(name));
   grammar_->Configure(Tokenizer, VarsMustBeDeclared);
-  if (AllowsHighChars(Script)) Tokenizer.AddIdentChars(128, 255);
+  if (AllowsHighChars(Host)) Tokenizer.AddIdentChars(128, 255);
 }
 
 // --- Parsing a text --------------------------------------------------------------------------
@@ -137,6 +137,7 @@ bool TfsILParser::ParseToIL(std::string_view text) {
   if (!grammar_) throw Exception(std::string(SInvalidLanguage));
   text = WithoutByteOrderMark(text);
   lines_.Clear();
+  lines_.ReserveCapacity(text.size() / 2 + 64);
   unitTrees_.clear();
   error_ = ErrorSlot();
   furthest_ = RecordedError();
@@ -165,9 +166,9 @@ bool TfsILParser::ParseToIL(std::string_view text) {
     Tokenizer.SkipBlanks();
     SetError(message, Tokenizer.Position(), true);
   }
-  if (Script) {
-    Script->ErrorPos = error_.pos;
-    Script->ErrorMsg = error_.message;
+  if (Host) {
+    Host->ErrorPos = error_.pos;
+    Host->ErrorMsg = error_.message;
   }
   return built;
 }
@@ -246,9 +247,27 @@ void TfsILParser::BuildILDocument() {
   }
   ILDocument.Clear();
   TfsXMLItem* root = ILDocument.Root();
+  // An element per record but the end tags, with names, texts and the types section.
+  root->ExpectTreeSize(count * TfsXMLPool::kItemSize + 2048);
   root->SetName("program");
   root->ReserveChildren(static_cast<int>(childCounts[count]) + 1);
   std::vector<TfsXMLItem*> parents{root};
+  // The last element made for each name text (the names of the records are the grammar's
+  // strings), so that a name is looked up once.
+  struct NamedBefore {
+    const char* text = nullptr;
+    const TfsXMLItem* item = nullptr;
+  };
+  std::array<NamedBefore, 64> namedBefore{};
+  auto setName = [&namedBefore](TfsXMLItem* item, std::string_view name) {
+    NamedBefore& slot = namedBefore[(reinterpret_cast<uintptr_t>(name.data()) >> 3) & 63];
+    if (slot.text == name.data() && slot.item->Name().size() == name.size()) {
+      item->SetNameOf(*slot.item);
+    } else {
+      item->SetName(name);
+      slot = {name.data(), item};
+    }
+  };
   for (size_t i = 0; i < count; ++i) {
     const OutputRecord& r = lines_[i];
     switch (r.type) {
@@ -264,7 +283,7 @@ void TfsILParser::BuildILDocument() {
       case Type::Uses:
       case Type::Value: {
         TfsXMLItem* item = parents.back()->NewChild();
-        item->SetName(r.name);
+        setName(item, r.name);
         if (r.type == Type::Uses) {
           item->SetUnit(lines_.TextOf(r));
         } else {
@@ -395,12 +414,12 @@ bool TfsILParser::MatchChildren(const GrammarElement& e) {
 
 // False when the element is sure to fail at the next character without any other effect.
 bool TfsILParser::CanStartHere(const GrammarElement& e) {
-  if (!e.skippable || !SkipImpossibleAlternatives || AllowsHighChars(Script)) return true;
+  if (!e.skippable || !SkipImpossibleAlternatives || AllowsHighChars(Host)) return true;
   return e.first[Tokenizer.PeekAfterBlanks()];
 }
 
 bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
-  const bool skip = SkipImpossibleAlternatives && !AllowsHighChars(Script);
+  const bool skip = SkipImpossibleAlternatives && !AllowsHighChars(Host);
   int next = -1;
   for (uint32_t i = 0; i < e.childCount; ++i) {
     const GrammarElement& alternative = grammar_->Child(e, i);
@@ -564,11 +583,7 @@ void TfsILParser::SpliceUnits(size_t mark, int usesStart) {
 }
 
 std::string TfsILParser::UnitText(const std::string& name) {
-  if (Script && Script->OnGetUnit) {
-    std::string text;
-    Script->OnGetUnit(Script, name, text);
-    return text;
-  }
+  if (Host) return Host->UnitSource(name);
   return LoadUnitFile(name);
 }
 
@@ -593,7 +608,7 @@ void TfsILParser::AddUnit(const std::string& name, size_t& mark, int usesStart) 
   }
   std::unique_ptr<TfsXMLItem> il;
   if (!text.empty()) {
-    TfsILParser child(Script);
+    TfsILParser child(Host);
     child.UnitName = name;
     child.depth_ = depth_;
     child.LoadLanguage(LanguageName);
@@ -608,13 +623,13 @@ void TfsILParser::AddUnit(const std::string& name, size_t& mark, int usesStart) 
       for (auto& source : child.unit_sources_) unit_sources_.push_back(std::move(source));
     } else {
       // The first unit error stands; the unit it lies in is the innermost one named.
-      if (Script && !error_.final) {
+      if (Host && !error_.final) {
         error_ = ErrorSlot();
-        error_.message = Script->ErrorMsg;
-        error_.pos = Script->ErrorPos;
+        error_.message = Host->ErrorMsg;
+        error_.pos = Host->ErrorPos;
         error_.final = !error_.message.empty();
       }
-      if (Script && Script->ErrorUnit.empty()) Script->ErrorUnit = name;
+      if (Host && Host->ErrorUnit.empty()) Host->ErrorUnit = name;
     }
   }
   OutputRecord block;

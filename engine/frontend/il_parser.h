@@ -11,19 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/frontend/compile_messages.h"
+#include "engine/frontend/parse_host.h"
 #include "engine/frontend/prepared_grammar.h"
 #include "engine/frontend/tokenizer.h"
 #include "engine/frontend/xml_document.h"
 
 namespace qor {
-
-class TfsScript;
-
-// The compile error of a text nested deeper than the parser follows.
-inline constexpr std::string_view SExpressionTooComplex = "Expression too complex";
-// The compile errors of a string or block comment that is not closed, at its opening.
-inline constexpr std::string_view SUnterminatedString = "Unterminated string";
-inline constexpr std::string_view SUnterminatedComment = "Unterminated comment";
 
 class TfsILParser {
  public:
@@ -38,7 +32,7 @@ class TfsILParser {
   static constexpr int64_t kMaxStepsPerCharacter = 1000;
   static constexpr int64_t kMinSteps = 2000000;
 
-  explicit TfsILParser(TfsScript* script);
+  explicit TfsILParser(TfsParseHost* host);
   TfsILParser(const TfsILParser&) = delete;
   TfsILParser& operator=(const TfsILParser&) = delete;
   ~TfsILParser();
@@ -46,7 +40,7 @@ class TfsILParser {
   // Loads and applies a grammar. Raises the registry's error for an unknown name and
   // "Invalid file format" for a grammar text that is not readable XML.
   void LoadLanguage(const std::string& name);
-  // Parses the text into ILDocument. Hands the error message and position to the session's
+  // Parses the text into ILDocument. Hands the error message and position to the host's
   // ErrorMsg and ErrorPos (both empty on success); true when the IL document was built. A
   // failure raised while parsing (an unknown language in the directive, a unit that cannot be
   // read, an undefined rule, out of memory) is such an error too. A UTF-8 byte order mark at
@@ -73,7 +67,7 @@ class TfsILParser {
   std::string LanguageName;
   bool VarsMustBeDeclared = true;
   TfsParser Tokenizer;
-  TfsScript* Script;  // not owned
+  TfsParseHost* Host;  // not owned; may be null
   std::string UnitName;
   std::vector<std::string> UsedUnits;
 
@@ -137,6 +131,7 @@ class TfsILParser {
       records_.clear();
       text_.clear();
     }
+    void ReserveCapacity(size_t records) { records_.reserve(records); }
     void Release() noexcept {
       std::vector<OutputRecord>().swap(records_);
       std::string().swap(text_);

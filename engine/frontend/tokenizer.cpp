@@ -123,6 +123,7 @@ void TfsParser::SetText(std::string_view text) {
   if (!TrackLines) return;
   const char* begin = text_.data();
   const char* end = begin + size_;
+  line_starts_.reserve(static_cast<size_t>(std::count(begin, end, '\n')) + 1);
   for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));
        ++p) {
     line_starts_.push_back(static_cast<int>(p - begin) + 1);

@@ -6,6 +6,7 @@
 #include <new>
 #include <ostream>
 
+#include "engine/frontend/compile_messages.h"
 #include "platform/exceptions.h"
 #include "platform/text_compare.h"
 #include "platform/text_routines.h"
@@ -38,6 +39,10 @@ void* TfsXMLPool::Allocate(size_t size, size_t align) {
   next_ += pad + size;
   left_ -= pad + size;
   return at;
+}
+
+void TfsXMLPool::SetChunkSize(size_t bytes) noexcept {
+  chunkSize_ = std::clamp<size_t>(bytes, 256, kMaxChunkSize);
 }
 
 TfsXMLItem* TfsXMLPool::NewItem() {
@@ -114,6 +119,15 @@ TfsXMLPool& TfsXMLItem::Pool() {
 }
 
 void TfsXMLItem::SetName(std::string_view name) { name_ = Pool().InternName(name, kind_); }
+
+void TfsXMLItem::SetNameOf(const TfsXMLItem& other) {
+  if (&Pool() != other.pool_) {
+    SetName(other.name_);
+    return;
+  }
+  name_ = other.name_;
+  kind_ = other.kind_;
+}
 
 void TfsXMLItem::SetAttrText(std::string_view text) {
   flags_ = 0;
@@ -201,12 +215,22 @@ std::string TfsXMLItem::Pos1Text() const {
 
 std::string TfsXMLItem::Attribute(std::string_view name) const {
   if (!Decoded()) return RawAttribute(value_, name);
-  if (AnsiSameText(name, "text")) return Text();
-  if (AnsiSameText(name, "pos")) return PosText();
-  if (AnsiSameText(name, "pos1")) return Pos1Text();
-  if (AnsiSameText(name, "unit") && (flags_ & kHasUnit)) return std::string(value_);
+  switch (name.size()) {
+    case 3:
+      if (AnsiSameText(name, "pos")) return PosText();
+      break;
+    case 4:
+      if (AnsiSameText(name, "text")) return Text();
+      if (AnsiSameText(name, "pos1")) return Pos1Text();
+      if (AnsiSameText(name, "unit") && (flags_ & kHasUnit)) return std::string(value_);
+      break;
+    default:
+      break;
+  }
   return {};
 }
+
+void TfsXMLItem::ExpectTreeSize(size_t bytes) { Pool().SetChunkSize(bytes); }
 
 void TfsXMLItem::ReserveChildren(int count) {
   if (count <= 0 || static_cast<uint32_t>(count) <= capacity_) return;
@@ -424,7 +448,7 @@ std::string DecodeXMLText(std::string_view text) {
 
 namespace {
 
-[[noreturn]] void InvalidFormat() { throw Exception(kMsgInvalidFileFormat); }
+[[noreturn]] void InvalidFormat() { throw Exception(std::string(SInvalidFileFormat)); }
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 

@@ -32,6 +32,8 @@ class TfsXMLItem {
 
   std::string_view Name() const noexcept { return name_; }
   void SetName(std::string_view name);
+  // Takes the name of another element (without a lookup when both share a pool).
+  void SetNameOf(const TfsXMLItem& other);
   // The kind of the name in the IL vocabulary.
   IlKind Kind() const noexcept { return kind_; }
 
@@ -82,6 +84,8 @@ class TfsXMLItem {
   void ClearChildren() noexcept;
   // Makes room for that many children without growing again.
   void ReserveChildren(int count);
+  // The tree will take about that many bytes: its pool starts with a chunk of that size.
+  void ExpectTreeSize(size_t bytes);
 
   // Appends the attribute text as it would be written.
   void AppendAttrText(std::string& out) const;
@@ -130,9 +134,13 @@ class TfsXMLPool {
   TfsXMLItem* NewItem();
   // An element name kept once per pool, with its kind.
   std::string_view InternName(std::string_view name, IlKind& kind);
+  // The storage an element takes in a pool, for estimates.
+  static constexpr size_t kItemSize = sizeof(TfsXMLItem) + sizeof(TfsXMLItem*);
   // A copy of the text kept here.
   std::string_view Store(std::string_view text);
   TfsXMLItem** NewSlots(uint32_t count);
+  // The size of the next chunk (at most 64 KB).
+  void SetChunkSize(size_t bytes) noexcept;
   // Keeps an element made elsewhere alive as long as the pool.
   void Adopt(std::unique_ptr<TfsXMLItem> item);
 
@@ -191,7 +199,5 @@ std::string DecodeXMLText(std::string_view text);
 // The decoded value of the named attribute (no case) in a raw attribute text; empty when
 // absent.
 std::string RawAttribute(std::string_view attrText, std::string_view name);
-
-inline constexpr const char* kMsgInvalidFileFormat = "Invalid file format";
 
 }  // namespace qor

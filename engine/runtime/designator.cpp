@@ -6,10 +6,11 @@
 #include <new>
 #include <vector>
 
-#include "engine/backend/expression.h"
-#include "engine/backend/il_builder.h"
+#include "engine/frontend/compile_messages.h"
 #include "engine/frontend/xml_document.h"
+#include "engine/runtime/expression.h"
 #include "engine/runtime/helpers.h"
+#include "engine/runtime/late_binder.h"
 #include "engine/runtime/run_context.h"
 #include "engine/runtime/script.h"
 #include "platform/exceptions.h"
@@ -242,7 +243,9 @@ void TfsDesignator::MarkLate(std::unique_ptr<TfsXMLItem> copy) {
 }
 
 void TfsDesignator::Rebuild() {
-  std::unique_ptr<TfsDesignator> fresh = RebuildLateDesignator(*LateCopy, Session, Purpose);
+  const TfsLateBinder* binder = Session != nullptr ? Session->FindLateBinder() : nullptr;
+  if (binder == nullptr) throw Exception(std::string(SNoCompiler));
+  std::unique_ptr<TfsDesignator> fresh = binder->Rebuild(*LateCopy, Session, Purpose);
   TakeOver(*fresh);
   LateCopy.reset();
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <optional>
 #include <utility>
 
-#include "engine/backend/il_builder.h"
-#include "engine/frontend/il_parser.h"
+#include "engine/frontend/compile_messages.h"
 #include "engine/runtime/run_context.h"
 #include "engine/runtime/script_tools.h"
 #include "engine/runtime/statements.h"
@@ -14,6 +14,7 @@
 #include "platform/exceptions.h"
 #include "platform/object_registry.h"
 #include "platform/text_compare.h"
+#include "platform/text_file.h"
 #include "platform/text_routines.h"
 #include "platform/thread_lock.h"
 #include "platform/thread_slot.h"
@@ -51,11 +52,6 @@ inline uint32_t KeyHash(std::string_view key) noexcept {
   return hash;
 }
 
-// Below this size a binary search is as fast as the hash index.
-constexpr size_t kHashedSize = 12;
-// A stale index is rebuilt once the lookups since the change reach this fraction (1/8) of
-// the entries, which spreads the rebuild over them.
-constexpr size_t kLookupsPerRebuild = 8;
 
 // A name folded to upper case, on the stack for the usual lengths: lookups allocate nothing.
 class FoldedName {
@@ -114,46 +110,70 @@ TfsScript::~TfsScript() {
 
 // --- Name table ----------------------------------------------------------------------------
 
-size_t TfsScript::LowerBound(std::string_view key) const noexcept {
-  size_t low = 0;
-  size_t high = items_.size();
-  while (low < high) {
-    const size_t mid = low + (high - low) / 2;
-    if (std::string_view(items_[mid].Key) < key)
-      low = mid + 1;
-    else
-      high = mid;
+namespace {
+
+// The sorted order: by key, and newest first among equal keys.
+template <class Entry>
+bool SortsBefore(const Entry& a, const Entry& b) noexcept {
+  const int c = a.Key.compare(b.Key);
+  return c < 0 || (c == 0 && a.Order > b.Order);
+}
+
+}  // namespace
+
+void TfsScript::SortNewEntries() const noexcept {
+  const auto begin = items_.begin();
+  const auto middle = begin + static_cast<std::ptrdiff_t>(sortedCount_);
+  std::sort(middle, items_.end(), SortsBefore<NameEntry>);
+  std::inplace_merge(begin, middle, items_.end(), SortsBefore<NameEntry>);
+  sortedCount_ = items_.size();
+  indexStale_ = true;
+}
+
+void TfsScript::IndexEntry(size_t i) const noexcept {
+  const NameEntry& entry = items_[i];
+  const size_t mask = index_.size() - 1;
+  for (size_t slot = entry.Hash & mask;; slot = (slot + 1) & mask) {
+    const int32_t at = index_[slot];
+    if (at < 0) {
+      index_[slot] = static_cast<int32_t>(i);
+      ++indexed_;
+      return;
+    }
+    const NameEntry& other = items_[static_cast<size_t>(at)];
+    if (other.Hash == entry.Hash && other.Key == entry.Key) {
+      if (entry.Order > other.Order) index_[slot] = static_cast<int32_t>(i);
+      return;
+    }
   }
-  return low;
 }
 
 void TfsScript::RebuildIndex() const {
   size_t size = 32;
   while (size < items_.size() * 2) size *= 2;
   index_.assign(size, -1);
-  const size_t mask = size - 1;
-  for (size_t i = 0; i < items_.size(); ++i) {
-    // Only the first entry of equal keys (they are adjacent) is indexed.
-    if (i > 0 && items_[i - 1].Key == items_[i].Key) continue;
-    size_t slot = items_[i].Hash & mask;
-    while (index_[slot] >= 0) slot = (slot + 1) & mask;
-    index_[slot] = static_cast<int32_t>(i);
-  }
+  indexed_ = 0;
+  for (size_t i = 0; i < items_.size(); ++i) IndexEntry(i);
   indexStale_ = false;
-  staleLookups_ = 0;
 }
 
+// Without memory for the index, the entries are searched one by one.
 int TfsScript::IndexOfKey(std::string_view key, uint32_t hash) const noexcept {
   if (key.empty()) return -1;
-  // Between changes that come close together (a compile declaring one name after another),
-  // the sorted table is searched instead of rebuilding the index for every lookup.
-  if (items_.size() < kHashedSize ||
-      (indexStale_ && ++staleLookups_ < items_.size() / kLookupsPerRebuild)) {
-    const size_t at = LowerBound(key);
-    if (at < items_.size() && items_[at].Key == key) return static_cast<int>(at);
-    return -1;
+  if (indexStale_) {
+    try {
+      RebuildIndex();
+    } catch (const std::bad_alloc&) {
+      int newest = -1;
+      for (size_t i = 0; i < items_.size(); ++i) {
+        const NameEntry& entry = items_[i];
+        if (entry.Hash != hash || entry.Key != key) continue;
+        if (newest < 0 || entry.Order > items_[static_cast<size_t>(newest)].Order)
+          newest = static_cast<int>(i);
+      }
+      return newest;
+    }
   }
-  if (indexStale_) RebuildIndex();
   const size_t mask = index_.size() - 1;
   for (size_t slot = hash & mask; index_[slot] >= 0; slot = (slot + 1) & mask) {
     const NameEntry& entry = items_[static_cast<size_t>(index_[slot])];
@@ -162,21 +182,25 @@ int TfsScript::IndexOfKey(std::string_view key, uint32_t hash) const noexcept {
   return -1;
 }
 
+// The entry goes to the end; the index takes it at once while it has room.
 void TfsScript::InsertEntry(const std::string& name, TObject* object, bool owned) {
   NameEntry entry;
   entry.Name = name;
   entry.Key = FoldedKey(name);
   entry.Hash = KeyHash(entry.Key);
+  entry.Order = nextOrder_++;
   entry.Object = object;
   entry.Item = dynamic_cast<TfsCustomVariable*>(object);
   entry.Owned = owned;
   entry.HoldsValue = dynamic_cast<TfsVariable*>(object) != nullptr ||
                      dynamic_cast<TfsParamItem*>(object) != nullptr;
   if (entry.Item != nullptr) entry.Item->HostMark = HostMode;
-  // In front of the entries of the same name: the newest one hides the older.
-  const size_t at = LowerBound(entry.Key);
-  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
-  indexStale_ = true;
+  items_.push_back(std::move(entry));
+  if (indexStale_ || (indexed_ + 1) * 2 > index_.size()) {
+    indexStale_ = true;
+  } else {
+    IndexEntry(items_.size() - 1);
+  }
 }
 
 void TfsScript::AddEntry(const std::string& name, std::unique_ptr<TObject> object) {
@@ -189,9 +213,11 @@ void TfsScript::AddItemReference(const std::string& name, TObject* object) {
 }
 
 void TfsScript::EraseEntry(size_t index, bool freeObject) {
+  if (sortedCount_ != items_.size()) SortNewEntries();
   TObject* object = items_[index].Object;
   const bool owned = items_[index].Owned;
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+  sortedCount_ = items_.size();
   indexStale_ = true;
   if (object == exceptionClassName_ || object == exceptionMessage_) {
     exceptionClassName_ = nullptr;  // made again, both, before the next compile or run
@@ -201,6 +227,7 @@ void TfsScript::EraseEntry(size_t index, bool freeObject) {
 }
 
 std::unique_ptr<TObject> TfsScript::RemoveItem(TObject* object) {
+  if (sortedCount_ != items_.size()) SortNewEntries();
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].Object != object) continue;
     const bool owned = items_[i].Owned;
@@ -213,12 +240,14 @@ std::unique_ptr<TObject> TfsScript::RemoveItem(TObject* object) {
 void TfsScript::DeleteItem(int index) { EraseEntry(static_cast<size_t>(index), true); }
 
 int TfsScript::IndexOfName(std::string_view name) const noexcept {
+  if (sortedCount_ != items_.size()) SortNewEntries();
   const FoldedName folded(name);
   return IndexOfKey(folded.Key(), folded.Hash());
 }
 
 TfsCustomVariable* TfsScript::FindLocal(std::string_view name) const noexcept {
-  const int index = IndexOfName(name);
+  const FoldedName folded(name);
+  const int index = IndexOfKey(folded.Key(), folded.Hash());
   return index < 0 ? nullptr : items_[static_cast<size_t>(index)].Item;
 }
 
@@ -253,6 +282,7 @@ void TfsScript::SetVariable(const std::string& name, const Variant& value) {
 // --- Compile and run -----------------------------------------------------------------------
 
 void TfsScript::Clear() {
+  if (sortedCount_ != items_.size()) SortNewEntries();
   std::vector<NameEntry> kept;
   std::vector<TObject*> freed;
   kept.reserve(items_.size());
@@ -265,6 +295,7 @@ void TfsScript::Clear() {
       freed.push_back(entry.Object);
   }
   items_.swap(kept);
+  sortedCount_ = items_.size();
   indexStale_ = true;
   for (TObject* object : freed) delete object;
   ProgramStatement->Clear();
@@ -275,18 +306,8 @@ void TfsScript::Clear() {
 
 namespace {
 
-// Builds the parsed IL document into the session, with the source texts the parser read.
-void BuildParsedProgram(TfsScript& script, TfsILParser& parser) {
-  TfsILBuilder builder(&script);
-  builder.GrammarRoot = parser.GrammarRoot();
-  builder.VarsMustBeDeclared = parser.VarsMustBeDeclared;
-  if (const TfsParser* main = parser.SourceTokenizer("")) builder.SetSourceText(main->Text());
-  for (const std::string& unit : parser.UsedUnits) {
-    if (const TfsParser* source = parser.SourceTokenizer(unit))
-      builder.AddUnitText(unit, source->Text());
-  }
-  builder.BuildProgram(parser.ILDocument.Root());
-}
+// Set once the back end is installed, normally while the program starts.
+std::atomic<TfsCompileHook> compileHook{nullptr};
 
 // A run of the session against its limits; with countMemory, their memory budget is the
 // current one.
@@ -310,6 +331,8 @@ class RunScope {
 
 }  // namespace
 
+void InstallCompileHook(TfsCompileHook hook) { compileHook = hook; }
+
 // A failure raised by the compile (an unknown language, a grammar that cannot be read, out of
 // memory) is a compile error at the start of the text.
 bool TfsScript::Compile() {
@@ -318,9 +341,9 @@ bool TfsScript::Compile() {
     // Constants the build evaluates may call the script's routines: they run within the
     // time and step limits (what the compile allocates is not the script's).
     RunScope run(*this, false);
-    TfsILParser parser(this);
-    parser.LoadLanguage(SyntaxType);
-    if (parser.ParseToIL(LinesText())) BuildParsedProgram(*this, parser);
+    const TfsCompileHook hook = compileHook;
+    if (hook == nullptr) throw Exception(std::string(SNoCompiler));
+    hook(*this);
   };
   try {
     EnsureExceptionVariables();
@@ -332,6 +355,15 @@ bool TfsScript::Compile() {
   if (!ErrorMsg.empty()) return false;
   ErrorPos.clear();
   return true;
+}
+
+std::string TfsScript::UnitSource(const std::string& unitName) {
+  if (OnGetUnit) {
+    std::string text;
+    OnGetUnit(this, unitName, text);
+    return text;
+  }
+  return LoadUnitFile(unitName);
 }
 
 std::string TfsScript::LinesText() const {
@@ -394,6 +426,24 @@ void TfsScript::ClearExceptionVariables() {
   exceptionMessage_->Value = Variant(std::string());
 }
 
+Variant TfsScript::CallRoutine(std::string_view name, const std::vector<Variant>& args) {
+  TfsCustomVariable* routine = Find(name);
+  if (dynamic_cast<TfsProcVariable*>(routine) == nullptr &&
+      dynamic_cast<TfsMethodHelper*>(routine) == nullptr)
+    throw Exception(NameMessage(SIdUndeclared, name));
+  const int count = static_cast<int>(args.size());
+  if (count > routine->ParamCount()) throw Exception(std::string(STooManyParams));
+  if (count < routine->RequiredParamCount()) throw Exception(std::string(SNotEnoughParams));
+  for (int i = 0; i < routine->ParamCount(); ++i) {
+    TfsParamItem* param = routine->Param(i);
+    param->Value = i < count ? args[i] : param->DefaultValue;
+  }
+  RunFlagsScope flags(*this);
+  RunScope run(*this, true);
+  routine->NeedResult = true;
+  return routine->GetValue();
+}
+
 void TfsScript::NotifyRunLine(const std::string& unitName, const std::string& sourcePos) {
   for (TfsScript* session = this; session != nullptr; session = session->Parent) {
     if (session->OnRunLine) {
@@ -417,6 +467,7 @@ void TfsScript::LoadRTTIModules() {
 
 void TfsScript::UnloadRTTIModules() {
   if (!ModulesLoaded) return;
+  if (sortedCount_ != items_.size()) SortNewEntries();
   std::vector<NameEntry> kept;
   std::vector<TObject*> freed;
   for (NameEntry& entry : items_) {
@@ -428,6 +479,7 @@ void TfsScript::UnloadRTTIModules() {
       freed.push_back(entry.Object);
   }
   items_.swap(kept);
+  sortedCount_ = items_.size();
   indexStale_ = true;
   for (TObject* object : freed) delete object;
   ModulesLoaded = false;
@@ -557,9 +609,18 @@ RecursiveLock& ProcessLock() {
   return lock;
 }
 
-std::vector<TfsRTTIModuleClass>& ModuleClasses() {
-  static std::vector<TfsRTTIModuleClass> classes;
-  return classes;
+struct ModuleList {
+  std::vector<TfsRTTIModuleClass> classes;  // the engine's own first
+  size_t builtinCount = 0;
+};
+
+ModuleList& Modules() {
+  static ModuleList list;
+  return list;
+}
+
+bool Listed(const std::vector<TfsRTTIModuleClass>& classes, TfsRTTIModuleClass moduleClass) {
+  return std::find(classes.begin(), classes.end(), moduleClass) != classes.end();
 }
 
 // Readable during program exit: constant-initialised and never destroyed.
@@ -595,30 +656,26 @@ GlobalSessions& Globals() {
   return globals;
 }
 
-// The engine's own modules come first, whatever registers a module first. The flag is set
-// before, so that their registration comes back here without recursing.
-void EnsureBuiltinModules() {
-  static bool registered = false;
-  LockHolder hold(ProcessLock());
-  if (registered) return;
-  registered = true;
-  RegisterBuiltinRTTIModules();
-}
-
 }  // namespace
 
 std::vector<TfsRTTIModuleClass> RTTIModuleList() {
-  EnsureBuiltinModules();
   LockHolder hold(ProcessLock());
-  return ModuleClasses();
+  return Modules().classes;
 }
 
 void RegisterRTTIModule(TfsRTTIModuleClass moduleClass) {
-  EnsureBuiltinModules();
   LockHolder hold(ProcessLock());
-  std::vector<TfsRTTIModuleClass>& classes = ModuleClasses();
-  if (std::find(classes.begin(), classes.end(), moduleClass) == classes.end())
-    classes.push_back(moduleClass);
+  std::vector<TfsRTTIModuleClass>& classes = Modules().classes;
+  if (!Listed(classes, moduleClass)) classes.push_back(moduleClass);
+}
+
+void InstallBuiltinRTTIModule(TfsRTTIModuleClass moduleClass) {
+  LockHolder hold(ProcessLock());
+  ModuleList& list = Modules();
+  if (Listed(list.classes, moduleClass)) return;
+  list.classes.insert(list.classes.begin() + static_cast<std::ptrdiff_t>(list.builtinCount),
+                      moduleClass);
+  ++list.builtinCount;
 }
 
 TfsScript* GlobalSession() {

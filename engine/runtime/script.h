@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/frontend/parse_host.h"
 #include "engine/runtime/helpers.h"
 #include "engine/runtime/run_budget.h"
 #include "engine/runtime/variables.h"
@@ -20,6 +21,7 @@ namespace qor {
 
 class TfsScript;
 class TfsStatement;
+class TfsLateBinder;
 
 // Asks for the source (OnGetUnit) or the IL text (OnGetILUnit) of a used unit.
 using TfsGetUnitEvent =
@@ -44,7 +46,12 @@ std::unique_ptr<TfsRTTIModule> CreateRTTIModule(TfsScript* script) {
   return std::make_unique<Module>(script);
 }
 
-class TfsScript : public TComponent {
+// Parses and builds the session's Lines into it, leaving the outcome in ErrorMsg, ErrorPos
+// and ErrorUnit. The back end, which holds the parser and the builder, installs it.
+using TfsCompileHook = void (*)(TfsScript& script);
+void InstallCompileHook(TfsCompileHook hook);
+
+class TfsScript : public TComponent, public TfsParseHost {
   QOR_CLASS(TfsScript, TComponent)
 
  public:
@@ -59,10 +66,17 @@ class TfsScript : public TComponent {
   // ErrorMsg, ErrorPos and ErrorUnit; a failure raised while compiling (an unknown language,
   // out of memory) is such an error too, at 1:1 unless the parser placed it.
   bool Compile();
+  // The source of a used unit: what OnGetUnit gives, else the text of the file of that name.
+  std::string UnitSource(const std::string& unitName) override;
   // Runs ProgramStatement; run-time errors propagate. The run flags are cleared before
   // and after. The run holds to Limits: reaching the time or step limit, or an interrupt,
   // ends it with EScriptStopped.
   void Execute();
+  // Calls the script routine or host function of that name with the arguments (the missing
+  // optional ones take their defaults), as a run of its own within Limits, and gives its
+  // result (Null for a procedure). Raises for a name that is neither and for a wrong number
+  // of arguments, with the compile's messages.
+  Variant CallRoutine(std::string_view name, const std::vector<Variant>& args);
   // Safe from any thread: stops the run in progress at its next check (within 65536
   // steps, 1024 with a time limit), or, when none is in progress, the next run that takes
   // a step, at that step.
@@ -166,14 +180,20 @@ class TfsScript : public TComponent {
   bool BreakFlag = false;
   bool ContinueFlag = false;
   bool ExitFlag = false;
-  std::string ErrorMsg;   // last compile error; empty after a successful compile
-  std::string ErrorPos;   // "line:column" of the last compile error
-  std::string ErrorUnit;  // used unit of the last compile error; empty for the main text
-  TStringList Lines;      // the source text
+  TStringList Lines;  // the source text
   TfsGetUnitEvent OnGetILUnit;
   TfsGetUnitEvent OnGetUnit;
   TfsRunLineEvent OnRunLine;
   TfsScript* Parent = nullptr;  // next session of the lookup chain; not owned
+  // Rebuilds the late paths built in this session (set by the builder); not owned. The
+  // paths of a session without one use the nearest of its parent chain.
+  const TfsLateBinder* LateBinder = nullptr;
+  const TfsLateBinder* FindLateBinder() const noexcept {
+    for (const TfsScript* session = this; session != nullptr; session = session->Parent) {
+      if (session->LateBinder) return session->LateBinder;
+    }
+    return nullptr;
+  }
   bool ModulesLoaded = false;
   std::unique_ptr<TfsStatement> ProgramStatement;  // top-level statement list
   std::string SyntaxType = "PascalScript";
@@ -187,21 +207,28 @@ class TfsScript : public TComponent {
     std::string Name;
     std::string Key;              // Name folded to upper case: the sort key
     uint32_t Hash = 0;            // of Key
+    uint64_t Order = 0;           // when it was entered: a higher one is newer
     TObject* Object = nullptr;    // owned when Owned is set
     TfsCustomVariable* Item = nullptr;  // Object as a script item, or null
     bool Owned = true;
     bool HoldsValue = false;  // Item is a TfsVariable or a TfsParamItem
   };
 
-  const NameEntry& Entry(int index) const noexcept { return items_[static_cast<size_t>(index)]; }
+  const NameEntry& Entry(int index) const noexcept {
+    if (sortedCount_ != items_.size()) SortNewEntries();
+    return items_[static_cast<size_t>(index)];
+  }
   void AddEntry(const std::string& name, std::unique_ptr<TObject> object);
   void InsertEntry(const std::string& name, TObject* object, bool owned);
   void EraseEntry(size_t index, bool freeObject);
-  // Index of the first entry whose key is not below the folded key.
-  size_t LowerBound(std::string_view key) const noexcept;
-  // Lowest index of an entry of that folded key; -1 when none or for the empty key.
+  // Index of the newest entry of that folded key in the present order; -1 when none or for
+  // the empty key.
   int IndexOfKey(std::string_view key, uint32_t hash) const noexcept;
   void RebuildIndex() const;
+  // Enters the entry at i into the index, in front of older entries of its key.
+  void IndexEntry(size_t i) const noexcept;
+  // Brings the entries entered since the last sort into the sorted order.
+  void SortNewEntries() const noexcept;
   TfsCustomVariable* RegisterValueItem(const std::string& name, const std::string& typeName,
                                        const Variant& value, bool readOnly);
   void RegisterEnumValues(const std::string& typeName, std::string_view names, bool asSet);
@@ -210,12 +237,16 @@ class TfsScript : public TComponent {
 
   TfsRunBudget ownBudget_;
   TfsRunBudget* budget_ = &ownBudget_;  // ownBudget_ or the declaring session's; not owned
-  std::vector<NameEntry> items_;  // sorted by Key; equal keys newest first
-  // Open-addressing index: the first entry of each key, rebuilt after changes.
+  // Sorted by Key, equal keys newest first, up to sortedCount_; the entries after it were
+  // entered since and are sorted in when an index is asked for. Lookups by name go through
+  // the hash index, which covers both parts.
+  mutable std::vector<NameEntry> items_;
+  mutable size_t sortedCount_ = 0;
+  uint64_t nextOrder_ = 0;
+  // Open-addressing index: the newest entry of each key.
   mutable std::vector<int32_t> index_;
+  mutable size_t indexed_ = 0;  // keys in the index
   mutable bool indexStale_ = true;
-  // Lookups since the index went stale; it is rebuilt once they would pay for it.
-  mutable size_t staleLookups_ = 0;
   TfsCustomVariable* exceptionClassName_ = nullptr;  // entries of this session; not owned here
   TfsCustomVariable* exceptionMessage_ = nullptr;
 };
@@ -225,9 +256,9 @@ class TfsScript : public TComponent {
 std::vector<TfsRTTIModuleClass> RTTIModuleList();
 // Appends a module class (once).
 void RegisterRTTIModule(TfsRTTIModuleClass moduleClass);
-// Registers the engine's own module classes (the system library); called once, by the first
-// use of RTTIModuleList.
-void RegisterBuiltinRTTIModules();
+// Enters one of the engine's own module classes (once): after the engine's others and in
+// front of every module the host registered, whenever that was.
+void InstallBuiltinRTTIModule(TfsRTTIModuleClass moduleClass);
 
 // The calling thread's global session, holding the system library; created (with its
 // modules loaded) on the thread's first request, and kept until the library is unloaded.

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <utility>
 
-#include "engine/frontend/builtin_languages.h"
 #include "engine/frontend/tokenizer.h"
 #include "engine/runtime/helpers.h"
 #include "engine/runtime/script.h"
@@ -16,73 +14,6 @@
 #include "platform/text_routines.h"
 
 namespace qor {
-
-// --- Language registry ---------------------------------------------------------------------
-
-namespace {
-
-struct LanguageEntry {
-  std::string Name;
-  std::shared_ptr<const std::string> Grammar;
-};
-
-std::vector<LanguageEntry>& Languages() {
-  static std::vector<LanguageEntry> languages;
-  return languages;
-}
-
-// Held by every registry operation; recursive, because the first use registers the built-in
-// languages from inside.
-std::recursive_mutex& RegistryLock() {
-  static std::recursive_mutex lock;
-  return lock;
-}
-
-// The built-in languages are entered on the first use of the registry, whichever
-// operation that is. The flag is set before, so that their registration comes back here
-// without recursing.
-void EnsureBuiltinLanguages() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  RegisterBuiltinLanguages();
-}
-
-LanguageEntry* FindLanguage(std::string_view name) {
-  for (LanguageEntry& entry : Languages()) {
-    if (AnsiSameText(entry.Name, name)) return &entry;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-void RegisterLanguage(const std::string& name, const std::string& grammarText) {
-  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
-  EnsureBuiltinLanguages();
-  auto text = std::make_shared<const std::string>(grammarText);
-  if (LanguageEntry* entry = FindLanguage(name))
-    entry->Grammar = std::move(text);
-  else
-    Languages().push_back(LanguageEntry{name, std::move(text)});
-}
-
-std::shared_ptr<const std::string> SharedLanguageGrammar(std::string_view name) {
-  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
-  EnsureBuiltinLanguages();
-  if (const LanguageEntry* entry = FindLanguage(name)) return entry->Grammar;
-  throw Exception(FormatMessage(SLangNotFound, name));
-}
-
-std::string LanguageGrammar(std::string_view name) { return *SharedLanguageGrammar(name); }
-
-std::vector<std::string> RegisteredLanguages() {
-  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
-  EnsureBuiltinLanguages();
-  std::vector<std::string> names;
-  for (const LanguageEntry& entry : Languages()) names.push_back(entry.Name);
-  return names;
-}
 
 // --- Types ---------------------------------------------------------------------------------
 
@@ -105,8 +36,7 @@ bool ClassAccepts(const TfsScript* session, std::string_view targetClass,
          source->ClassRef->InheritsFrom(target->ClassRef);
 }
 
-bool TypesCompatible(const TfsTypeRec& target, const TfsTypeRec& source,
-                     const TfsScript* session) {
+bool TypesCompatible(const TfsTypeRec& target, const TfsTypeRec& source, const TfsScript* session) {
   const TfsTypeCode s = source.TypeCode;
   switch (target.TypeCode) {
     case tcInteger:
@@ -206,7 +136,9 @@ namespace {
   throw EConvertError("Invalid declaration '" + std::string(text) + "'");
 }
 
-std::string Lower(std::string_view text) { return LowerCase(text); }
+std::string Lower(std::string_view text) {
+  return LowerCase(text);
+}
 
 // The word after the last colon of the declaration.
 std::string ResultTypeName(std::string_view text) {
@@ -375,33 +307,6 @@ TfsErrorPos ParseErrorPos(std::string_view text) {
   const std::string column(colon == std::string_view::npos ? std::string_view()
                                                            : text.substr(colon + 1));
   return {StrToInt(line), StrToInt(column)};
-}
-
-// --- Compile error messages ----------------------------------------------------------------
-
-std::string NameMessage(std::string_view message, std::string_view name) {
-  std::string result(message);
-  result += '\'';
-  result += name;
-  result += '\'';
-  return result;
-}
-
-std::string FormatMessage(std::string_view message, std::string_view argument) {
-  std::string result(message);
-  const size_t at = result.find("%s");
-  if (at != std::string::npos) result.replace(at, 2, argument);
-  return result;
-}
-
-std::string IncompatibleTypesMessage(std::string_view targetText, std::string_view sourceText) {
-  std::string result(SIncompatibleTypes);
-  result += ": '";
-  result += targetText;
-  result += "', '";
-  result += sourceText;
-  result += '\'';
-  return result;
 }
 
 }  // namespace qor

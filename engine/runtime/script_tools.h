@@ -1,7 +1,7 @@
 #pragma once
-// Shared tools of the engine: language registry, host declaration parser, literal
-// conversion, type compatibility, format arguments, error positions and the compile
-// error messages.
+// Shared tools of the run time: host declaration parser, literal conversion, type
+// compatibility, format arguments and error positions. The compile messages are in
+// engine/frontend/compile_messages.h.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/frontend/compile_messages.h"
 #include "engine/runtime/variables.h"
 #include "platform/format.h"
 #include "platform/variant.h"
@@ -16,17 +17,6 @@
 namespace qor {
 
 class TfsScript;
-
-// --- Language registry --------------------------------------------------------------------
-
-// Adds a language, or replaces the grammar text of one registered under that name (no case).
-void RegisterLanguage(const std::string& name, const std::string& grammarText);
-// The grammar text of a registered language (no case); raises "Language '%s' not found".
-std::string LanguageGrammar(std::string_view name);
-// The same text, shared rather than copied.
-std::shared_ptr<const std::string> SharedLanguageGrammar(std::string_view name);
-// Registered language names, in registration order.
-std::vector<std::string> RegisteredLanguages();
 
 // --- Types --------------------------------------------------------------------------------
 
@@ -43,8 +33,7 @@ TfsTypeCode TypeCodeOf(const TfsScript* session, std::string_view typeName);
 // Both are registered host classes and the source is the target or descends from it.
 bool ClassAccepts(const TfsScript* session, std::string_view targetClass,
                   std::string_view sourceClass);
-bool TypesCompatible(const TfsTypeRec& target, const TfsTypeRec& source,
-                     const TfsScript* session);
+bool TypesCompatible(const TfsTypeRec& target, const TfsTypeRec& source, const TfsScript* session);
 // TypesCompatible of the two items' types, refusing a tcFloat source for a tcInteger target.
 bool AssignmentCompatible(const TfsCustomVariable* target, const TfsCustomVariable* source,
                           const TfsScript* session);
@@ -77,32 +66,5 @@ struct TfsErrorPos {
 };
 // "line:column" -> (line, column); (0, 0) for an empty text. EConvertError otherwise.
 TfsErrorPos ParseErrorPos(std::string_view text);
-
-// --- Compile error messages ---------------------------------------------------------------
-// Texts ending in ": " are completed with the offending name in single quotes (NameMessage).
-
-inline constexpr std::string_view SLangNotFound = "Language '%s' not found";
-inline constexpr std::string_view SInvalidLanguage = "Invalid language definition";
-inline constexpr std::string_view SIdRedeclared = "Identifier redeclared: ";
-inline constexpr std::string_view SUnknownType = "Unknown type: ";
-inline constexpr std::string_view SIncompatibleTypes = "Incompatible types";
-inline constexpr std::string_view SIdUndeclared = "Undeclared identifier: ";
-inline constexpr std::string_view SClassRequired = "Class type required";
-inline constexpr std::string_view SIndexRequired = "Index required";
-inline constexpr std::string_view SStringError = "Strings doesn't have properties or methods";
-inline constexpr std::string_view SClassError = "Class %s does not have a default property";
-inline constexpr std::string_view SArrayRequired = "Array type required";
-inline constexpr std::string_view SVarRequired = "Variable required";
-inline constexpr std::string_view SNotEnoughParams = "Not enough actual parameters";
-inline constexpr std::string_view STooManyParams = "Too many actual parameters";
-inline constexpr std::string_view SLeftCantAssigned = "Left side cannot be assigned to";
-inline constexpr std::string_view SForError = "For loop variable must be numeric variable";
-
-// message + "'" + name + "'".
-std::string NameMessage(std::string_view message, std::string_view name);
-// The message with its %s replaced by the argument.
-std::string FormatMessage(std::string_view message, std::string_view argument);
-// "Incompatible types: 'target', 'source'" of two type texts.
-std::string IncompatibleTypesMessage(std::string_view targetText, std::string_view sourceText);
 
 }  // namespace qor

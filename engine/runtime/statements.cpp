@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "engine/backend/expression.h"
+#include "engine/runtime/expression.h"
 #include "engine/runtime/designator.h"
 #include "engine/runtime/script.h"
 #include "engine/runtime/script_tools.h"

@@ -31,8 +31,9 @@ TEST(TextFile, LoadsTheBytesUnchanged) {
     std::filesystem::remove(path);
 }
 
-TEST(TextFile, MissingFileRaises) {
-    for (const std::string& name : {std::string("/no/such/dir/unit.pas"), std::string()}) {
+TEST(TextFile, MissingFileOrAFolderRaises) {
+    for (const std::string& name : {std::string("/no/such/dir/unit.pas"), std::string(),
+                                    std::filesystem::temp_directory_path().string()}) {
         try {
             LoadTextFile(name);
             FAIL() << name;

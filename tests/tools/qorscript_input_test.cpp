@@ -1,15 +1,13 @@
 // A script file that cannot be read: both commands report the system's reason and exit 66.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <process.h>
-#define getpid _getpid
-#else
+#if !defined(_WIN32)
 #include <unistd.h>
 #endif
 
@@ -20,7 +18,8 @@ namespace {
 using Result = qor::test::QorscriptOutcome;
 
 std::filesystem::path TempPath(const std::string& stem) {
-  return std::filesystem::temp_directory_path() / (stem + "_" + std::to_string(getpid()));
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  return std::filesystem::temp_directory_path() / (stem + "_" + std::to_string(stamp));
 }
 
 Result RunQorscript(const std::vector<std::string>& args, const std::string& launcher = "") {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/frontend/language_registry.h"
 #include "engine/runtime/script_tools.h"
 #include "platform/app_title.h"
 #include "platform/message_box.h"

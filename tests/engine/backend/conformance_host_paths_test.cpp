@@ -134,6 +134,29 @@ TEST_F(HostPaths, ConstructingOrFreeingWhatCannotBe) {
   EXPECT_EQ(RunScript(session, kCpp, "int i; { delete i; }", "").ErrorMsg, "Class type required");
   EXPECT_EQ(RunScript(session, kCpp, "int i; { i = new i; }", "").ErrorMsg,
             "Class type required");
+  // What is no object is refused at the operand, in every syntax that frees.
+  struct Case {
+    const char* language;
+    const char* code;
+    const char* pos;
+  } const notObjects[] = {
+      {kCpp, "int i;\n{\n  delete i;\n}", "3:11"},
+      {kCpp, "{\n  delete a.Width;\n}", "2:17"},
+      {kJs, "var n = 1;\ndelete a.Width;", "2:15"},
+      {kBasic, "Dim i As Integer\nDelete i\n", "2:9"},
+      {kJs, "delete IntToStr(1);", "1:16"},  // at the name, not after its arguments
+  };
+  for (const Case& c : notObjects) {
+    for (TfsScript* in : {&session, static_cast<TfsScript*>(nullptr)}) {
+      TfsScript bare;  // without TObject the operand is still looked at first
+      const TfsRunOutcome outcome = RunScript(in ? *in : bare, c.language, c.code, "");
+      if (!in && std::string(c.code).find("a.") != std::string::npos) continue;
+      EXPECT_EQ(outcome.ErrorMsg, "Class type required") << c.code;
+      EXPECT_EQ(std::to_string(outcome.ErrorLine) + ":" + std::to_string(outcome.ErrorColumn),
+                c.pos)
+          << c.code;
+    }
+  }
   // Without TObject nothing can be freed, whatever the path.
   TfsScript bare;
   EXPECT_EQ(RunScript(bare, kJs, "delete v.Arm;", "").ErrorMsg, "Unknown type: 'TObject'");

@@ -96,6 +96,39 @@ TEST(DeepInput, AMegabyteStringLiteralKeepsItsText) {
   }
 }
 
+// A flat chain of operators is no nesting: 100,000 terms compile and run in every language,
+// sums, concatenations and runs of mixed levels alike.
+TEST(DeepInput, ChainsOfAnyLengthCompileAndRun) {
+  const std::string sum = "1" + Repeat(" + 1", kDeep - 1);
+  const std::string mixed = "0" + Repeat(" + 2 * 3 - 5", kDeep / 2);
+  const std::string quoted = "\"a\"" + Repeat(" + \"a\"", kDeep - 1);
+  const std::string text = "\"" + std::string(kDeep, 'a') + "\"";
+  const std::string bracketed = Repeat("(", 50) + sum + Repeat(")", 50);
+  const DeepCase cases[] = {
+      {kPascal, "sum", "var x: Integer; begin x := " + sum + " end.", "100000"},
+      {kCpp, "sum", "int x; { x = " + sum + "; }", "100000"},
+      {kJs, "sum", "x = " + sum + ";", "100000"},
+      {kBasic, "sum", "x = " + sum + "\n", "100000"},
+      {kPascal, "concatenation",
+       "var x: String; begin x := 'a'" + Repeat(" + 'a'", kDeep - 1) + " end.", text.c_str()},
+      {kCpp, "concatenation", "string x; { x = " + quoted + "; }", text.c_str()},
+      {kJs, "concatenation", "x = " + quoted + ";", text.c_str()},
+      {kBasic, "concatenation", "x = \"a\"" + Repeat(" & \"a\"", kDeep - 1) + "\n",
+       text.c_str()},
+      {kJs, "mixed levels", "x = " + mixed + ";", "50000"},
+      {kPascal, "inside brackets", "var x: Integer; begin x := " + bracketed + " end.",
+       "100000"},
+  };
+  for (const DeepCase& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.shape);
+    TfsScript session;
+    const TfsRunOutcome outcome = RunScript(session, c.language, c.code, "x");
+    ASSERT_TRUE(outcome.Compiled) << outcome.ErrorMsg << " at " << outcome.ErrorLine << ":"
+                                  << outcome.ErrorColumn;
+    EXPECT_TRUE(ResultValueText(outcome.Result) == c.x);
+  }
+}
+
 // Nesting a little below the refusal still compiles and runs in every language.
 TEST(DeepInput, ModerateNestingRuns) {
   const std::string parens = Repeat("(", 50) + "1" + Repeat(")", 50);

@@ -100,6 +100,27 @@ TEST(CompileErrors, MessagesAndPositions) {
 
 // The named variable is read after a failed compile too; a routine whose body did not build
 // is not run by that read.
+// Where declarations are not required, an unknown name called with arguments is no new
+// variable: it is reported by name, as in the languages that require declarations.
+TEST(CompileErrors, AnUndeclaredNameCalledWithArgumentsIsUndeclared) {
+  const ErrorCase cases[] = {
+      {kJs, "x = 1;\nfoo(x);", "Undeclared identifier: 'foo'", "2:4"},
+      {kJs, "whle (x < 3) { x++; }", "Undeclared identifier: 'whle'", "1:5"},
+      {kJs, "x = foo(1) + 2;", "Undeclared identifier: 'foo'", "1:8"},
+      {kBasic, "x = 1\nfoo(x)\n", "Undeclared identifier: 'foo'", "2:4"},
+      {kBasic, "print(\"hi\")\n", "Undeclared identifier: 'print'", "1:6"},
+      {kBasic, "a(1) = 2\n", "Undeclared identifier: 'a'", "1:2"},
+      {kPascal, "begin\n  foo(1)\nend.", "Undeclared identifier: 'foo'", "2:6"},
+      {kCpp, "{\n  foo(1);\n}", "Undeclared identifier: 'foo'", "2:6"},
+  };
+  for (const ErrorCase& c : cases) ExpectCompileError(c);
+  // A routine declared further down, an index, and a new name without arguments still build.
+  TfsScript session;
+  RunScript(session, kJs, "foo(2); var a = [1]; a[0] = 1; b = 3; function foo(x) { y = x; }", "");
+  EXPECT_EQ(ResultValueText(session.GetVariable("y")), "2");
+  EXPECT_EQ(ResultValueText(session.GetVariable("b")), "3");
+}
+
 TEST(CompileErrors, ARoutineWhoseBodyFailedDoesNotRun) {
   const char* codes[] = {
       "var x: Integer; function F: Integer; begin repeat x := 1 until nope end; begin end.",
@@ -292,22 +313,22 @@ TEST(Limits, RecursionInsideDeepNestingIsARunTimeError) {
   }
 }
 
-TEST(Limits, OverlongExpressionsAreRefused) {
-  std::string code = "var x: Integer; begin x := 1";
-  for (int i = 0; i < 3000; ++i) code += " + 1";
-  code += " end.";
+// Nesting is refused beyond its limits, with a position; a long flat chain is no nesting.
+TEST(Limits, DeeplyNestedExpressionsAreRefused) {
   TfsScript session;
-  EXPECT_EQ(RunScript(session, kPascal, code, "").ErrorMsg, "Expression too complex");
   std::string nested = "function f(a) { return a; } x = ";
   for (int i = 0; i < 300; ++i) nested += "f(";
   nested += "1";
   for (int i = 0; i < 300; ++i) nested += ")";
   nested += ";";
-  EXPECT_EQ(RunScript(session, kJs, nested, "").ErrorMsg, "Expression too complex");
-  std::string fits = "var x: Integer; begin x := 1";
-  for (int i = 0; i < 500; ++i) fits += " + 1";
-  fits += " end.";
-  EXPECT_EQ(ResultValueText(RunScript(session, kPascal, fits, "x").Result), "501");
+  TfsRunOutcome outcome = RunScript(session, kJs, nested, "");
+  EXPECT_EQ(outcome.ErrorMsg, "Expression too complex");
+  EXPECT_EQ(outcome.ErrorLine, 1);
+  EXPECT_GT(outcome.ErrorColumn, 33);
+  std::string sum = "var x: Integer; begin x := 1";
+  for (int i = 0; i < 3000; ++i) sum += " + 1";
+  sum += " end.";
+  EXPECT_EQ(ResultValueText(RunScript(session, kPascal, sum, "x").Result), "3001");
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
-#include "engine/backend/expression.h"
+#include "engine/backend/expression_builder.h"
 #include "engine/runtime/designator.h"
 #include "engine/runtime/script.h"
 
@@ -41,10 +43,16 @@ const char* OpText(TfsOperatorCode code) {
   }
 }
 
-// The tree with every operator bracketed.
+// The tree with every operator bracketed; a chain as the operators it folds.
 std::string TreeText(const TfsExpressionNode* node) {
   if (!node) return "_";
   if (node->IsOperand()) return const_cast<TfsExpressionNode*>(node)->GetValue().AsString();
+  if (auto* chain = dynamic_cast<const TfsChainNode*>(node)) {
+    std::string text = TreeText(chain->Left.get());
+    for (const auto& link : chain->Links())
+      text = "(" + text + " " + OpText(link->OpCode) + " " + TreeText(link->Right.get()) + ")";
+    return text;
+  }
   auto* op = static_cast<const TfsOperatorNode*>(node);
   if (op->OpCode == opNot || op->OpCode == opUnMinus)
     return std::string("(") + OpText(op->OpCode) + " " + TreeText(op->Left.get()) + ")";
@@ -52,11 +60,31 @@ std::string TreeText(const TfsExpressionNode* node) {
          TreeText(op->Right.get()) + ")";
 }
 
+// An expression with its builder, fed as the IL builder feeds it.
+class BuiltExpression : public TfsExpression {
+ public:
+  explicit BuiltExpression(TfsScript* session) : TfsExpression(session), builder_(*this) {}
+
+  void InsertOperator(std::string_view text) { builder_.InsertOperator(text); }
+  void AppendConstant(const Variant& value) { builder_.AppendConstant(value); }
+  void AppendDesignator(std::unique_ptr<TfsDesignator> designator) {
+    builder_.AppendDesignator(std::move(designator));
+  }
+  void AppendSet(std::unique_ptr<TfsSetExpression> set) { builder_.AppendSet(std::move(set)); }
+  std::string Complete() { return builder_.Complete(); }
+  char FoldCompoundAssignment(const TfsDesignator& target) {
+    return qor::FoldCompoundAssignment(*this, target);
+  }
+
+ private:
+  TfsExpressionBuilder builder_;
+};
+
 // Tokens: an operator text, or a constant.
 using Token = std::variant<const char*, Variant>;
 
-std::unique_ptr<TfsExpression> Build(TfsScript* session, const std::vector<Token>& tokens) {
-  auto expression = std::make_unique<TfsExpression>(session);
+std::unique_ptr<BuiltExpression> Build(TfsScript* session, const std::vector<Token>& tokens) {
+  auto expression = std::make_unique<BuiltExpression>(session);
   int position = 1;
   for (const Token& token : tokens) {
     expression->SourcePos = "1:" + std::to_string(position++);
@@ -188,13 +216,33 @@ TEST_F(ExpressionTest, AndOrShortCircuitOnlyForTwoBooleans) {
   };
   for (const Case& c : cases) {
     Probe right(true);
-    auto expression = std::make_unique<TfsExpression>(&session);
+    auto expression = std::make_unique<BuiltExpression>(&session);
     expression->AppendConstant(c.left);
     expression->InsertOperator(c.op);
     expression->AppendDesignator(PathTo(&session, &right));
     ASSERT_EQ(expression->Complete(), "");
     EXPECT_EQ(expression->GetValue().AsString(), c.value);
     EXPECT_EQ(right.reads, c.rightReads) << c.left.AsString() << " " << c.op;
+  }
+  // In a chain each operator still skips its right operand: False and p and q reads neither.
+  const std::vector<Case> chains = {
+      {B(false), "and", 0, "False"},
+      {B(true), "and", 2, "True"},
+      {B(true), "or", 0, "True"},
+      {B(false), "or", 1, "True"},
+  };
+  for (const Case& c : chains) {
+    Probe right(true);
+    auto expression = std::make_unique<BuiltExpression>(&session);
+    expression->AppendConstant(c.left);
+    for (int i = 0; i < 2; ++i) {
+      expression->InsertOperator(c.op);
+      expression->AppendDesignator(PathTo(&session, &right));
+    }
+    ASSERT_EQ(expression->Complete(), "");
+    ASSERT_NE(dynamic_cast<TfsChainNode*>(expression->Root()), nullptr);
+    EXPECT_EQ(expression->GetValue().AsString(), c.value);
+    EXPECT_EQ(right.reads, c.rightReads) << "chain " << c.left.AsString() << " " << c.op;
   }
   // Integers: bitwise, both sides evaluated.
   auto bitwise = Build(&session, {I(6), "and", I(3)});
@@ -203,7 +251,7 @@ TEST_F(ExpressionTest, AndOrShortCircuitOnlyForTwoBooleans) {
 }
 
 std::unique_ptr<TfsCustomVariable> Constant(TfsScript* session, const Variant& v) {
-  auto e = std::make_unique<TfsExpression>(session);
+  auto e = std::make_unique<BuiltExpression>(session);
   e->AppendConstant(v);
   e->Complete();
   return e;
@@ -222,7 +270,7 @@ TEST_F(ExpressionTest, MembershipInSetsAndArrays) {
   const std::vector<std::pair<int, bool>> cases = {
       {0, false}, {1, true}, {2, false}, {3, true}, {4, true}, {5, true}, {6, false}};
   for (auto [x, expected] : cases) {
-    auto expression = std::make_unique<TfsExpression>(&session);
+    auto expression = std::make_unique<BuiltExpression>(&session);
     expression->AppendConstant(I(x));
     expression->InsertOperator("in");
     expression->AppendSet(makeSet());
@@ -267,7 +315,7 @@ TEST_F(ExpressionTest, CompoundAssignmentFold) {
     auto read = std::make_unique<TfsVariableDesignator>(&session);
     read->RefItem = &x;
     read->TypeCode = c.varType;
-    auto expression = std::make_unique<TfsExpression>(&session);
+    auto expression = std::make_unique<BuiltExpression>(&session);
     if (c.targetLeft) {
       expression->AppendDesignator(std::move(read));
       expression->InsertOperator(c.op);
@@ -290,7 +338,7 @@ TEST_F(ExpressionTest, CompoundAssignmentFold) {
   general.RefItem = &x;
   auto read = std::make_unique<TfsVariableDesignator>(&session);
   read->RefItem = &x;
-  auto expression = std::make_unique<TfsExpression>(&session);
+  auto expression = std::make_unique<BuiltExpression>(&session);
   expression->AppendDesignator(std::move(read));
   expression->InsertOperator("+");
   expression->AppendConstant(I(1));
@@ -309,7 +357,7 @@ TEST_F(ExpressionTest, DirectSourceAndWritability) {
   TfsVariable x("x", "Integer", tcInteger);
   auto read = std::make_unique<TfsVariableDesignator>(&session);
   read->RefItem = &x;
-  auto path = std::make_unique<TfsExpression>(&session);
+  auto path = std::make_unique<BuiltExpression>(&session);
   path->AppendDesignator(std::move(read));
   path->Complete();
   EXPECT_FALSE(path->ReadOnly);

@@ -7,6 +7,7 @@
 
 #include "engine/frontend/builtin_languages.h"
 #include "engine/frontend/grammar_texts.h"
+#include "engine/frontend/language_registry.h"
 #include "engine/runtime/script_tools.h"
 
 namespace qor {

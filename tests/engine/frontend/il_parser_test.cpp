@@ -13,6 +13,7 @@
 
 #include "engine/frontend/builtin_languages.h"
 #include "engine/runtime/script.h"
+#include "engine/frontend/language_registry.h"
 #include "engine/runtime/script_tools.h"
 #include "platform/exceptions.h"
 #include "platform/text_file.h"
@@ -512,6 +513,13 @@ TEST(ParserDirective, SettingsOfTheFirstLanguageDoNotCarryOver) {
   EXPECT_TRUE(basic.ok) << basic.Error();
   EXPECT_TRUE(basic.parser.VarsMustBeDeclared);
   EXPECT_EQ(basic.parser.Tokenizer.LineComment2, "");
+}
+
+TEST(ParserDirective, AfterAByteOrderMark) {
+  Parse p("PascalScript", "\xEF\xBB\xBF#language JScript\r\nx = 1;\r\n");
+  ASSERT_TRUE(p.ok) << p.Error();
+  EXPECT_EQ(p.parser.LanguageName, "JScript");
+  EXPECT_NE(p.IL().find("<assignstmt pos=\"2:1\">"), std::string::npos) << p.IL();
 }
 
 TEST(ParserDirective, OnlyAtTheVeryStart) {

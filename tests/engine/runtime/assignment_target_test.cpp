@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/expression.h"
+#include "engine/runtime/expression.h"
 #include "engine/runtime/designator.h"
 #include "engine/runtime/script.h"
 #include "engine/runtime/statements.h"

@@ -1,14 +1,15 @@
 // General access paths of one step: an item read and written as it stands, and an item whose
 // parameters take the step's arguments first.
+#include "engine/runtime/designator.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/backend/expression.h"
+#include "engine/backend/expression_builder.h"
 #include "engine/backend/script_runner.h"
-#include "engine/runtime/designator.h"
 #include "engine/runtime/script.h"
 
 namespace qor {
@@ -19,7 +20,8 @@ namespace {
 class Recorder : public TfsCustomVariable {
  public:
   explicit Recorder(bool withParam) : TfsCustomVariable("rec", "Variant", tcVariant) {
-    if (withParam) AddParam(std::make_unique<TfsParamItem>("p", false, false, "Variant", tcVariant));
+    if (withParam)
+      AddParam(std::make_unique<TfsParamItem>("p", false, false, "Variant", tcVariant));
   }
   Variant GetValue() override {
     needResults.push_back(NeedResult);
@@ -104,8 +106,9 @@ std::unique_ptr<TfsDesignator> Element(TfsScript* session, TfsVariable* array, i
   auto designator = std::make_unique<TfsDesignator>(session);
   designator->AddStep()->Ref = array;
   auto expression = std::make_unique<TfsExpression>(session);
-  expression->AppendConstant(Variant(index));
-  expression->Complete();
+  TfsExpressionBuilder builder(*expression);
+  builder.AppendConstant(Variant(index));
+  builder.Complete();
   TfsDesignatorItem* step = designator->AddStep();
   step->Ref = array;
   step->AddExpr(std::move(expression));

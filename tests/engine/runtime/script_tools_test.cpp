@@ -15,35 +15,6 @@
 namespace qor {
 namespace {
 
-// --- Language registry ------------------------------------------------------------------
-
-TEST(LanguageRegistry, BuiltinLanguagesAreThereFromTheFirstUse) {
-  const std::vector<std::string> names = RegisteredLanguages();
-  for (const char* name : {"PascalScript", "C++Script", "JScript", "BasicScript"})
-    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-  EXPECT_FALSE(LanguageGrammar("pascalscript").empty());
-}
-
-TEST(LanguageRegistry, RegisteringTwiceReplacesTheTextInPlace) {
-  const size_t before = RegisteredLanguages().size();
-  RegisterLanguage("TestLang", "<first/>");
-  RegisterLanguage("TESTLANG", "<second/>");
-  const std::vector<std::string> names = RegisteredLanguages();
-  EXPECT_EQ(names.size(), before + 1);
-  EXPECT_EQ(names.back(), "TestLang");
-  EXPECT_EQ(LanguageGrammar("testlang"), "<second/>");
-}
-
-TEST(LanguageRegistry, UnknownLanguageRaisesWithItsName) {
-  try {
-    LanguageGrammar("Cobol");
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Language 'Cobol' not found");
-    EXPECT_STREQ(e.ClassName(), "Exception");
-  }
-}
-
 // --- Literals ---------------------------------------------------------------------------
 
 TEST(LiteralToVariant, TextsByKind) {
@@ -383,16 +354,6 @@ TEST(ErrorPos, LineAndColumn) {
   }
   for (const char* bad : {"x:1", "1:y", "12", ":"})
     EXPECT_THROW(ParseErrorPos(bad), EConvertError) << bad;
-}
-
-TEST(CompileMessages, CompletedTexts) {
-  EXPECT_EQ(NameMessage(SIdRedeclared, "Result"), "Identifier redeclared: 'Result'");
-  EXPECT_EQ(NameMessage(SUnknownType, "int"), "Unknown type: 'int'");
-  EXPECT_EQ(NameMessage(SIdUndeclared, "x"), "Undeclared identifier: 'x'");
-  EXPECT_EQ(FormatMessage(SLangNotFound, "X"), "Language 'X' not found");
-  EXPECT_EQ(FormatMessage(SClassError, "TFoo"), "Class TFoo does not have a default property");
-  EXPECT_EQ(IncompatibleTypesMessage("Integer", "String"),
-            "Incompatible types: 'Integer', 'String'");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/runtime/script.h"
+#include "engine/frontend/language_registry.h"
 #include "engine/runtime/script_tools.h"
 #include "engine/runtime/statements.h"
 #include "platform/exceptions.h"

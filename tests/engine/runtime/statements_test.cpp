@@ -1,3 +1,5 @@
+#include "engine/runtime/statements.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/expression.h"
+#include "engine/backend/expression_builder.h"
 #include "engine/runtime/designator.h"
 #include "engine/runtime/script.h"
-#include "engine/runtime/statements.h"
 #include "platform/exceptions.h"
 #include "tests/engine/runtime/test_items.h"
 
@@ -67,8 +68,11 @@ TEST_F(StmtFixture, PascalForRangesAndTheVariableAfterwards) {
     int after;
   };
   const Case cases[] = {
-      {1, 0, false, {}, -1},       {1, 3, false, {1, 2, 3}, 3}, {3, 1, true, {3, 2, 1}, 1},
-      {1, 3, true, {}, -1},        {5, 5, false, {5}, 5},
+      {1, 0, false, {}, -1},
+      {1, 3, false, {1, 2, 3}, 3},
+      {3, 1, true, {3, 2, 1}, 1},
+      {1, 3, true, {}, -1},
+      {5, 5, false, {5}, 5},
       {2147483646, 2147483647, false, {2147483646, 2147483647}, 2147483647},
   };
   for (const Case& c : cases) {
@@ -96,7 +100,10 @@ TEST_F(StmtFixture, PascalForEvaluatesItsBoundsOnce) {
   int reads = 0;
   auto* loop = Add<TfsForStmt>(Main());
   loop->BeginValue = Const(Int(1));
-  loop->EndValue = Expr([&] { ++reads; return Int(3); });
+  loop->EndValue = Expr([&] {
+    ++reads;
+    return Int(3);
+  });
   loop->Variable = i;
   RecordLoopVariable(*loop);
   s.Execute();
@@ -144,16 +151,14 @@ TEST_F(StmtFixture, BreakInAnInnerLoopLeavesOnlyThatLoop) {
   inner->EndValue = Const(Int(5));
   inner->Variable = j;
   std::vector<std::string> log;
-  AddAction(*inner, [&] {
-    log.push_back(i->Value.AsString() + "." + j->Value.AsString());
-  });
+  AddAction(*inner, [&] { log.push_back(i->Value.AsString() + "." + j->Value.AsString()); });
   auto* check = Add<TfsIfStmt>(*inner);
   check->Condition = Expr([&] { return Variant(j->Value == Int(2)); });
   Add<TfsBreakStmt>(*check);
   AddAction(*outer, [&] { log.push_back("after " + i->Value.AsString()); });
   s.Execute();
-  EXPECT_EQ(log, (std::vector<std::string>{"1.1", "1.2", "after 1", "2.1", "2.2", "after 2",
-                                           "3.1", "3.2", "after 3"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"1.1", "1.2", "after 1", "2.1", "2.2", "after 2", "3.1",
+                                           "3.2", "after 3"}));
   EXPECT_FALSE(s.BreakFlag);
 }
 
@@ -170,15 +175,24 @@ TEST_F(StmtFixture, ContinueSkipsTheRestAndRetestsOrRunsTheStep) {
     TfsStatement* body = nullptr;
     if (kind == kWhile) {
       auto* loop = Add<TfsWhileStmt>(Main());
-      loop->Condition = Expr([&] { ++conditionReads; return Variant(n < 4); });
+      loop->Condition = Expr([&] {
+        ++conditionReads;
+        return Variant(n < 4);
+      });
       body = loop;
     } else if (kind == kRepeat) {
       auto* loop = Add<TfsRepeatStmt>(Main());
-      loop->Condition = Expr([&] { ++conditionReads; return Variant(n >= 4); });
+      loop->Condition = Expr([&] {
+        ++conditionReads;
+        return Variant(n >= 4);
+      });
       body = loop;
     } else {
       auto* loop = Add<TfsCppForStmt>(Main());
-      loop->Expression = Expr([&] { ++conditionReads; return Variant(n < 4); });
+      loop->Expression = Expr([&] {
+        ++conditionReads;
+        return Variant(n < 4);
+      });
       AddAction(*loop->SecondStmt, [&] { ++steps; });
       body = loop;
     }
@@ -282,13 +296,16 @@ TEST_F(StmtFixture, CaseRunsOnlyTheFirstMatchingBranch) {
     int value;
     std::string ran;
   };
-  for (const Case& c : {Case{1, "A"}, Case{4, "A"}, Case{2, "else"}, Case{7, "B"},
-                        Case{6, "else"}}) {
+  for (const Case& c :
+       {Case{1, "A"}, Case{4, "A"}, Case{2, "else"}, Case{7, "B"}, Case{6, "else"}}) {
     s.ProgramStatement->Clear();
     std::string ran;
     int selectorReads = 0;
     auto* stmt = Add<TfsCaseStmt>(Main());
-    stmt->Condition = Expr([&] { ++selectorReads; return Int(c.value); });
+    stmt->Condition = Expr([&] {
+      ++selectorReads;
+      return Int(c.value);
+    });
     auto* a = Add<TfsCaseSelector>(*stmt);
     a->SetExpression = Labels({{1, 1}, {3, 5}});
     AddAction(*a, [&] { ran += "A"; });
@@ -321,8 +338,8 @@ TEST_F(StmtFixture, ExceptPartRecordsTheErrorAndExecutionContinues) {
   for (const Case& c : cases) {
     TfsScript instance;
     instance.Parent = GlobalSession();
-    auto* stmt = instance.ProgramStatement->AddStatement(
-        std::make_unique<TfsTryStmt>(&instance, "1:1", ""));
+    auto* stmt =
+        instance.ProgramStatement->AddStatement(std::make_unique<TfsTryStmt>(&instance, "1:1", ""));
     stmt->IsExcept = true;
     bool afterError = false, handled = false, afterTry = false;
     AddAction(*stmt, c.raise);
@@ -388,8 +405,9 @@ TEST_F(StmtFixture, PreparedAssignmentReadsTheVariableAndTheDirectSource) {
   auto target = std::make_unique<TfsVariableDesignator>(&s);
   target->RefItem = x;
   auto source = std::make_unique<TfsExpression>(&s);
-  source->AppendConstant(Int(5));
-  EXPECT_EQ(source->Complete(), "");
+  TfsExpressionBuilder builder(*source);
+  builder.AppendConstant(Int(5));
+  EXPECT_EQ(builder.Complete(), "");
   TfsCustomVariable* sourceRoot = source->DirectSource();
   ASSERT_NE(sourceRoot, nullptr);
   stmt->Designator = std::move(target);
@@ -430,9 +448,9 @@ TEST_F(StmtFixture, CompoundAssignmentsCombineTargetAndSource) {
     return std::make_unique<TfsAssignDivStmt>(p, "", "");
   };
   const Case cases[] = {
-      {plus, Int(6), Int(3), Int(9)},          {minus, Int(6), Int(3), Int(3)},
-      {mul, Int(6), Int(3), Int(18)},          {div, Int(6), Int(3), Variant(2.0)},
-      {div, Int(7), Int(2), Variant(3.5)},     {plus, Variant("ab"), Variant("c"), Variant("abc")},
+      {plus, Int(6), Int(3), Int(9)},      {minus, Int(6), Int(3), Int(3)},
+      {mul, Int(6), Int(3), Int(18)},      {div, Int(6), Int(3), Variant(2.0)},
+      {div, Int(7), Int(2), Variant(3.5)}, {plus, Variant("ab"), Variant("c"), Variant("abc")},
   };
   for (const Case& c : cases) {
     TfsVariable x("x", "Variant", tcVariant);
@@ -456,7 +474,10 @@ TEST_F(StmtFixture, CallDiscardsTheResultOrSteps) {
   bool needResultSeen = true;
   auto makeDesignator = [&] {
     return std::make_unique<test::TLambdaItem>(
-        [&] { needResultSeen = false; return x.GetValue(); },
+        [&] {
+          needResultSeen = false;
+          return x.GetValue();
+        },
         [&](const Variant& v) { x.SetValue(v); });
   };
   auto* call = Add<TfsCallStmt>(Main());

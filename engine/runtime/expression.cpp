@@ -1,5 +1,6 @@
-#include "engine/backend/expression.h"
+#include "engine/runtime/expression.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <typeinfo>
@@ -53,40 +54,7 @@ int LevelOfCode(TfsOperatorCode code) noexcept {
   return 7;
 }
 
-bool IsComparison(TfsOperatorCode code) noexcept {
-  return code >= opGreat && code <= opEq;
-}
-
-// Which operators a left operand of a type code admits.
-bool Admits(TfsTypeCode left, TfsOperatorCode code) noexcept {
-  switch (left) {
-    case tcBoolean:
-      return code == opNonEq || code == opEq || code == opOr || code == opXor ||
-             code == opAnd || code == opNot;
-    case tcChar:
-    case tcString:
-      return IsComparison(code) || code == opPlus || code == opIn;
-    case tcClass:
-    case tcArray:
-      return code == opNonEq || code == opEq;
-    default:
-      return true;
-  }
-}
-
 Variant BoolValue(bool b) noexcept { return Variant(b); }
-
-// The Variant an operand node's value can be read from in place: a constant's own, or the
-// Value of the plain item a path reads; null when the value is computed.
-const Variant* ValueSlot(TfsExpressionNode* node) {
-  if (node == nullptr || !node->IsOperand()) return nullptr;
-  if (auto* path = dynamic_cast<TfsDesignatorNode*>(node)) {
-    TfsCustomVariable* target = path->ReadTarget();
-    return target->ValueForm() == TfsValueForm::Plain ? &target->Value : nullptr;
-  }
-  if (typeid(*node) == typeid(TfsOperandNode)) return &node->Value;
-  return nullptr;
-}
 
 // An item read by the common GetValue, which does not look at the need-result flag that a
 // path would set first.
@@ -102,17 +70,13 @@ bool PlainItem(const TfsCustomVariable* item) noexcept {
   class Class : public TfsOperatorNode {                                                \
    public:                                                                              \
     Class() : TfsOperatorNode(Code) {}                                                  \
-    Variant GetValue() override {                                                       \
-      return Combine([](const Variant& a, const Variant& b) { return Expr; });          \
-    }                                                                                   \
+    Variant GetValue() override { return Combine(Op); }                                 \
+    bool Chains() const noexcept override { return true; }                              \
+    Variant Fold(Variant&& left) override { return FoldWith(left, Op); }                \
+                                                                                        \
+   private:                                                                             \
+    static Variant Op(const Variant& a, const Variant& b) { return Expr; }              \
   }
-
-// The placeholder root until Complete.
-class TNoneNode : public TfsOperatorNode {
- public:
-  TNoneNode() : TfsOperatorNode(opNone) {}
-  Variant GetValue() override { return Left ? Left->GetValue() : Variant::Null(); }
-};
 
 QOR_BINARY_NODE(TGreatNode, opGreat, BoolValue(a > b));
 QOR_BINARY_NODE(TLessNode, opLess, BoolValue(a < b));
@@ -120,7 +84,6 @@ QOR_BINARY_NODE(TLessEqNode, opLessEq, BoolValue(a <= b));
 QOR_BINARY_NODE(TGreatEqNode, opGreatEq, BoolValue(a >= b));
 QOR_BINARY_NODE(TNonEqNode, opNonEq, BoolValue(a != b));
 QOR_BINARY_NODE(TEqNode, opEq, BoolValue(a == b));
-QOR_BINARY_NODE(TPlusNode, opPlus, a + b);
 QOR_BINARY_NODE(TMinusNode, opMinus, a - b);
 QOR_BINARY_NODE(TXorNode, opXor, VarXor(a, b));
 QOR_BINARY_NODE(TMulNode, opMul, a * b);
@@ -132,10 +95,26 @@ QOR_BINARY_NODE(TShrNode, opShr, VarShr(a, b));
 
 #undef QOR_BINARY_NODE
 
+// In a chain the sum builds on the running value: a text grows in place.
+class TPlusNode : public TfsOperatorNode {
+ public:
+  TPlusNode() : TfsOperatorNode(opPlus) {}
+  Variant GetValue() override {
+    return Combine([](const Variant& a, const Variant& b) { return a + b; });
+  }
+  bool Chains() const noexcept override { return true; }
+  Variant Fold(Variant&& left) override {
+    Variant rightScratch;
+    const Variant& b = RightSlot ? *RightSlot : (rightScratch = Right->GetValue());
+    VarAddInPlace(left, b);
+    return std::move(left);
+  }
+};
+
 // BasicScript "&": concatenation when the left value is a string, else addition.
 class TStrCatNode : public TfsOperatorNode {
  public:
-  TStrCatNode() : TfsOperatorNode(opPlus) {}
+  TStrCatNode() : TfsOperatorNode(opPlus) { Concatenates = true; }
   Variant GetValue() override {
     Variant a = Left->GetValue();
     Variant b = Right->GetValue();
@@ -146,31 +125,44 @@ class TStrCatNode : public TfsOperatorNode {
     }
     return a + b;
   }
+  bool Chains() const noexcept override { return true; }
+  Variant Fold(Variant&& left) override {
+    Variant b = Right->GetValue();
+    if (left.VType() != varString) return left + b;
+    if (b.IsString()) {
+      if (!b.StrRef().empty()) left.AppendStr(b.StrRef());
+    } else {
+      left.AppendStr(b.AsString());
+    }
+    return std::move(left);
+  }
 };
 
 class TOrNode : public TfsOperatorNode {
  public:
   TOrNode() : TfsOperatorNode(opOr) {}
-  Variant GetValue() override {
-    Variant a = Left->GetValue();
+  Variant GetValue() override { return Fold(Left->GetValue()); }
+  bool Chains() const noexcept override { return true; }
+  Variant Fold(Variant&& left) override {
     if (BothBoolean) {
-      if (!a.AsBoolean()) a = Right->GetValue();
-      return a;
+      if (!left.AsBoolean()) left = Right->GetValue();
+      return std::move(left);
     }
-    return VarOr(a, Right->GetValue());
+    return VarOr(left, Right->GetValue());
   }
 };
 
 class TAndNode : public TfsOperatorNode {
  public:
   TAndNode() : TfsOperatorNode(opAnd) {}
-  Variant GetValue() override {
-    Variant a = Left->GetValue();
+  Variant GetValue() override { return Fold(Left->GetValue()); }
+  bool Chains() const noexcept override { return true; }
+  Variant Fold(Variant&& left) override {
     if (BothBoolean) {
-      if (a.AsBoolean()) a = Right->GetValue();
-      return a;
+      if (left.AsBoolean()) left = Right->GetValue();
+      return std::move(left);
     }
-    return VarAnd(a, Right->GetValue());
+    return VarAnd(left, Right->GetValue());
   }
 };
 
@@ -296,12 +288,44 @@ TfsExpressionNode::~TfsExpressionNode() {
   std::vector<std::unique_ptr<TfsExpressionNode>> pending;
   if (Left) pending.push_back(std::move(Left));
   if (Right) pending.push_back(std::move(Right));
+  FreeNodes(pending);
+}
+
+void TfsExpressionNode::FreeNodes(std::vector<std::unique_ptr<TfsExpressionNode>>& pending) {
   while (!pending.empty()) {
     std::unique_ptr<TfsExpressionNode> node = std::move(pending.back());
     pending.pop_back();
     if (node->Left) pending.push_back(std::move(node->Left));
     if (node->Right) pending.push_back(std::move(node->Right));
-  }
+    if (auto* chain = dynamic_cast<TfsChainNode*>(node.get())) chain->TakeLinks(pending);
+  }  // each node goes without its children
+}
+
+// --- Chains --------------------------------------------------------------------------------
+
+TfsChainNode::TfsChainNode(std::unique_ptr<TfsExpressionNode> first,
+                           std::vector<std::unique_ptr<TfsOperatorNode>> links)
+    : TfsExpressionNode(tcVariant), links_(std::move(links)) {
+  SourcePos = links_.back()->SourcePos;
+  AttachChild(std::move(first));
+  for (const auto& link : links_) link->ParentNode = this;
+}
+
+TfsChainNode::~TfsChainNode() {
+  std::vector<std::unique_ptr<TfsExpressionNode>> pending;
+  TakeLinks(pending);
+  FreeNodes(pending);
+}
+
+void TfsChainNode::TakeLinks(std::vector<std::unique_ptr<TfsExpressionNode>>& into) {
+  for (auto& link : links_) into.push_back(std::move(link));
+  links_.clear();
+}
+
+Variant TfsChainNode::GetValue() {
+  Variant value = Left->GetValue();
+  for (const auto& link : links_) value = link->Fold(std::move(value));
+  return value;
 }
 
 void TfsExpressionNode::AttachChild(std::unique_ptr<TfsExpressionNode> child) {
@@ -360,8 +384,7 @@ Variant TfsSetNode::GetValue() { return set_->GetValue(); }
 
 // --- Expression ----------------------------------------------------------------------------
 
-TfsExpression::TfsExpression(TfsScript* session)
-    : Session(session), root_(std::make_unique<TNoneNode>()), current_(root_.get()) {}
+TfsExpression::TfsExpression(TfsScript* session) : Session(session) {}
 
 TfsExpression::~TfsExpression() = default;
 
@@ -373,162 +396,29 @@ void TfsExpression::SetValue(const Variant& value) {
     node->Designator()->SetValue(value);
 }
 
-void TfsExpression::AttachNode(std::unique_ptr<TfsExpressionNode> node) {
-  node->SourcePos = SourcePos;
-  TfsExpressionNode* raw = node.get();
-  current_->AttachChild(std::move(node));
-  current_ = raw;
+void TfsExpression::SetRoot(std::unique_ptr<TfsExpressionNode> root) {
+  root_ = std::move(root);
+  if (root_) root_->ParentNode = nullptr;
 }
 
-void TfsExpression::InsertOperator(std::string_view text) {
-  std::unique_ptr<TfsOperatorNode> node = CreateOperatorNode(text);
-  if (!node) throw Exception("Unknown operator '" + std::string(text) + "'");
-  node->SourcePos = SourcePos;
-  const TfsOperatorCode code = node->OpCode;
-
-  // Prefix operators wait for their operand.
-  if (code == opLeftBracket || code == opNot || code == opUnMinus) {
-    AttachNode(std::move(node));
-    return;
-  }
-
-  // Closing bracket: climb to the matching "(" and replace it by its contents.
-  if (code == opRightBracket) {
-    TfsExpressionNode* n = current_;
-    while (n && n->BindingLevel() <= 5) n = n->ParentNode;
-    if (!n || n->BindingLevel() != 6) throw Exception("Unbalanced ')' in expression");
-    TfsExpressionNode* parent = n->ParentNode;
-    std::unique_ptr<TfsExpressionNode> inner = std::move(n->Left);
-    TfsExpressionNode* innerRaw = inner.get();
-    if (inner) inner->ParentNode = parent;
-    // The subexpression takes the bracket's slot; the bracket is freed.
-    if (parent->Left.get() == n)
-      parent->Left = std::move(inner);
-    else
-      parent->Right = std::move(inner);
-    current_ = innerRaw ? innerRaw : parent;
-    return;
-  }
-
-  // A binary operator before any operand.
-  if (current_ == root_.get()) {
-    AttachNode(std::move(node));
-    return;
-  }
-
-  // Climb while the parent binds tighter or equally (left associativity).
-  TfsExpressionNode* p = current_;
-  TfsExpressionNode* b = current_->ParentNode;
-  if (current_->BindingLevel() == 6) {
-    p = nullptr;
-    b = current_;
-  }
-  const int level = node->BindingLevel();
-  while (b && b->BindingLevel() <= level) {
-    p = b;
-    b = b->ParentNode;
-  }
-  TfsOperatorNode* raw = node.get();
-  if (p) {
-    const bool wasLeft = b->Left.get() == p;
-    std::unique_ptr<TfsExpressionNode> detached = b->DetachChild(p);
-    node->ParentNode = b;
-    if (wasLeft)
-      b->Left = std::move(node);
-    else
-      b->Right = std::move(node);
-    raw->AttachChild(std::move(detached));
-  } else {
-    b->AttachChild(std::move(node));
-  }
-  current_ = raw;
-}
-
-void TfsExpression::AppendConstant(const Variant& value) {
-  AttachNode(std::make_unique<TfsOperandNode>(value));
-}
-
-void TfsExpression::AppendDesignator(std::unique_ptr<TfsDesignator> designator) {
-  AttachNode(std::make_unique<TfsDesignatorNode>(std::move(designator)));
-}
-
-void TfsExpression::AppendSet(std::unique_ptr<TfsSetExpression> set) {
-  AttachNode(std::make_unique<TfsSetNode>(std::move(set)));
-}
-
-std::string TfsExpression::Complete() {
-  if (!completed_) {
-    completed_ = true;
-    std::unique_ptr<TfsExpressionNode> root = std::move(root_->Left);
-    if (!root) root = std::make_unique<TfsOperandNode>(Variant::Null());
-    root->ParentNode = nullptr;
-    root_ = std::move(root);
-    current_ = root_.get();
-  }
-  std::string errorPos;
-  TfsTypeDescriptor type = Infer(root_.get(), errorPos);
-  TypeCode = type.Code;
-  TypeName = std::move(type.Name);
-  auto* node = dynamic_cast<TfsDesignatorNode*>(root_.get());
-  ReadOnly = !(node && !node->Designator()->ReadOnly);
-  return errorPos;
-}
-
-TfsTypeDescriptor TfsExpression::Infer(TfsExpressionNode* node, std::string& errorPos) {
-  if (!node) return {tcVariant, ""};
-  if (node->IsOperand()) return {node->TypeCode, node->TypeName};
-
-  auto* op = static_cast<TfsOperatorNode*>(node);
-  // An operator without its operands cannot be evaluated.
-  const bool unary = op->OpCode == opNot || op->OpCode == opUnMinus;
-  if (!op->Left || (!unary && !op->Right) || op->OpCode == opLeftBracket ||
-      op->OpCode == opRightBracket || op->OpCode == opNone) {
-    if (errorPos.empty()) errorPos = op->SourcePos.empty() ? "0:0" : op->SourcePos;
-    return {tcVariant, ""};
-  }
-  TfsTypeDescriptor left = Infer(op->Left.get(), errorPos);
-  TfsTypeDescriptor right = Infer(op->Right.get(), errorPos);
-  op->BothBoolean = left.Code == tcBoolean && right.Code == tcBoolean;
-  op->RightSlot = ValueSlot(op->Right.get());
-  op->LeftSlot = op->RightSlot != nullptr ? ValueSlot(op->Left.get()) : nullptr;
-
-  const TfsOperatorCode code = op->OpCode;
-  TfsTypeDescriptor result = left;
-  if (!(code == opIs && left.Code == tcClass && right.Code == tcClass)) {
-    const bool fits = TypesCompatible(TfsTypeRec(left.Code, left.Name),
-                                      TfsTypeRec(right.Code, right.Name), Session) &&
-                      Admits(left.Code, code);
-    if (!fits) {
-      if (errorPos.empty()) errorPos = op->SourcePos;
-      op->TypeCode = left.Code;
-      return result;
-    }
-  }
-  if ((left.Code == tcInteger && right.Code == tcFloat) ||
-      (left.Code == tcFloat && right.Code == tcInteger)) {
-    result = {tcFloat, ""};
-  }
-  if (code == opDivFloat && left.Code == tcInteger && right.Code == tcInteger)
-    result = {tcFloat, ""};
-  if (IsComparison(code) || code == opIn || code == opIs) result = {tcBoolean, ""};
-  op->TypeCode = result.Code;
-  op->TypeName = result.Name;
-  return result;
-}
-
-int TfsExpression::Depth() const {
+int TreeDepth(const TfsExpressionNode* root) {
   int deepest = 0;
   std::vector<std::pair<const TfsExpressionNode*, int>> pending;
-  if (root_) pending.emplace_back(root_.get(), 1);
+  if (root) pending.emplace_back(root, 1);
   while (!pending.empty()) {
     auto [node, depth] = pending.back();
     pending.pop_back();
     if (depth > deepest) deepest = depth;
     if (node->Left) pending.emplace_back(node->Left.get(), depth + 1);
     if (node->Right) pending.emplace_back(node->Right.get(), depth + 1);
+    if (auto* chain = dynamic_cast<const TfsChainNode*>(node)) {
+      for (const auto& link : chain->Links()) pending.emplace_back(link->Right.get(), depth + 1);
+    }
   }
   return deepest;
 }
+
+int TfsExpression::Depth() const { return TreeDepth(root_.get()); }
 
 TfsCustomVariable* TfsExpression::DirectSource() const noexcept {
   if (!root_ || !root_->IsOperand()) return nullptr;
@@ -550,54 +440,6 @@ TfsExpressionNode* TfsExpression::ConcatTail(const TfsCustomVariable* variable) 
   auto* left = dynamic_cast<TfsDesignatorNode*>(concat->Left.get());
   if (left == nullptr || left->ReadTarget() != variable) return nullptr;
   return concat->Right.get();
-}
-
-char TfsExpression::FoldCompoundAssignment(const TfsDesignator& target) {
-  if (!dynamic_cast<const TfsVariableDesignator*>(&target) || !root_ || root_->IsOperand())
-    return ' ';
-  auto* op = static_cast<TfsOperatorNode*>(root_.get());
-  // "&" shares the code of "+" but joins texts with numbers; "+=" would add them.
-  if (dynamic_cast<TStrCatNode*>(op)) return ' ';
-  const TfsOperatorCode code = op->OpCode;
-  char modificator;
-  switch (code) {
-    case opPlus:
-      modificator = '+';
-      break;
-    case opMinus:
-      modificator = '-';
-      break;
-    case opMul:
-      modificator = '*';
-      break;
-    case opDivFloat:
-      modificator = '/';
-      break;
-    default:
-      return ' ';
-  }
-  auto overTarget = [&target](TfsExpressionNode* side) {
-    auto* node = dynamic_cast<TfsDesignatorNode*>(side);
-    return node && dynamic_cast<TfsVariableDesignator*>(node->Designator()) &&
-           node->Designator()->RefItem == target.RefItem;
-  };
-  std::unique_ptr<TfsExpressionNode> newRoot;
-  if (overTarget(op->Left.get())) {
-    newRoot = std::move(op->Right);
-  } else {
-    const TfsTypeCode varType = target.RefItem ? target.RefItem->TypeCode : tcVariant;
-    const bool commutative = code == opPlus || code == opMul;
-    // Reordering would change a concatenation, or a Variant's run-time meaning.
-    if (!commutative || !overTarget(op->Right.get()) || varType == tcString ||
-        varType == tcVariant || varType == tcChar)
-      return ' ';
-    newRoot = std::move(op->Left);
-  }
-  if (!newRoot) return ' ';
-  newRoot->ParentNode = nullptr;
-  root_ = std::move(newRoot);
-  current_ = root_.get();
-  return modificator;
 }
 
 }  // namespace qor

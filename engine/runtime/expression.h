@@ -1,12 +1,12 @@
 #pragma once
-// Compiled expressions: a tree of operand and operator nodes. The builder feeds operands and
-// operator texts in source order; InsertOperator places each operator by its binding level,
-// Complete removes the scaffolding and infers the static types.
+// Compiled expressions: a tree of operand and operator nodes that computes a value. The
+// back end's expression builder (engine/backend/expression_builder.h) makes the tree.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/runtime/variables.h"
 #include "platform/variant.h"
@@ -16,12 +16,6 @@ namespace qor {
 class TfsScript;
 class TfsDesignator;
 class TfsSetExpression;
-
-// Static type of an item or expression: a type code and a type name.
-struct TfsTypeDescriptor {
-  TfsTypeCode Code = tcVariant;
-  std::string Name;
-};
 
 // Operator codes. "strcat" shares the code of "+".
 enum TfsOperatorCode : uint8_t {
@@ -73,6 +67,8 @@ class TfsExpressionNode : public TfsCustomVariable {
   void AttachChild(std::unique_ptr<TfsExpressionNode> child);
   // Takes a child out of its slot; the slot becomes free.
   std::unique_ptr<TfsExpressionNode> DetachChild(TfsExpressionNode* child);
+  // Frees the nodes and their subtrees, one node at a time.
+  static void FreeNodes(std::vector<std::unique_ptr<TfsExpressionNode>>& pending);
 
   std::unique_ptr<TfsExpressionNode> Left;
   std::unique_ptr<TfsExpressionNode> Right;
@@ -130,10 +126,17 @@ class TfsOperatorNode : public TfsExpressionNode {
       : TfsExpressionNode(tcVariant), OpCode(code) {}
 
   int BindingLevel() const noexcept override;
+  // True for the operators that read their left operand, then their right one, and combine
+  // them: those that Fold, and so a chain, can run.
+  virtual bool Chains() const noexcept { return false; }
+  // left op right, for a left value already read: what GetValue gives after reading it.
+  // May take over left's payload (a text it appends to).
+  virtual Variant Fold(Variant&& left) { return left; }
 
   TfsOperatorCode OpCode;
+  bool Concatenates = false;  // BasicScript "&" (strcat): joins a text with anything
   bool BothBoolean = false;  // both operands are Boolean: and / or short-circuit
-  // Set by Complete: where an operand's value is read in place, when it is a constant or the
+  // Set by the builder: where an operand's value is read in place, when it is a constant or the
   // value of a plain item (a variable, a parameter); null when it is computed. The left one
   // only when the right one is too, so that nothing runs between the two reads.
   const Variant* LeftSlot = nullptr;
@@ -148,6 +151,34 @@ class TfsOperatorNode : public TfsExpressionNode {
     const Variant& b = RightSlot ? *RightSlot : (rightScratch = Right->GetValue());
     return op(a, b);
   }
+  // The right operand combined with a left value read before.
+  template <class Op>
+  Variant FoldWith(const Variant& left, Op op) {
+    Variant rightScratch;
+    const Variant& b = RightSlot ? *RightSlot : (rightScratch = Right->GetValue());
+    return op(left, b);
+  }
+};
+
+// A run of left-associated binary operators, (((a op b) op c) op d), as one node: its Left
+// is the first operand, and each link an operator node holding only its right operand. It
+// reads the operands from left to right and folds them in a loop, so that a chain of any
+// length takes no native frame per term.
+class TfsChainNode : public TfsExpressionNode {
+ public:
+  TfsChainNode(std::unique_ptr<TfsExpressionNode> first,
+               std::vector<std::unique_ptr<TfsOperatorNode>> links);
+  ~TfsChainNode() override;
+
+  int BindingLevel() const noexcept override { return links_.back()->BindingLevel(); }
+  Variant GetValue() override;
+
+  const std::vector<std::unique_ptr<TfsOperatorNode>>& Links() const noexcept { return links_; }
+  // Moves the links out, for FreeNodes.
+  void TakeLinks(std::vector<std::unique_ptr<TfsExpressionNode>>& into);
+
+ private:
+  std::vector<std::unique_ptr<TfsOperatorNode>> links_;  // at least one
 };
 
 // The compiled expression.
@@ -160,16 +191,9 @@ class TfsExpression : public TfsCustomExpression {
   // Writes through the root's designator unless the expression is ReadOnly.
   void SetValue(const Variant& value) override;
 
-  // --- Building ------------------------------------------------------------------------
-  void AttachNode(std::unique_ptr<TfsExpressionNode> node);
-  // Places an operator given by its IL text (lower case). Raises for an unknown text.
-  void InsertOperator(std::string_view text);
-  void AppendConstant(const Variant& value);
-  void AppendDesignator(std::unique_ptr<TfsDesignator> designator);
-  void AppendSet(std::unique_ptr<TfsSetExpression> set);
-  // Finishes the tree and infers the types; returns the position of the first operator
-  // whose operands do not fit, or an empty text.
-  std::string Complete();
+  // The tree the builder made, in place of the one there was.
+  void SetRoot(std::unique_ptr<TfsExpressionNode> root);
+  std::unique_ptr<TfsExpressionNode> TakeRoot() noexcept { return std::move(root_); }
 
   // The item an assignment may read instead of evaluating the expression: the variable of a
   // plain-variable path, another designator, or a constant node; null otherwise.
@@ -180,10 +204,6 @@ class TfsExpression : public TfsCustomExpression {
   // For "s := s & t": the right operand when the root is the "&" operator (strcat) and its
   // left operand reads exactly that variable; null otherwise.
   TfsExpressionNode* ConcatTail(const TfsCustomVariable* variable) const noexcept;
-  // Rewrites "x := x op y" for a plain-variable target into "x op= y"; returns the
-  // modificator ("+", "-", "*", "/") or " " when nothing changed.
-  char FoldCompoundAssignment(const TfsDesignator& target);
-
   TfsExpressionNode* Root() const noexcept { return root_.get(); }
   // Number of nodes on the longest path from the root (0 for an empty tree).
   int Depth() const;
@@ -193,15 +213,12 @@ class TfsExpression : public TfsCustomExpression {
   TfsScript* Session;  // used for class lookups while types are inferred; not owned
 
  private:
-  TfsTypeDescriptor Infer(TfsExpressionNode* node, std::string& errorPos);
-
   std::unique_ptr<TfsExpressionNode> root_;
-  TfsExpressionNode* current_;
-  bool completed_ = false;
 };
 
-// Deepest expression tree the builder accepts; evaluation recurses along it.
-inline constexpr int kMaxExpressionDepth = 1000;
+// Number of nodes on the longest path from the node down (0 for none; a chain node counts
+// once, its operands one level deeper), walked without recursion.
+int TreeDepth(const TfsExpressionNode* root);
 
 // Creates the operator node of an IL operator text (matched without case); null for a text
 // outside the operator table.

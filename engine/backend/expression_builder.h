@@ -1,0 +1,74 @@
+#pragma once
+// Building an expression: the builder feeds operands and operator texts in source order;
+// InsertOperator places each operator by its binding level, Close turns runs of
+// left-associated operators into chain nodes, and Complete removes the scaffolding, hands
+// the tree to the expression and infers the static types.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/runtime/expression.h"
+
+namespace qor {
+
+class TfsDesignator;
+class TfsSetExpression;
+
+// Deepest expression tree the builder accepts; evaluation recurses along it (a chain node
+// counts once, its operands one level deeper).
+inline constexpr int kMaxExpressionDepth = 1000;
+
+// Static type of an item or expression: a type code and a type name.
+struct TfsTypeDescriptor {
+  TfsTypeCode Code = tcVariant;
+  std::string Name;
+};
+
+class TfsExpressionBuilder {
+ public:
+  // Builds the tree of that expression; its SourcePos goes to every node.
+  explicit TfsExpressionBuilder(TfsExpression& expression);
+  ~TfsExpressionBuilder();
+  TfsExpressionBuilder(const TfsExpressionBuilder&) = delete;
+  TfsExpressionBuilder& operator=(const TfsExpressionBuilder&) = delete;
+
+  // Places an operator given by its IL text (lower case). Raises for an unknown text.
+  void InsertOperator(std::string_view text);
+  void AppendConstant(const Variant& value);
+  void AppendDesignator(std::unique_ptr<TfsDesignator> designator);
+  void AppendSet(std::unique_ptr<TfsSetExpression> set);
+  // Ends the building: runs of left-associated binary operators become chain nodes, so that
+  // the tree's depth is its real nesting (brackets, unary operators, operands within
+  // operands). Complete does it when it has not been done.
+  void Close();
+  // Finishes the tree, hands it to the expression and infers the types; returns the
+  // position of the first operator whose operands do not fit, or an empty text. Again after
+  // that, it infers the types once more.
+  std::string Complete();
+
+  TfsExpression& Expression() const noexcept { return expression_; }
+  // Number of nodes on the longest path of the tree built so far, the placeholder root
+  // included until Complete.
+  int Depth() const { return completed_ ? expression_.Depth() : TreeDepth(scaffold_.get()); }
+
+ private:
+  void AttachNode(std::unique_ptr<TfsExpressionNode> node);
+  TfsTypeDescriptor Infer(TfsExpressionNode* node, std::string& errorPos);
+  // The type of one operator over operands of the types given; checks that they fit.
+  TfsTypeDescriptor InferOperator(TfsOperatorNode& op, const TfsTypeDescriptor& left,
+                                  const TfsTypeDescriptor& right, std::string& errorPos);
+  TfsTypeDescriptor InferChain(TfsChainNode& chain, std::string& errorPos);
+
+  TfsExpression& expression_;
+  std::unique_ptr<TfsExpressionNode> scaffold_;  // the placeholder root until Complete
+  TfsExpressionNode* current_;
+  bool closed_ = false;
+  bool completed_ = false;
+};
+
+// Rewrites "x := x op y" for a plain-variable target into "x op= y"; returns the
+// modificator ("+", "-", "*", "/") or " " when nothing changed.
+char FoldCompoundAssignment(TfsExpression& expression, const TfsDesignator& target);
+
+}  // namespace qor

@@ -1,0 +1,345 @@
+// The builder's declarations: routines, parameters, used units, variables and constants.
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "engine/backend/expression_builder.h"
+#include "engine/backend/il_builder.h"
+#include "engine/backend/il_builder_support.h"
+#include "engine/backend/ole_helper.h"
+#include "engine/frontend/compile_messages.h"
+#include "engine/frontend/tokenizer.h"
+#include "engine/frontend/xml_document.h"
+#include "engine/runtime/helpers.h"
+#include "engine/runtime/script.h"
+#include "engine/runtime/script_tools.h"
+#include "engine/runtime/statements.h"
+#include "platform/exceptions.h"
+#include "platform/object_registry.h"
+
+namespace qor {
+
+using namespace il;
+
+// Every routine of the block, wherever it stands among the block's statements; the contents
+// of routines and units belong to their own blocks.
+void TfsILBuilder::DeclareRoutines(TfsXMLItem* element, TfsScript* scope) {
+  for (int i = 0; i < element->ChildCount(); ++i) {
+    TfsXMLItem* child = element->Child(i);
+    if (Named(child, "procedure"))
+      DeclareProcedure(child, scope);
+    else if (Named(child, "function"))
+      DeclareFunction(child, scope);
+    else if (!Named(child, "uses"))
+      DeclareRoutines(child, scope);
+  }
+}
+
+TfsProcVariable* TfsILBuilder::CreateRoutine(TfsXMLItem* element, TfsScript* scope,
+                                             const std::string& name, bool isFunction,
+                                             const std::string& typeName, TfsTypeCode typeCode) {
+  auto routine = std::make_unique<TfsProcVariable>(name, isFunction, scope, typeName, typeCode);
+  routine->SourcePos = element->PosText();
+  routine->UnitName = unitName_;
+  TfsProcVariable* raw = scope->AddItem(name, std::move(routine));
+  for (int i = 0; i < element->ChildCount(); ++i)
+    if (Named(element->Child(i), "parameters")) BuildParameterList(element->Child(i), raw);
+  return raw;
+}
+
+void TfsILBuilder::DeclareProcedure(TfsXMLItem* element, TfsScript* scope) {
+  if (element->ChildCount() == 0) return;
+  TfsXMLItem* first = element->Child(0);
+  const std::string name = TextOf(first);
+  NoteErrorPosition(first);
+  CheckNotRedeclared(scope, name);
+  CreateRoutine(element, scope, name, false, "", tcInteger);
+}
+
+void TfsILBuilder::DeclareFunction(TfsXMLItem* element, TfsScript* scope) {
+  std::string typeName;
+  TfsTypeCode typeCode = tcVariant;
+  std::string name;
+  for (int i = 0; i < element->ChildCount(); ++i) {
+    TfsXMLItem* child = element->Child(i);
+    NoteErrorPosition(child);
+    if (Named(child, "type")) {
+      typeName = TextOf(child);
+      typeCode = ResolveTypeName(typeName);
+    } else if (Named(child, "name")) {
+      name = TextOf(child);
+      CheckNotRedeclared(scope, name);
+    }
+  }
+  const bool isFunction = !SameText(typeName, "void");
+  CreateRoutine(element, scope, name, isFunction, typeName, typeCode);
+}
+
+void TfsILBuilder::BuildParameterList(TfsXMLItem* element, TfsProcVariable* routine) {
+  if (!Named(element, "parameters")) return;
+  bool byReference = false;
+  for (int i = 0; i < element->ChildCount(); ++i) {
+    TfsXMLItem* child = element->Child(i);
+    if (Named(child, "varparams")) {
+      byReference = true;
+    } else if (Named(child, "var")) {
+      BuildParameterGroup(child, routine, byReference);
+      byReference = false;
+    }
+  }
+}
+
+void TfsILBuilder::BuildParameterGroup(TfsXMLItem* group, TfsProcVariable* routine,
+                                       bool groupByReference) {
+  TfsScript* local = routine->LocalSession.get();
+  bool mark = false;
+  DeclarationScan scan;
+  ScanDeclaration(group, scan);
+  const ScopedValue<const DeclarationScan*> scanned(declarationScan_, &scan);
+  for (int i = 0; i < group->ChildCount(); ++i) {
+    TfsXMLItem* child = group->Child(i);
+    NoteErrorPosition(child);
+    if (Named(child, "varparam")) {
+      mark = true;
+    } else if (Named(child, "ident")) {
+      const std::string name = TextOf(child);
+      CheckNotRedeclared(local, name);
+      std::unique_ptr<TfsCustomVariable> item =
+          MakeDeclaredItem(group, local, groupByReference || mark, true, nullptr, name);
+      auto* param = static_cast<TfsParamItem*>(item.get());
+      param->DefaultValue = param->Value;
+      item.release();
+      routine->AddParam(std::unique_ptr<TfsParamItem>(param));
+      local->AddItemReference(name, param);
+      mark = false;
+    }
+  }
+}
+
+namespace {
+
+// The returns that nothing follows in a routine body, at the end of the list or of the
+// branches of an if that ends it, become TfsReturnStmt: no exit flag to set and test.
+void EndReturnsWithoutExit(TfsStatement& body) {
+  std::vector<TfsStatement*> tails{&body};
+  while (!tails.empty()) {
+    TfsStatement& list = *tails.back();
+    tails.pop_back();
+    const int count = list.Count();
+    if (count == 0) continue;
+    TfsStatement* last = list.Statement(count - 1);
+    if (auto* branch = dynamic_cast<TfsIfStmt*>(last)) {
+      tails.push_back(branch);
+      tails.push_back(branch->ElseStmt.get());
+      continue;
+    }
+    auto* exitStmt = dynamic_cast<TfsExitStmt*>(last);
+    if (exitStmt == nullptr || !exitStmt->AfterResult) continue;
+    auto statement = std::make_unique<TfsReturnStmt>(exitStmt->Program, exitStmt->SourcePos,
+                                                     exitStmt->UnitName);
+    statement->Add(list.Remove(list.Statement(count - 2)));
+    list.Remove(exitStmt);  // freed here
+    list.AddStatement(std::move(statement));
+  }
+}
+
+}  // namespace
+
+void TfsILBuilder::BuildRoutineBody(TfsXMLItem* element, TfsScript* scope) {
+  std::string name;
+  if (Named(element, "procedure")) {
+    if (element->ChildCount() > 0) name = TextOf(element->Child(0));
+  } else if (const TfsXMLItem* nameChild = element->FindChild("name")) {
+    name = TextOf(nameChild);
+  }
+  TfsCustomVariable* item = LookupOrDeclare(scope, name);
+  auto* routine = dynamic_cast<TfsProcVariable*>(item);
+  if (!routine) Fail(NameMessage(SIdRedeclared, name));
+  routine->Incomplete = true;
+  BuildBlock(element, routine->LocalSession.get());
+  EndReturnsWithoutExit(*routine->LocalSession->ProgramStatement);
+  routine->Incomplete = false;
+}
+
+void TfsILBuilder::BuildUses(TfsXMLItem* element, TfsScript* scope) {
+  const std::string savedUnit = unitName_;
+  unitName_ = element->Attribute("unit");
+  std::string text;
+  if (script_->OnGetILUnit) script_->OnGetILUnit(script_, unitName_, text);
+  if (!text.empty()) {
+    TfsXMLDocument document;
+    document.LoadFromText(text);
+    const int depth = ElementDepth(document.Root(), kMaxHostILDepth - hostILDepth_);
+    if (hostILDepth_ + depth > kMaxHostILDepth) Fail(std::string(SExpressionTooComplex));
+    hostILDepth_ += depth;
+    ++ilUnitDepth_;
+    const size_t knownTypes = typesOf_.size();
+    BuildBlock(document.Root(), scope);
+    typesOf_.resize(knownTypes);  // the document's elements go with it
+    --ilUnitDepth_;
+    hostILDepth_ -= depth;
+  } else {
+    // No IL from the host: the unit's IL as the parser placed it here.
+    for (int i = 0; i < element->ChildCount(); ++i) BuildBlock(element->Child(i), scope);
+  }
+  unitName_ = savedUnit;
+}
+
+void TfsILBuilder::BuildVarSection(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  DeclarationScan scan;
+  ScanDeclaration(element, scan);
+  const ScopedValue<const DeclarationScan*> scanned(declarationScan_, &scan);
+  for (int i = 0; i < element->ChildCount(); ++i) {
+    TfsXMLItem* child = element->Child(i);
+    NoteErrorPosition(child);
+    if (!Named(child, "ident")) continue;
+    const std::string name = TextOf(child);
+    CheckNotRedeclared(scope, name);
+    std::unique_ptr<TfsCustomVariable> item =
+        MakeDeclaredItem(element, scope, false, false, list, name);
+    scope->AddItem(name, std::move(item));
+  }
+}
+
+void TfsILBuilder::ScanDeclaration(const TfsXMLItem* element, DeclarationScan& scan) {
+  scan.Element = element;
+  for (int i = 0; i < element->ChildCount(); ++i) {
+    const TfsXMLItem* child = element->Child(i);
+    if (scan.TypeIndex < 0 && Named(child, "type")) scan.TypeIndex = i;
+    if (Named(child, "ident")) scan.Idents.push_back(i);
+    if (Named(child, "array") || Named(child, "init")) scan.Shapes.push_back(i);
+    scan.FirstByText.emplace(Lower(TextOf(child)), i);
+  }
+}
+
+std::unique_ptr<TfsCustomVariable> TfsILBuilder::MakeDeclaredItem(
+    TfsXMLItem* element, TfsScript* scope, bool byReference, bool asParameter, TfsStatement* list,
+    const std::string& name) {
+  DeclarationScan ownScan;
+  const DeclarationScan* scan = declarationScan_;
+  if (scan == nullptr || scan->Element != element) {
+    ScanDeclaration(element, ownScan);
+    scan = &ownScan;
+  }
+  const std::string sourcePos = currentPos_;
+  std::string typeName = "Variant";
+  bool typeAfterNames = false;
+  if (scan->TypeIndex >= 0) {
+    TfsXMLItem* child = element->Child(scan->TypeIndex);
+    typeName = TextOf(child);
+    typeAfterNames = scan->TypeIndex > 0;
+    NoteErrorPosition(child);
+  }
+  TfsTypeCode typeCode = ResolveTypeName(typeName);
+  Variant initialValue = DefaultValueOf(typeCode);
+
+  // The array and init children that belong to this identifier: those after its first
+  // mention, up to the next identifier unless the type follows the names.
+  TfsCustomVariable* arrayHelper = nullptr;
+  TfsXMLItem* initElement = nullptr;
+  const auto found = scan->FirstByText.find(Lower(name));
+  if (found != scan->FirstByText.end()) {
+    const int start = found->second;
+    int stop = element->ChildCount();
+    if (!typeAfterNames) {
+      const auto next = std::upper_bound(scan->Idents.begin(), scan->Idents.end(), start);
+      if (next != scan->Idents.end()) stop = *next;
+    }
+    for (int i : scan->Shapes) {
+      if (i <= start) continue;
+      if (i >= stop) break;
+      TfsXMLItem* child = element->Child(i);
+      if (Named(child, "array")) {
+        arrayHelper = BuildArrayShape(child, scope, typeName, typeCode, initialValue);
+      } else if (Named(child, "init")) {
+        if (!list) initialValue = EvaluateInitialValue(child, scope, typeName, typeCode);
+        initElement = child;
+      }
+    }
+  }
+  const TfsTypeCode itemCode = arrayHelper ? tcArray : typeCode;
+
+  std::unique_ptr<TfsCustomVariable> item;
+  if (asParameter)
+    item = std::make_unique<TfsParamItem>(name, byReference, initElement != nullptr, typeName,
+                                          itemCode);
+  else if (itemCode == tcChar || itemCode == tcString)
+    item = std::make_unique<TfsStringVariable>(name, typeName, itemCode);
+  else
+    item = std::make_unique<TfsVariable>(name, typeName, itemCode);
+  item->SetValue(initialValue);
+  item->RefItem = arrayHelper;
+  item->SourcePos = sourcePos;
+  item->UnitName = unitName_;
+
+  if (initElement && list && initElement->ChildCount() > 0) {
+    std::unique_ptr<TfsExpression> source = BuildExpression(initElement->Child(0), scope);
+    CheckAssignable(item.get(), source.get());
+    auto target = std::make_unique<TfsVariableDesignator>(scope);
+    target->RefItem = item.get();
+    target->TypeCode = item->TypeCode;
+    target->TypeName = item->TypeName;
+    auto* statement = NewStatement<TfsAssignmentStmt>(element, scope, list);
+    statement->Designator = std::move(target);
+    statement->Expression = std::move(source);
+    statement->Prepare();
+  }
+  return item;
+}
+
+TfsCustomVariable* TfsILBuilder::BuildArrayShape(TfsXMLItem* arrayElement, TfsScript* scope,
+                                                 const std::string& typeName, TfsTypeCode typeCode,
+                                                 Variant& initialValue) {
+  std::vector<int32_t> bounds;
+  auto bound = [&](TfsXMLItem* child) {
+    std::unique_ptr<TfsExpression> expression = BuildExpression(child, scope);
+    return expression->GetValue().AsInteger();
+  };
+  for (int i = 0; i < arrayElement->ChildCount(); ++i) {
+    TfsXMLItem* dim = arrayElement->Child(i);
+    if (!Named(dim, "dim") || dim->ChildCount() == 0) continue;
+    if (dim->ChildCount() >= 2) {
+      bounds.push_back(bound(dim->Child(0)));
+      bounds.push_back(bound(dim->Child(1)));
+    } else {
+      bounds.push_back(0);
+      bounds.push_back(bound(dim->Child(0)) - 1);
+    }
+  }
+  if (bounds.empty()) bounds = {0, 0};
+  initialValue = Variant::ArrayCreate(bounds);
+
+  auto helper = std::make_unique<TfsArrayHelper>("", typeName, typeCode);
+  for (size_t k = 0; k < bounds.size() / 2; ++k)
+    helper->AddParam(std::make_unique<TfsParamItem>("", false, false, "Integer", tcInteger));
+  return scope->AddItem("", std::move(helper));
+}
+
+Variant TfsILBuilder::EvaluateInitialValue(TfsXMLItem* initElement, TfsScript* scope,
+                                           const std::string& typeName, TfsTypeCode typeCode) {
+  if (initElement->ChildCount() == 0) return DefaultValueOf(typeCode);
+  TfsVariable temporary("", typeName, typeCode);
+  std::unique_ptr<TfsExpression> expression = BuildExpression(initElement->Child(0), scope);
+  Variant value = expression->GetValue();
+  CheckAssignable(&temporary, expression.get());
+  return value;
+}
+
+void TfsILBuilder::BuildConstant(TfsXMLItem* element, TfsScript* scope) {
+  if (element->ChildCount() < 2) return;
+  TfsXMLItem* first = element->Child(0);
+  const std::string name = TextOf(first);
+  NoteErrorPosition(first);
+  CheckNotRedeclared(scope, name);
+  std::unique_ptr<TfsExpression> expression = BuildExpression(element->Child(1), scope);
+  auto item = std::make_unique<TfsVariable>(name, expression->TypeName, expression->TypeCode);
+  item->SetValue(expression->GetValue());
+  item->ReadOnly = true;
+  scope->AddItem(name, std::move(item));
+}
+
+}  // namespace qor

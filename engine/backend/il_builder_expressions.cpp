@@ -1,0 +1,131 @@
+// The builder's expressions: operands and operators in source order, set constructors,
+// source texts.
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "engine/backend/expression_builder.h"
+#include "engine/backend/il_builder.h"
+#include "engine/backend/il_builder_support.h"
+#include "engine/backend/ole_helper.h"
+#include "engine/frontend/compile_messages.h"
+#include "engine/frontend/tokenizer.h"
+#include "engine/frontend/xml_document.h"
+#include "engine/runtime/helpers.h"
+#include "engine/runtime/script.h"
+#include "engine/runtime/script_tools.h"
+#include "engine/runtime/statements.h"
+#include "platform/exceptions.h"
+#include "platform/object_registry.h"
+
+namespace qor {
+
+using namespace il;
+
+// --- Expressions ---------------------------------------------------------------------------
+
+std::unique_ptr<TfsSetExpression> TfsILBuilder::BuildSetExpression(TfsXMLItem* element,
+                                                                   TfsScript* scope) {
+  auto set = std::make_unique<TfsSetExpression>();
+  for (int i = 0; i < element->ChildCount(); ++i) {
+    TfsXMLItem* child = element->Child(i);
+    if (Named(child, "expr"))
+      set->AddExpr(BuildExpression(child, scope));
+    else if (Named(child, "range"))
+      set->AddRangeMarker();
+  }
+  return set;
+}
+
+std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element,
+                                                             TfsScript* scope) {
+  // Expressions nest through call arguments and indexes; evaluation follows the nesting.
+  struct NestingGuard {
+    explicit NestingGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~NestingGuard() { --depth_; }
+    int& depth_;
+  } guard(expressionNesting_);
+  if (expressionNesting_ > kMaxExpressionNesting) Fail(std::string(SExpressionTooComplex));
+  auto expression = std::make_unique<TfsExpression>(script_);
+  TfsExpressionBuilder builder(*expression);
+  FillExpression(element, builder, scope);
+  builder.Close();
+  if (builder.Depth() > kMaxExpressionDepth) Fail(std::string(SExpressionTooComplex));
+  expression->SourceText = SourceTextOf(element);
+  const std::string errorPos = builder.Complete();
+  if (!errorPos.empty()) {
+    currentPos_ = errorPos;
+    Fail(std::string(SIncompatibleTypes));
+  }
+  return expression;
+}
+
+namespace {
+
+bool IsBinaryOperator(const TfsXMLItem* element) {
+  if (!Named(element, "op")) return false;
+  const std::string text = Lower(TextOf(element));
+  return text != "(" && text != ")" && text != "not" && text != "unminus";
+}
+
+}  // namespace
+
+void TfsILBuilder::FillExpression(TfsXMLItem* element, TfsExpressionBuilder& expression,
+                                  TfsScript* scope) {
+  const int count = element->ChildCount();
+  for (int i = 0; i < count; ++i) {
+    TfsXMLItem* child = element->Child(i);
+    NoteErrorPosition(child);
+    expression.Expression().SourcePos = currentPos_;
+    const std::string_view name = IlKindName(child->Kind());
+    if (name == "op") {
+      const std::string text = Lower(TextOf(child));
+      // A dangling operator (last, or followed by another binary operator) has no operand.
+      if (text != ")" && i == count - 1) continue;
+      if (IsBinaryOperator(child) && i + 1 < count && IsBinaryOperator(element->Child(i + 1)))
+        continue;
+      expression.InsertOperator(text);
+    } else if (name == "number" || name == "string") {
+      expression.AppendConstant(LiteralToVariant(TextOf(child)));
+    } else if (name == "dsgn") {
+      expression.AppendDesignator(BuildDesignator(child, scope, dpPlain));
+    } else if (name == "set") {
+      expression.AppendSet(BuildSetExpression(child, scope));
+    } else if (name == "new") {
+      if (child->ChildCount() > 0)
+        expression.AppendDesignator(BuildDesignator(child->Child(0), scope, dpConstruct));
+    } else if (name == "expr") {
+      FillExpression(child, expression, scope);
+    }
+  }
+}
+
+std::string TfsILBuilder::SourceTextOf(const TfsXMLItem* element) const {
+  if (ilUnitDepth_ > 0) return {};
+  const TfsParser* text = mainText_;
+  if (!unitName_.empty()) {
+    auto found = unitTexts_.find(Upper(unitName_));
+    text = found != unitTexts_.end() ? found->second : nullptr;
+  }
+  if (!text) return {};
+  auto offset = [text](const std::string& pos) {
+    const size_t colon = pos.find(':');
+    if (colon == std::string::npos) return -1;
+    const int row = std::atoi(pos.c_str());
+    const int column = std::atoi(pos.c_str() + colon + 1);
+    return text->OffsetOfRowCol(column, row);
+  };
+  const int from = offset(element->PosText());
+  const int to = offset(element->Pos1Text());
+  if (from < 1 || to < from) return {};
+  const std::string_view source = text->Text();
+  const size_t start = static_cast<size_t>(from - 1);
+  if (start >= source.size()) return {};
+  return std::string(source.substr(start, static_cast<size_t>(to - from)));
+}
+
+}  // namespace qor

@@ -1,0 +1,315 @@
+// The builder's paths: designators, their steps, arguments and automation tails.
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "engine/backend/expression_builder.h"
+#include "engine/backend/il_builder.h"
+#include "engine/backend/il_builder_support.h"
+#include "engine/backend/ole_helper.h"
+#include "engine/frontend/compile_messages.h"
+#include "engine/frontend/tokenizer.h"
+#include "engine/frontend/xml_document.h"
+#include "engine/runtime/helpers.h"
+#include "engine/runtime/script.h"
+#include "engine/runtime/script_tools.h"
+#include "engine/runtime/statements.h"
+#include "platform/exceptions.h"
+#include "platform/object_registry.h"
+
+namespace qor {
+
+using namespace il;
+
+// --- Designators ---------------------------------------------------------------------------
+
+std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element, TfsScript* scope,
+                                                             TfsDesignatorPurpose purpose) {
+  auto designator = std::make_unique<TfsDesignator>(scope);
+  designator->Purpose = purpose;
+
+  for (int i = 0; i < element->ChildCount(); ++i) {
+    TfsXMLItem* child = element->Child(i);
+    NoteErrorPosition(child);
+    if (Named(child, "node")) {
+      if (designator->StepCount() > 0) {
+        if (!BuildLaterNode(*designator, element, i, scope)) return LeftLate(std::move(designator));
+        continue;
+      }
+      const std::string text = TextOf(child);
+      TfsDesignatorItem* step = designator->AddStep();
+      step->SourcePos = currentPos_;
+      // Arguments follow the name directly: a call (an index has its bracket node first).
+      const bool takesArguments =
+          i + 1 < element->ChildCount() && Named(element->Child(i + 1), "expr");
+      if (!ResolveThroughWith(*designator, step, text, element, scope))
+        step->Ref = LookupOrDeclare(scope, text, takesArguments);
+      if (designator->HasLateCopy()) return LeftLate(std::move(designator));
+      if (purpose == dpConstruct) {
+        auto* cls = dynamic_cast<TfsClassVariable*>(step->Ref);
+        if (!cls) Fail(std::string(SClassRequired));
+        TfsCustomVariable* create = cls->FindMember("Create");
+        if (!create) Fail(NameMessage(SIdUndeclared, "Create"));
+        TfsDesignatorItem* createStep = designator->AddStep();
+        createStep->SourcePos = currentPos_;
+        createStep->Ref = create;
+      }
+    } else if (Named(child, "expr")) {
+      if (designator->StepCount() == 0) continue;
+      designator->LastStep()->AddExpr(BuildExpression(child, scope));
+    } else if (Named(child, "addr")) {
+      if (element->ChildCount() != 2 || !Named(element->Child(1), "node"))
+        Fail(std::string(SVarRequired));
+      auto* address =
+          scope->AddItem("", std::make_unique<TfsStringVariable>("", "String", tcString));
+      address->SetValue(Variant(TextOf(element->Child(1))));
+      TfsDesignatorItem* step = designator->AddStep();
+      step->SourcePos = currentPos_;
+      step->Ref = address;
+      break;
+    }
+  }
+  if (designator->StepCount() == 0) Fail(NameMessage(SIdUndeclared, ""));
+
+  if (purpose == dpRelease) {
+    // The operand first: what is no object is refused at its own position.
+    TfsCustomVariable* last = designator->LastStep()->Ref;
+    if (!last || (last->TypeCode != tcClass && last->TypeCode != tcVariant)) {
+      currentPos_ = designator->LastStep()->SourcePos;
+      Fail(std::string(SClassRequired));
+    }
+    TfsCustomVariable* release = RequireClass("TObject")->FindMember("Free");
+    if (!release) Fail(NameMessage(SIdUndeclared, "Free"));
+    TfsDesignatorItem* step = designator->AddStep();
+    step->SourcePos = currentPos_;
+    step->Ref = release;
+  }
+  designator->Finish();
+  designator = Specialise(std::move(designator));
+  CheckArguments(*designator);
+  return designator;
+}
+
+// A path resolved when it runs; one that frees needs TObject, whatever it comes to.
+std::unique_ptr<TfsDesignator> TfsILBuilder::LeftLate(std::unique_ptr<TfsDesignator> designator) {
+  if (designator->Purpose == dpRelease) RequireClass("TObject");
+  return designator;
+}
+
+std::unique_ptr<TfsDesignator> TfsILBuilder::Specialise(std::unique_ptr<TfsDesignator> designator) {
+  std::unique_ptr<TfsDesignator> special;
+  switch (designator->Kind()) {
+    case TfsDesignatorKind::Variable:
+      special = std::make_unique<TfsVariableDesignator>(designator->Session);
+      break;
+    case TfsDesignatorKind::StringChar:
+      special = std::make_unique<TfsStringDesignator>(designator->Session);
+      break;
+    case TfsDesignatorKind::ArrayElement:
+      special = std::make_unique<TfsArrayDesignator>(designator->Session);
+      break;
+    case TfsDesignatorKind::General:
+      return designator;
+  }
+  special->Purpose = designator->Purpose;
+  special->TakeOver(*designator);
+  return special;
+}
+
+bool TfsILBuilder::ResolveThroughWith(TfsDesignator& designator, TfsDesignatorItem* step,
+                                      const std::string& name, TfsXMLItem* element,
+                                      TfsScript* scope) {
+  for (auto entry = withList_.rbegin(); entry != withList_.rend(); ++entry) {
+    TfsCustomVariable* hidden = scope->FindLocal(entry->Name);
+    if (!hidden) continue;
+    if (hidden->TypeCode == tcVariant) {
+      // The object is known only at run time: the whole path is looked up then.
+      if (scope->Find(name)) return false;
+      step->Ref = hidden;
+      designator.Finish();
+      std::unique_ptr<TfsXMLItem> copy = CopyOf(element);
+      copy->InsertChild(
+          0, NewElement("node", "text=\"" + entry->Name + "\" pos=\"" + step->SourcePos + "\""));
+      designator.MarkLate(std::move(copy));
+      return true;
+    }
+    TfsClassVariable* cls = RequireClass(hidden->TypeName);
+    if (TfsCustomVariable* member = cls->FindMember(name)) {
+      TfsDesignatorItem* objectStep = designator.InsertStep(designator.StepCount() - 1);
+      objectStep->SourcePos = step->SourcePos;
+      objectStep->Ref = hidden;
+      step->Ref = member;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TfsILBuilder::BuildLaterNode(TfsDesignator& designator, TfsXMLItem* element, int childIndex,
+                                  TfsScript* scope) {
+  TfsXMLItem* child = element->Child(childIndex);
+  const std::string text = TextOf(child);
+  const bool isIndex = text == "[";
+  TfsDesignatorItem* prev = designator.LastStep();
+  TfsCustomVariable* prevItem = prev->Ref;
+
+  // An indexed property takes the indexes that follow as its own arguments.
+  if (auto* method = dynamic_cast<TfsMethodHelper*>(prevItem);
+      method && method->IndexMethod && !prev->IndexMark) {
+    prev->IndexMark = true;
+    currentPos_ = prev->SourcePos;
+    if (!isIndex) Fail(std::string(SIndexRequired));
+    return true;
+  }
+
+  TfsTypeCode t = prevItem->TypeCode;
+  const bool readable = IsPlainValueItem(prevItem);
+  if (t == tcVariant) {
+    if (!readable) {
+      // The value of a call or helper is known only at run time: members are dispatched.
+      if (isIndex) Fail(std::string(SArrayRequired));
+      BuildAutomationTail(designator, element, childIndex, scope);
+      designator.Finish();
+      return false;
+    }
+    const Variant value = prevItem->GetValue();
+    if (value.IsEmptyOrNull()) {
+      MakeLate(designator, element);
+      return false;
+    }
+    if (value.VType() == varString) {
+      t = tcString;
+    } else if (value.IsDispatch()) {
+      BuildAutomationTail(designator, element, childIndex, scope);
+      designator.Finish();
+      return false;
+    } else if (value.IsArray()) {
+      if (!isIndex) Fail(std::string(SIndexRequired));
+      TfsDesignatorItem* step = designator.AddStep();
+      step->SourcePos = currentPos_;
+      step->Ref = script_->Find("__ArrayHelper");
+      if (!step->Ref) Fail(NameMessage(SIdUndeclared, "__ArrayHelper"));
+      return true;
+    } else {
+      TObject* object = nullptr;
+      if (value.IsInteger()) {
+        const int64_t ref = value.AsInt64();
+        if (ref == 0) {
+          MakeLate(designator, element);
+          return false;
+        }
+        object = TryRefToObject(ref);
+      }
+      if (!object) Fail(std::string(SArrayRequired));
+      prevItem->TypeName = object->ClassName();
+      t = tcClass;
+    }
+  }
+
+  TfsDesignatorItem* step = nullptr;
+  auto newStep = [&]() {
+    step = designator.AddStep();
+    step->SourcePos = currentPos_;
+    return step;
+  };
+
+  switch (t) {
+    case tcString: {
+      if (!isIndex) Fail(std::string(SStringError));
+      newStep()->Ref = script_->Find("__StringHelper");
+      if (!step->Ref) Fail(NameMessage(SIdUndeclared, "__StringHelper"));
+      return true;
+    }
+    case tcClass: {
+      TfsClassVariable* cls = RequireClass(prevItem->TypeName);
+      if (isIndex) {
+        if (!cls->DefProperty) Fail(FormatMessage(SClassError, prevItem->TypeName));
+        newStep()->Ref = cls->DefProperty;
+        step->IndexMark = true;
+        return true;
+      }
+      if (TfsCustomVariable* member = cls->FindMember(text)) {
+        newStep()->Ref = member;
+        return true;
+      }
+      if (!readable) Fail(NameMessage(SIdUndeclared, text));
+      const Variant value = prevItem->GetValue();
+      if (value.IsEmptyOrNull() || (value.IsInteger() && value.AsInt64() == 0)) {
+        designator.TruncateSteps(1);
+        designator.Finish();
+        designator.TypeCode = tcVariant;
+        designator.MarkLate(CopyOf(element));
+        return false;
+      }
+      TObject* object = value.IsInteger() ? TryRefToObject(value.AsInt64()) : nullptr;
+      if (auto* component = dynamic_cast<TComponent*>(object)) {
+        if (TComponent* owned = component->FindComponent(text)) {
+          auto* item =
+              scope->AddItem("", std::make_unique<TfsVariable>("", owned->ClassName(), tcClass));
+          item->Value = Variant(owned->Ref());
+          newStep()->Ref = item;
+          return true;
+        }
+      }
+      Fail(NameMessage(SIdUndeclared, text));
+    }
+    case tcArray: {
+      if (!prevItem->RefItem) Fail(std::string(SArrayRequired));
+      newStep()->Ref = prevItem->RefItem;
+      return true;
+    }
+    default:
+      Fail(std::string(SArrayRequired));
+  }
+}
+
+void TfsILBuilder::BuildAutomationTail(TfsDesignator& designator, TfsXMLItem* element,
+                                       int fromChild, TfsScript* scope) {
+  for (int i = fromChild; i < element->ChildCount(); ++i) {
+    TfsXMLItem* child = element->Child(i);
+    NoteErrorPosition(child);
+    if (Named(child, "node")) {
+      const std::string text = TextOf(child);
+      if (text == "[") continue;
+      TfsDesignatorItem* step = designator.AddStep();
+      step->SourcePos = currentPos_;
+      step->Ref = scope->AddItem("", std::make_unique<TfsOLEHelper>(text));
+    } else if (Named(child, "expr")) {
+      TfsDesignatorItem* step = designator.LastStep();
+      // Arguments belong to a member; an index on the object itself names none.
+      if (!dynamic_cast<TfsOLEHelper*>(step->Ref)) Fail(std::string(SArrayRequired));
+      step->AddExpr(BuildExpression(child, scope));
+      step->Ref->AddParam(std::make_unique<TfsParamItem>("", false, false, "", tcVariant));
+    }
+  }
+}
+
+void TfsILBuilder::CheckArguments(TfsDesignator& designator) {
+  for (int i = 0; i < designator.StepCount(); ++i) {
+    TfsDesignatorItem* step = designator.Step(i);
+    TfsCustomVariable* item = step->Ref;
+    if (!item || dynamic_cast<TfsDesignator*>(item)) continue;
+    currentPos_ = step->SourcePos;
+    if (step->ExprCount() < item->RequiredParamCount()) Fail(std::string(SNotEnoughParams));
+    if (step->ExprCount() > item->ParamCount()) Fail(std::string(STooManyParams));
+    for (int j = step->ExprCount(); j < item->ParamCount(); ++j) {
+      auto constant = std::make_unique<TfsExpression>(script_);
+      constant->SourcePos = step->SourcePos;
+      TfsExpressionBuilder builder(*constant);
+      builder.AppendConstant(item->Param(j)->DefaultValue);
+      builder.Complete();
+      step->AddExpr(std::move(constant));
+    }
+    for (int j = 0; j < item->ParamCount(); ++j) {
+      TfsCustomExpression* argument = step->Expr(j);
+      currentPos_ = argument->SourcePos;
+      CheckAssignable(item->Param(j), argument);
+    }
+  }
+}
+
+}  // namespace qor

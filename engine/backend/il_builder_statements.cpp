@@ -1,0 +1,333 @@
+// The builder's statements: one builder per statement kind.
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "engine/backend/expression_builder.h"
+#include "engine/backend/il_builder.h"
+#include "engine/backend/il_builder_support.h"
+#include "engine/backend/ole_helper.h"
+#include "engine/frontend/compile_messages.h"
+#include "engine/frontend/tokenizer.h"
+#include "engine/frontend/xml_document.h"
+#include "engine/runtime/helpers.h"
+#include "engine/runtime/script.h"
+#include "engine/runtime/script_tools.h"
+#include "engine/runtime/statements.h"
+#include "platform/exceptions.h"
+#include "platform/object_registry.h"
+
+namespace qor {
+
+using namespace il;
+
+// --- Statements ----------------------------------------------------------------------------
+
+template <class T>
+T* TfsILBuilder::NewStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  return list->AddStatement(std::make_unique<T>(scope, element->PosText(), unitName_));
+}
+
+void TfsILBuilder::BuildStatementList(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  for (int i = 0; i < element->ChildCount(); ++i) BuildStatement(element->Child(i), scope, list);
+}
+
+void TfsILBuilder::BuildStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  const std::string_view name = IlKindName(element->Kind());
+  NoteErrorPosition(element);
+  if (name == "assignstmt")
+    BuildAssignment(element, scope, list);
+  else if (name == "callstmt")
+    BuildCall(element, scope, list);
+  else if (name == "ifstmt")
+    BuildIf(element, scope, list);
+  else if (name == "casestmt")
+    BuildCase(element, scope, list);
+  else if (name == "forstmt")
+    BuildFor(element, scope, list);
+  else if (name == "vbforstmt")
+    BuildVbFor(element, scope, list);
+  else if (name == "cppforstmt")
+    BuildCppFor(element, scope, list);
+  else if (name == "whilestmt")
+    BuildWhile(element, scope, list);
+  else if (name == "repeatstmt")
+    BuildRepeat(element, scope, list);
+  else if (name == "trystmt")
+    BuildTry(element, scope, list);
+  else if (name == "break")
+    NewStatement<TfsBreakStmt>(element, scope, list);
+  else if (name == "continue")
+    NewStatement<TfsContinueStmt>(element, scope, list);
+  else if (name == "exit")
+    NewStatement<TfsExitStmt>(element, scope, list);
+  else if (name == "return")
+    BuildReturn(element, scope, list);
+  else if (name == "with")
+    BuildWith(element, scope, list);
+  else if (name == "delete")
+    BuildDelete(element, scope, list);
+  else if (name == "compoundstmt")
+    BuildStatementList(element, scope, list);
+  else if (name == "uses")
+    BuildUses(element, scope);
+  else if (name == "var")
+    BuildVarSection(element, scope, list);
+  else if (name == "const")
+    BuildConstant(element, scope);
+  else if (name == "procedure" || name == "function")
+    BuildRoutineBody(element, scope);
+}
+
+void TfsILBuilder::BuildAssignment(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  if (element->ChildCount() == 0) return;
+  // BasicScript's Set wraps the assignment in another one.
+  if (Named(element->Child(0), "assignstmt")) {
+    BuildAssignment(element->Child(0), scope, list);
+    return;
+  }
+  char modificator = ' ';
+  std::unique_ptr<TfsDesignator> target = BuildDesignator(element->Child(0), scope, dpPlain);
+  int sourceIndex = 1;
+  if (element->ChildCount() > 1 && Named(element->Child(1), "modificator")) {
+    const std::string text = TextOf(element->Child(1));
+    if (!text.empty()) modificator = text[0];
+    sourceIndex = 2;
+  }
+  if (sourceIndex >= element->ChildCount()) Fail(std::string(SIncompatibleTypes));
+  std::unique_ptr<TfsExpression> source = BuildExpression(element->Child(sourceIndex), scope);
+  if (target->ReadOnly) Fail(std::string(SLeftCantAssigned));
+  CheckAssignable(target.get(), source.get());
+  if (modificator == ' ') modificator = FoldCompoundAssignment(*source, *target);
+
+  TfsAssignmentStmt* statement;
+  switch (modificator) {
+    case '*':
+      statement = NewStatement<TfsAssignMulStmt>(element, scope, list);
+      break;
+    case '+':
+      statement = NewStatement<TfsAssignPlusStmt>(element, scope, list);
+      break;
+    case '-':
+      statement = NewStatement<TfsAssignMinusStmt>(element, scope, list);
+      break;
+    case '/':
+      statement = NewStatement<TfsAssignDivStmt>(element, scope, list);
+      break;
+    default:
+      statement = NewStatement<TfsAssignmentStmt>(element, scope, list);
+      break;
+  }
+  statement->Designator = std::move(target);
+  statement->Expression = std::move(source);
+  statement->Prepare();
+}
+
+void TfsILBuilder::BuildCall(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  if (element->ChildCount() == 0) return;
+  std::string modificator;
+  if (element->ChildCount() > 1) modificator = TextOf(element->Child(1));
+  if (modificator == "+" || modificator == "-") {
+    auto* statement = NewStatement<TfsIncrementStmt>(element, scope, list);
+    statement->Down = modificator == "-";
+    statement->Designator = BuildDesignator(element->Child(0), scope, dpPlain);
+    if (statement->Designator->ReadOnly) Fail(std::string(SLeftCantAssigned));
+    return;
+  }
+  auto* statement = NewStatement<TfsCallStmt>(element, scope, list);
+  std::unique_ptr<TfsDesignator> designator = BuildDesignator(element->Child(0), scope, dpPlain);
+  if (element->ChildCount() > 1) {
+    statement->Modificator = std::move(modificator);
+    if (designator->ReadOnly) Fail(std::string(SLeftCantAssigned));
+  }
+  statement->Designator = std::move(designator);
+}
+
+void TfsILBuilder::BuildIf(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  if (element->ChildCount() == 0) return;
+  auto* statement = NewStatement<TfsIfStmt>(element, scope, list);
+  statement->Condition = BuildExpression(element->Child(0), scope);
+  for (int i = 1; i < element->ChildCount(); ++i) {
+    TfsXMLItem* child = element->Child(i);
+    if (Named(child, "thenstmt"))
+      BuildStatementList(child, scope, statement);
+    else if (Named(child, "elsestmt"))
+      BuildStatementList(child, scope, statement->ElseStmt.get());
+  }
+}
+
+void TfsILBuilder::BuildCase(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  if (element->ChildCount() == 0) return;
+  auto* statement = NewStatement<TfsCaseStmt>(element, scope, list);
+  statement->Condition = BuildExpression(element->Child(0), scope);
+  for (int i = 1; i < element->ChildCount(); ++i)
+    BuildCaseSelector(element->Child(i), scope, statement);
+  TfsXMLItem* last = element->Child(element->ChildCount() - 1);
+  if (element->ChildCount() > 1 && !Named(last, "caseselector"))
+    BuildStatement(last, scope, statement->ElseStmt.get());
+}
+
+// A selector with an empty branch has only its labels and takes no part in the selection.
+void TfsILBuilder::BuildCaseSelector(TfsXMLItem* element, TfsScript* scope,
+                                     TfsStatement* caseStmt) {
+  if (!Named(element, "caseselector") || element->ChildCount() != 2) return;
+  NoteErrorPosition(element);
+  auto* selector = NewStatement<TfsCaseSelector>(element, scope, caseStmt);
+  selector->SetExpression = BuildSetExpression(element->Child(0), scope);
+  BuildStatement(element->Child(1), scope, selector);
+}
+
+TfsCustomVariable* TfsILBuilder::LoopVariable(TfsXMLItem* identElement, TfsScript* scope) {
+  NoteErrorPosition(identElement);
+  TfsCustomVariable* variable = LookupOrDeclare(scope, TextOf(identElement));
+  const bool numeric = variable->TypeCode == tcInteger || variable->TypeCode == tcFloat ||
+                       variable->TypeCode == tcVariant;
+  if (!dynamic_cast<TfsVariable*>(variable) || !numeric || variable->ReadOnly)
+    Fail(std::string(SForError));
+  return variable;
+}
+
+void TfsILBuilder::BuildFor(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  if (element->ChildCount() < 3) return;
+  const bool down = Named(element->Child(2), "downto");
+  if (down && element->ChildCount() < 4) return;
+  auto* statement = NewStatement<TfsForStmt>(element, scope, list);
+  statement->Variable = LoopVariable(element->Child(0), scope);
+  statement->BeginValue = BuildExpression(element->Child(1), scope);
+  CheckAssignable(statement->Variable, statement->BeginValue.get());
+  int endIndex = 2;
+  if (down) {
+    statement->Down = true;
+    endIndex = 3;
+  }
+  statement->EndValue = BuildExpression(element->Child(endIndex), scope);
+  CheckAssignable(statement->Variable, statement->EndValue.get());
+  if (endIndex + 1 < element->ChildCount())
+    BuildStatement(element->Child(endIndex + 1), scope, statement);
+}
+
+void TfsILBuilder::BuildVbFor(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  if (element->ChildCount() < 3) return;
+  auto* statement = NewStatement<TfsVbForStmt>(element, scope, list);
+  statement->Variable = LoopVariable(element->Child(0), scope);
+  statement->BeginValue = BuildExpression(element->Child(1), scope);
+  CheckAssignable(statement->Variable, statement->BeginValue.get());
+  statement->EndValue = BuildExpression(element->Child(2), scope);
+  CheckAssignable(statement->Variable, statement->EndValue.get());
+  int bodyIndex = 3;
+  if (element->ChildCount() >= 4 && Named(element->Child(3), "expr")) {
+    statement->Step = BuildExpression(element->Child(3), scope);
+    CheckAssignable(statement->Variable, statement->Step.get());
+    bodyIndex = 4;
+  }
+  if (bodyIndex < element->ChildCount())
+    BuildStatement(element->Child(bodyIndex), scope, statement);
+}
+
+// The condition is the first expr child; what stands before it initialises, and of what
+// follows it the last is the body when there are two or more, the rest the step.
+void TfsILBuilder::BuildCppFor(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  const int conditionIndex = element->IndexOfChild("expr");
+  if (conditionIndex < 0) return;
+  auto* statement = NewStatement<TfsCppForStmt>(element, scope, list);
+  for (int i = 0; i < conditionIndex; ++i)
+    BuildStatement(element->Child(i), scope, statement->FirstStmt.get());
+  statement->Expression = BuildExpression(element->Child(conditionIndex), scope);
+  const int after = element->ChildCount() - conditionIndex - 1;
+  const int bodyIndex = after >= 2 ? element->ChildCount() - 1 : -1;
+  const int stepEnd = bodyIndex >= 0 ? bodyIndex : element->ChildCount();
+  for (int i = conditionIndex + 1; i < stepEnd; ++i)
+    BuildStatement(element->Child(i), scope, statement->SecondStmt.get());
+  if (bodyIndex >= 0) BuildStatement(element->Child(bodyIndex), scope, statement);
+}
+
+void TfsILBuilder::BuildWhile(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  if (element->ChildCount() == 0) return;
+  auto* statement = NewStatement<TfsWhileStmt>(element, scope, list);
+  statement->Condition = BuildExpression(element->Child(0), scope);
+  if (element->ChildCount() > 1) BuildStatement(element->Child(1), scope, statement);
+}
+
+void TfsILBuilder::BuildRepeat(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  int conditionIndex = element->ChildCount() - 1;
+  const bool inverse = conditionIndex >= 0 && Named(element->Child(conditionIndex), "inverse");
+  if (inverse) --conditionIndex;
+  if (conditionIndex < 0) return;
+  auto* statement = NewStatement<TfsRepeatStmt>(element, scope, list);
+  statement->InverseCondition = inverse;
+  for (int i = 0; i < conditionIndex; ++i) BuildStatement(element->Child(i), scope, statement);
+  statement->Condition = BuildExpression(element->Child(conditionIndex), scope);
+}
+
+void TfsILBuilder::BuildTry(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  auto* statement = NewStatement<TfsTryStmt>(element, scope, list);
+  for (int i = 0; i < element->ChildCount(); ++i) {
+    TfsXMLItem* child = element->Child(i);
+    if (Named(child, "exceptstmt")) {
+      statement->IsExcept = true;
+      BuildStatementList(child, scope, statement->ExceptStmt.get());
+    } else if (Named(child, "finallystmt")) {
+      BuildStatementList(child, scope, statement->ExceptStmt.get());
+    } else {
+      BuildStatement(child, scope, statement);
+    }
+  }
+}
+
+void TfsILBuilder::BuildReturn(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  if (element->ChildCount() == 1) {
+    const std::string pos = element->Child(0)->PosText();
+    auto designator = NewElement("dsgn", "pos=\"" + pos + "\"");
+    designator->AttachChild(NewElement("node", "text=\"Result\" pos=\"" + pos + "\""));
+    element->InsertChild(0, std::move(designator));
+    const int before = list->Count();
+    BuildAssignment(element, scope, list);
+    NewStatement<TfsExitStmt>(element, scope, list)->AfterResult = list->Count() == before + 2;
+    return;
+  }
+  NewStatement<TfsExitStmt>(element, scope, list);
+}
+
+void TfsILBuilder::BuildWith(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  size_t added = 0;
+  TfsXMLItem* body = nullptr;
+  for (int i = 0; i < element->ChildCount(); ++i) {
+    TfsXMLItem* child = element->Child(i);
+    if (!Named(child, "dsgn")) {
+      body = child;
+      continue;
+    }
+    std::unique_ptr<TfsDesignator> designator = BuildDesignator(child, scope, dpPlain);
+    if (designator->TypeCode != tcClass && designator->TypeCode != tcVariant)
+      Fail(std::string(SClassRequired));
+    // The smallest number that names nothing here: identifiers never start with a digit.
+    std::string hidden;
+    for (int n = 0;; ++n) {
+      hidden = std::to_string(n);
+      bool taken = scope->FindLocal(hidden) != nullptr;
+      for (const WithEntry& entry : withList_) taken = taken || entry.Name == hidden;
+      if (!taken) break;
+    }
+    auto* variable = scope->AddItem(
+        hidden, std::make_unique<TfsVariable>(hidden, designator->TypeName, designator->TypeCode));
+    auto* statement = NewStatement<TfsWithStmt>(element, scope, list);
+    statement->Variable = variable;
+    statement->Designator = std::move(designator);
+    withList_.push_back({hidden, statement});
+    ++added;
+  }
+  if (body) BuildStatement(body, scope, list);
+  withList_.resize(withList_.size() - added);
+}
+
+void TfsILBuilder::BuildDelete(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
+  if (element->ChildCount() == 0) return;
+  auto* statement = NewStatement<TfsCallStmt>(element, scope, list);
+  statement->Designator = BuildDesignator(element->Child(0), scope, dpRelease);
+}
+
+}  // namespace qor

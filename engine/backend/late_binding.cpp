@@ -1,0 +1,44 @@
+// Late binding: a path whose previous item is a Variant cannot be resolved when it is built
+// (v.Count, with v holding an automation object at run time). It keeps a copy of its IL and
+// is built again at its first use, through the binder its session is handed.
+
+#include "engine/backend/il_builder.h"
+#include "engine/backend/il_builder_support.h"
+#include "engine/frontend/compile_messages.h"
+#include "engine/frontend/xml_document.h"
+#include "engine/runtime/late_binder.h"
+#include "platform/exceptions.h"
+
+namespace qor {
+
+using namespace il;
+
+namespace {
+
+class TfsBuilderLateBinder final : public TfsLateBinder {
+ public:
+  std::unique_ptr<TfsDesignator> Rebuild(const TfsXMLItem& copy, TfsScript* session,
+                                         TfsDesignatorPurpose purpose) const override {
+    TfsILBuilder builder(session);
+    auto element = CopyOf(&copy);
+    std::unique_ptr<TfsDesignator> designator =
+        builder.BuildDesignator(element.get(), session, purpose);
+    if (designator->HasLateCopy())
+      throw Exception(NameMessage("Object not assigned: ", PathText(copy)));
+    return designator;
+  }
+};
+
+}  // namespace
+
+const TfsLateBinder& BuilderLateBinder() {
+  static const TfsBuilderLateBinder binder;
+  return binder;
+}
+
+void TfsILBuilder::MakeLate(TfsDesignator& designator, TfsXMLItem* element) {
+  designator.Finish();
+  designator.MarkLate(CopyOf(element));
+}
+
+}  // namespace qor

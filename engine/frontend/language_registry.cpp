@@ -1,0 +1,78 @@
+#include "engine/frontend/language_registry.h"
+
+#include <mutex>
+#include <utility>
+
+#include "engine/frontend/builtin_languages.h"
+#include "engine/frontend/compile_messages.h"
+#include "platform/exceptions.h"
+#include "platform/text_compare.h"
+
+namespace qor {
+
+namespace {
+
+struct LanguageEntry {
+  std::string Name;
+  std::shared_ptr<const std::string> Grammar;
+};
+
+std::vector<LanguageEntry>& Languages() {
+  static std::vector<LanguageEntry> languages;
+  return languages;
+}
+
+// Held by every registry operation; recursive, because the first use registers the built-in
+// languages from inside.
+std::recursive_mutex& RegistryLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+// The built-in languages are entered on the first use of the registry, whichever
+// operation that is. The flag is set before, so that their registration comes back here
+// without recursing.
+void EnsureBuiltinLanguages() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterBuiltinLanguages();
+}
+
+LanguageEntry* FindLanguage(std::string_view name) {
+  for (LanguageEntry& entry : Languages()) {
+    if (AnsiSameText(entry.Name, name)) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void RegisterLanguage(const std::string& name, const std::string& grammarText) {
+  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
+  EnsureBuiltinLanguages();
+  auto text = std::make_shared<const std::string>(grammarText);
+  if (LanguageEntry* entry = FindLanguage(name))
+    entry->Grammar = std::move(text);
+  else
+    Languages().push_back(LanguageEntry{name, std::move(text)});
+}
+
+std::shared_ptr<const std::string> SharedLanguageGrammar(std::string_view name) {
+  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
+  EnsureBuiltinLanguages();
+  if (const LanguageEntry* entry = FindLanguage(name)) return entry->Grammar;
+  throw Exception(FormatMessage(SLangNotFound, name));
+}
+
+std::string LanguageGrammar(std::string_view name) { return *SharedLanguageGrammar(name); }
+
+std::vector<std::string> RegisteredLanguages() {
+  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
+  EnsureBuiltinLanguages();
+  std::vector<std::string> names;
+  for (const LanguageEntry& entry : Languages()) names.push_back(entry.Name);
+  return names;
+}
+
+}  // namespace qor
