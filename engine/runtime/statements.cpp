@@ -361,7 +361,7 @@ void TfsRepeatStmt::Execute() {
   test.Bind(Condition.get());
   TfsRunBudget& budget = Program->Budget();
   for (;;) {
-    budget.Step();
+    budget.Step(*Program);
     RunStatements();
     if (LoopShouldStop()) break;
     if (test.Test() != InverseCondition) break;
@@ -375,7 +375,7 @@ void TfsWhileStmt::Execute() {
   test.Bind(Condition.get());
   TfsRunBudget& budget = Program->Budget();
   while (test.Test()) {
-    budget.Step();
+    budget.Step(*Program);
     RunStatements();
     if (LoopShouldStop()) break;
   }
@@ -390,7 +390,7 @@ void TfsForStmt::Execute() {
   if (Down ? first >= last : last >= first) {
     TfsRunBudget& budget = Program->Budget();
     for (int64_t i = first;; i += step) {
-      budget.Step();
+      budget.Step(*Program);
       Variable->Value = Variant(static_cast<int32_t>(i));
       RunStatements();
       if (LoopShouldStop() || i == last) break;
@@ -408,7 +408,7 @@ void TfsVbForStmt::Execute() {
   Variant counter = first;
   TfsRunBudget& budget = Program->Budget();
   while (down ? counter >= last : counter <= last) {
-    budget.Step();
+    budget.Step(*Program);
     Variable->Value = counter;
     RunStatements();
     if (LoopShouldStop()) break;
@@ -434,7 +434,7 @@ void TfsCppForStmt::CountTo(TfsIncrementStmt& step, TfsCustomVariable& counter,
                           ? CompareIntegers(code, value.IntRef(), bound.IntRef())
                           : Compare(code, value, bound);
     if (!more) break;
-    budget.Step();
+    budget.Step(*Program);
     RunStatements();
     if (LoopShouldStop()) break;
     step.RunLine();
@@ -484,7 +484,7 @@ void TfsCppForStmt::Execute() {
   }
   TfsRunBudget& budget = Program->Budget();
   while (Expression == nullptr || test.Test()) {
-    budget.Step();
+    budget.Step(*Program);
     RunStatements();
     if (LoopShouldStop()) break;
     SecondStmt->RunStatements();

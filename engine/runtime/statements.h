@@ -68,8 +68,7 @@ class TfsStatement : public TfsItemList {
   // Counts the statement as a step of the run, and raises the session's OnRunLine notice
   // for it; most runs have no handler.
   void RunLine() {
-    Program->Budget().Step();
-    if (Program->HasRunLineHandler()) Program->NotifyRunLine(UnitName, SourcePos);
+    if (Program->Budget().Step(*Program)) Program->NotifyRunLine(UnitName, SourcePos);
   }
   // Runs the contained statements (the statement list part). An exception leaving one of
   // them carries that statement's position.

@@ -218,7 +218,7 @@ Variant TfsProcVariable::GetValue() {
   CheckCallStack(*run);
   TfsCustomVariable* result = ResultVariable();
   const bool plainResult = result != nullptr && result->ValueForm() == TfsValueForm::Plain;
-  LocalSession->Budget().Step();
+  LocalSession->Budget().Step(*LocalSession);
   {
     ActivationGuard guard(*this);
     if (plainResult) {
