@@ -115,6 +115,8 @@ class TfsILBuilder {
   void CheckNotRedeclared(TfsScript* scope, const std::string& name);
   void CheckAssignable(const TfsCustomVariable* target, const TfsCustomVariable* expression);
   void NoteErrorPosition(const TfsXMLItem* element);
+  // Raises the compile error of the message at the current position and unit.
+  [[noreturn]] void Fail(std::string message) const;
 
   // Statements.
   void BuildStatementList(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
