@@ -155,8 +155,7 @@ TEST(RunLimits, StatementsLoopPassesAndCallsAreSteps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language) + ": " + c.code);
     EXPECT_EQ(RunError(c.language, c.code, Steps(c.steps)), "");
-    EXPECT_EQ(RunError(c.language, c.code, Steps(c.steps - 1)),
-              StepLimitMessage(c.steps - 1));
+    EXPECT_EQ(RunError(c.language, c.code, Steps(c.steps - 1)), StepLimitMessage(c.steps - 1));
   }
 }
 
@@ -237,10 +236,10 @@ TEST(RunLimits, EveryRunHasTheWholeBudget) {
 }
 
 TEST(RunLimits, ARunWithoutLimitsIsNotStopped) {
-  EXPECT_EQ(RunError(kPascal,
-                     "var i, n: Integer; begin n := 0; for i := 1 to 300000 do n := n + 1 end.",
-                     {}),
-            "");
+  EXPECT_EQ(
+      RunError(kPascal, "var i, n: Integer; begin n := 0; for i := 1 to 300000 do n := n + 1 end.",
+               {}),
+      "");
 }
 
 TEST(RunLimits, ConstantsTheCompileEvaluatesRunWithinTheLimits) {
@@ -261,31 +260,37 @@ TEST(RunLimits, ScriptsCatchTheMemoryLimit) {
        "var s, caught: String;\n"
        "begin\n"
        "  s := 'x';\n"
-       "  try while True do s := s + s; except caught := ExceptionClassName + ' ' + ExceptionMessage; end;\n"
+       "  try while True do s := s + s; except caught := ExceptionClassName + ' ' + "
+       "ExceptionMessage; end;\n"
        "end."},
       {kPascal,
        "var s, caught: String;\n"
        "begin\n"
        "  s := 'x';\n"
-       "  try while True do s := s + s + s; except caught := ExceptionClassName + ' ' + ExceptionMessage; end;\n"
+       "  try while True do s := s + s + s; except caught := ExceptionClassName + ' ' + "
+       "ExceptionMessage; end;\n"
        "end."},
       {kPascal,
        "var s, t, caught: String;\n"
        "begin\n"
        "  SetLength(t, 1000);\n"
-       "  try while True do s := s + t; except caught := ExceptionClassName + ' ' + ExceptionMessage; end;\n"
+       "  try while True do s := s + t; except caught := ExceptionClassName + ' ' + "
+       "ExceptionMessage; end;\n"
        "end."},
       {kPascal,
        "var a: Variant; caught: String;\n"
        "begin\n"
-       "  try a := VarArrayCreate([0, 10000000], 12); except caught := ExceptionClassName + ' ' + ExceptionMessage; end;\n"
+       "  try a := VarArrayCreate([0, 10000000], 12); except caught := ExceptionClassName + ' ' + "
+       "ExceptionMessage; end;\n"
        "end."},
       {kCpp,
        "string s, caught;\n"
-       "{ s = \"x\"; try { while (1) s += s; } except { caught = ExceptionClassName + \" \" + ExceptionMessage; } }"},
+       "{ s = \"x\"; try { while (1) s += s; } except { caught = ExceptionClassName + \" \" + "
+       "ExceptionMessage; } }"},
       {kJs,
        "var s = \"x\", caught;\n"
-       "try { while (true) s = s + s; } except { caught = ExceptionClassName + \" \" + ExceptionMessage; }"},
+       "try { while (true) s = s + s; } except { caught = ExceptionClassName + \" \" + "
+       "ExceptionMessage; }"},
       {kBasic,
        "s = \"x\"\n"
        "Try\n"
@@ -357,9 +362,9 @@ TEST(RunLimits, StopMessagesWriteTheLimitAsSet) {
 TEST(RunLimits, SettingTextsTakeOnlyPositiveNumbers) {
   struct Case {
     const char* text;
-    double seconds;    // 0: refused
-    int64_t steps;     // 0: refused
-    int64_t bytes;     // 0: refused
+    double seconds;  // 0: refused
+    int64_t steps;   // 0: refused
+    int64_t bytes;   // 0: refused
   } const cases[] = {
       {"2", 2, 2, 2 << 20},
       {" 2.5 ", 2.5, 0, 5 << 19},
