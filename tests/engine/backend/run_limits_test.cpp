@@ -4,17 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <thread>
-#endif
-
 #include "engine/runtime/run_budget.h"
 #include "platform/exceptions.h"
+#include "tests/engine/backend/other_thread.h"
 #include "tests/engine/backend/script_cases.h"
 
 namespace qor::testing_scripts {
@@ -43,46 +39,15 @@ std::string RunError(const char* language, const std::string& code, const TfsRun
   return {};
 }
 
-// Interrupts a session from a thread of its own, a few milliseconds after it starts; the
-// destructor waits for the thread. (The Windows build has no std::thread.)
-class Interrupter {
- public:
-  explicit Interrupter(TfsScript& session) : session_(session) {
-#if defined(_WIN32)
-    thread_ = CreateThread(nullptr, 0, &Interrupter::Run, this, 0, nullptr);
-#else
-    thread_ = std::thread([this] { Interrupt(); });
-#endif
-  }
-  ~Interrupter() {
-#if defined(_WIN32)
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-#else
-    thread_.join();
-#endif
-  }
-  Interrupter(const Interrupter&) = delete;
-  Interrupter& operator=(const Interrupter&) = delete;
-
- private:
-  void Interrupt() {
+// Interrupts a session from a thread of its own, a few milliseconds after it starts.
+std::function<void()> InterruptSoon(TfsScript& session) {
+  return [&session] {
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(5)) {
     }
-    session_.Interrupt();
-  }
-#if defined(_WIN32)
-  static DWORD WINAPI Run(void* self) {
-    static_cast<Interrupter*>(self)->Interrupt();
-    return 0;
-  }
-  HANDLE thread_;
-#else
-  std::thread thread_;
-#endif
-  TfsScript& session_;
-};
+    session.Interrupt();
+  };
+}
 
 TfsRunLimits Steps(int64_t steps) {
   TfsRunLimits limits;
@@ -337,7 +302,7 @@ TEST(RunLimits, AnotherThreadInterruptsARun) {
   for (const LanguageCase& c : kEndlessLoops) {
     SCOPED_TRACE(std::string(c.language) + ": " + c.code);
     TfsScript session;
-    Interrupter interrupter(session);
+    const test::OtherThread interrupter(InterruptSoon(session));
     EXPECT_EQ(RunError(c.language, c.code, {}, &session), "Script stopped by the host");
   }
 }
