@@ -95,7 +95,8 @@ class TfsILBuilder {
     int TypeIndex = -1;                      // the first type child
     std::vector<int> Idents;                 // the ident children
     std::vector<int> Shapes;                 // the array and init children
-    std::map<std::string, int> FirstByText;  // lower-cased text -> first child with it
+    // (lower-cased text, child index), sorted by text, equal texts in document order.
+    std::vector<std::pair<std::string, int>> FirstByText;
   };
   static void ScanDeclaration(const TfsXMLItem* element, DeclarationScan& scan);
   TfsCustomVariable* BuildArrayShape(TfsXMLItem* arrayElement, TfsScript* scope,

@@ -207,13 +207,19 @@ void TfsILBuilder::BuildVarSection(TfsXMLItem* element, TfsScript* scope, TfsSta
 
 void TfsILBuilder::ScanDeclaration(const TfsXMLItem* element, DeclarationScan& scan) {
   scan.Element = element;
-  for (int i = 0; i < element->ChildCount(); ++i) {
+  const int count = element->ChildCount();
+  scan.Idents.reserve(static_cast<size_t>(count));
+  scan.FirstByText.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
     const TfsXMLItem* child = element->Child(i);
     if (scan.TypeIndex < 0 && Is(child, IlKind::Type)) scan.TypeIndex = i;
     if (Is(child, IlKind::Ident)) scan.Idents.push_back(i);
     if (Is(child, IlKind::Array) || Is(child, IlKind::Init)) scan.Shapes.push_back(i);
-    scan.FirstByText.emplace(Lower(TextOf(child)), i);
+    scan.FirstByText.emplace_back(Lower(TextOf(child)), i);
   }
+  // By text, and in document order among equal texts: the first of a text is found first.
+  std::stable_sort(scan.FirstByText.begin(), scan.FirstByText.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 std::unique_ptr<TfsCustomVariable> TfsILBuilder::MakeDeclaredItem(
@@ -241,8 +247,11 @@ std::unique_ptr<TfsCustomVariable> TfsILBuilder::MakeDeclaredItem(
   // mention, up to the next identifier unless the type follows the names.
   TfsCustomVariable* arrayHelper = nullptr;
   TfsXMLItem* initElement = nullptr;
-  const auto found = scan->FirstByText.find(Lower(name));
-  if (found != scan->FirstByText.end()) {
+  const std::string lowerName = Lower(name);
+  const auto found = std::lower_bound(
+      scan->FirstByText.begin(), scan->FirstByText.end(), lowerName,
+      [](const std::pair<std::string, int>& entry, const std::string& text) { return entry.first < text; });
+  if (found != scan->FirstByText.end() && found->first == lowerName) {
     const int start = found->second;
     int stop = element->ChildCount();
     if (!typeAfterNames) {

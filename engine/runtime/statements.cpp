@@ -423,11 +423,12 @@ TfsCppForStmt::TfsCppForStmt(TfsScript* program, std::string sourcePos, std::str
       SecondStmt(std::make_unique<TfsStatement>(program, std::move(sourcePos),
                                                 std::move(unitName))) {}
 
-template <int Code>
+template <int Code, bool Down>
 void TfsCppForStmt::CountTo(TfsIncrementStmt& step, TfsCustomVariable& counter,
                             const Variant& bound) {
   constexpr auto code = static_cast<TfsOperatorCode>(Code);
-  const Variant& value = counter.Value;
+  constexpr int32_t limit = Down ? INT32_MIN : INT32_MAX;  // the last Integer the step keeps
+  Variant& value = counter.Value;
   TfsRunBudget& budget = Program->Budget();
   for (;;) {
     const bool more = value.VType() == varInteger && bound.VType() == varInteger
@@ -438,8 +439,12 @@ void TfsCppForStmt::CountTo(TfsIncrementStmt& step, TfsCustomVariable& counter,
     RunStatements();
     if (LoopShouldStop()) break;
     step.RunLine();
+    if (value.VType() == varInteger && value.IntRef() != limit) {
+      value.ReplaceInteger(Down ? value.IntRef() - 1 : value.IntRef() + 1);
+      continue;
+    }
     try {
-      step.StepPlain(counter);
+      step.StepOther(counter);
     } catch (Exception& error) {
       step.NoteRaisedHere(error);
       throw;
@@ -452,7 +457,8 @@ bool TfsCppForStmt::RunCounted(const TfsConditionTest& test) {
   if (comparison == nullptr || SecondStmt->Count() != 1) return false;
   auto* step = dynamic_cast<TfsIncrementStmt*>(SecondStmt->Statement(0));
   TfsCustomVariable* counter = step != nullptr ? step->PlainTarget() : nullptr;
-  if (counter == nullptr || comparison->LeftSlot != &counter->Value) return false;
+  if (counter == nullptr || counter->ReadOnly || comparison->LeftSlot != &counter->Value)
+    return false;
   const Variant& bound = *comparison->RightSlot;
   switch (comparison->OpCode) {
     case opLessEq:

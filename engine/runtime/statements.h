@@ -308,9 +308,16 @@ class TfsCppForStmt : public TfsStatement {
   // item, which the condition compares with a constant or another plain item. Runs it and
   // returns true, or returns false at once for a loop of another shape.
   bool RunCounted(const TfsConditionTest& test);
-  // The counted loop for one comparison operator code.
-  template <int Code>
+  // The counted loop for one comparison operator code and one direction of the step.
+  template <int Code, bool Down>
   void CountTo(TfsIncrementStmt& step, TfsCustomVariable& counter, const Variant& bound);
+  template <int Code>
+  void CountTo(TfsIncrementStmt& step, TfsCustomVariable& counter, const Variant& bound) {
+    if (step.Down)
+      CountTo<Code, true>(step, counter, bound);
+    else
+      CountTo<Code, false>(step, counter, bound);
+  }
 };
 
 // The list is the protected part; ExceptStmt the except or finally part.
