@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/backend/script_runner.h"
 #include "engine/runtime/script.h"
@@ -214,18 +216,46 @@ int64_t ExpectedCount(int blocks) {
   return n;
 }
 
-// --- qorScript ---------------------------------------------------------------------------
+// --- Measuring ---------------------------------------------------------------------------
 
-void RunnerCallEngine(benchmark::State& state, Peer peer) {
-  qor::TfsScript session;
+// Runs the step once per iteration, counting allocations; a step returns an error text to
+// stop the benchmark, or null.
+template <class Step>
+void Measure(benchmark::State& state, Step step) {
   AllocationMeter meter(state);
   for (auto _ : state) {
-    qor::TfsRunOutcome outcome = qor::RunScript(session, kLanguageNames[peer], kTenLines[peer], "n");
-    if (!outcome.Compiled || outcome.Result.AsInteger() != 110) {
-      state.SkipWithError(("unexpected outcome: " + outcome.ErrorMsg).c_str());
+    if (const char* error = step()) {
+      state.SkipWithError(error);
       break;
     }
   }
+}
+
+void ReportBytes(benchmark::State& state, const std::string& text) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+// The programs of CompileRun: the blocks of a number of statements and the n they leave.
+struct CompileRunProgram {
+  CompileRunProgram(Peer peer, int statements)
+      : text(GenerateBlocks(peer, statements / kStatementsPerBlock)),
+        expected(ExpectedCount(statements / kStatementsPerBlock)) {}
+  std::string text;
+  int64_t expected;
+};
+
+// --- qorScript ---------------------------------------------------------------------------
+
+void RunnerCallEngine(benchmark::State& state, Peer peer, const std::string& text, int64_t expected) {
+  qor::TfsScript session;
+  std::string error;
+  Measure(state, [&]() -> const char* {
+    qor::TfsRunOutcome outcome = qor::RunScript(session, kLanguageNames[peer], text, "n");
+    if (outcome.Compiled && outcome.Result.AsInt64() == expected) return nullptr;
+    error = "unexpected outcome: " + outcome.ErrorMsg + " at " + std::to_string(outcome.ErrorLine) +
+            ":" + std::to_string(outcome.ErrorColumn);
+    return error.c_str();
+  });
 }
 
 void CompileEngine(benchmark::State& state, Peer peer, size_t size) {
@@ -234,32 +264,14 @@ void CompileEngine(benchmark::State& state, Peer peer, size_t size) {
   session.SyntaxType = kLanguageNames[peer];
   session.Lines.SetText(text);
   session.Parent = qor::GlobalSession();
-  {
-    AllocationMeter meter(state);
-    for (auto _ : state) {
-      session.Clear();
-      if (!session.Compile()) {
-        state.SkipWithError(("compile error: " + session.ErrorMsg + " at " + session.ErrorPos).c_str());
-        break;
-      }
-    }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-}
-
-void CompileRunEngine(benchmark::State& state, Peer peer, int statements) {
-  const int blocks = statements / kStatementsPerBlock;
-  const std::string text = GenerateBlocks(peer, blocks);
-  const int64_t expected = ExpectedCount(blocks);
-  qor::TfsScript session;
-  AllocationMeter meter(state);
-  for (auto _ : state) {
-    qor::TfsRunOutcome outcome = qor::RunScript(session, kLanguageNames[peer], text, "n");
-    if (!outcome.Compiled || outcome.Result.AsInt64() != expected) {
-      state.SkipWithError(("unexpected outcome: " + outcome.ErrorMsg + " at " + std::to_string(outcome.ErrorLine) + ":" + std::to_string(outcome.ErrorColumn)).c_str());
-      break;
-    }
-  }
+  std::string error;
+  Measure(state, [&]() -> const char* {
+    session.Clear();
+    if (session.Compile()) return nullptr;
+    error = "compile error: " + session.ErrorMsg + " at " + session.ErrorPos;
+    return error.c_str();
+  });
+  ReportBytes(state, text);
 }
 
 // --- Lua -----------------------------------------------------------------------------------
@@ -275,58 +287,31 @@ struct LuaState {
   LuaState& operator=(const LuaState&) = delete;
 };
 
-// Loads and runs a chunk that returns n; -1 on an error.
-int64_t LuaRun(lua_State* L, const std::string& text) {
-  if (luaL_loadbuffer(L, text.data(), text.size(), "bench") != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK) {
+// Loads and runs a chunk that returns n: null when it gave that n.
+const char* LuaRun(lua_State* L, const std::string& text, int64_t expected) {
+  if (luaL_loadstring(L, text.c_str()) != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK) {
     lua_pop(L, 1);
-    return -1;
+    return "Lua error";
   }
   const int64_t n = lua_tointeger(L, -1);
   lua_pop(L, 1);
-  return n;
+  return n == expected ? nullptr : "unexpected Lua outcome";
 }
 
-void RunnerCallLua(benchmark::State& state) {
+void RunLua(benchmark::State& state, const std::string& text, int64_t expected) {
   LuaState lua;
-  AllocationMeter meter(state);
-  for (auto _ : state) {
-    if (luaL_loadstring(lua.L, kTenLines[kLua]) != LUA_OK || lua_pcall(lua.L, 0, 1, 0) != LUA_OK ||
-        lua_tointeger(lua.L, -1) != 110) {
-      state.SkipWithError("unexpected Lua outcome");
-      break;
-    }
-    lua_pop(lua.L, 1);
-  }
+  Measure(state, [&] { return LuaRun(lua.L, text, expected); });
 }
 
 void CompileLua(benchmark::State& state, size_t size) {
   const std::string text = GenerateSize(kLua, size);
   LuaState lua;
-  {
-    AllocationMeter meter(state);
-    for (auto _ : state) {
-      if (luaL_loadbuffer(lua.L, text.data(), text.size(), "bench") != LUA_OK) {
-        state.SkipWithError(lua_tostring(lua.L, -1));
-        break;
-      }
-      lua_pop(lua.L, 1);
-    }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-}
-
-void CompileRunLua(benchmark::State& state, int statements) {
-  const int blocks = statements / kStatementsPerBlock;
-  const std::string text = GenerateBlocks(kLua, blocks);
-  const int64_t expected = ExpectedCount(blocks);
-  LuaState lua;
-  AllocationMeter meter(state);
-  for (auto _ : state) {
-    if (LuaRun(lua.L, text) != expected) {
-      state.SkipWithError("unexpected Lua outcome");
-      break;
-    }
-  }
+  Measure(state, [&]() -> const char* {
+    if (luaL_loadbuffer(lua.L, text.data(), text.size(), "bench") != LUA_OK) return "Lua syntax error";
+    lua_pop(lua.L, 1);
+    return nullptr;
+  });
+  ReportBytes(state, text);
 }
 #endif
 
@@ -345,56 +330,30 @@ struct DukHeap {
   DukHeap& operator=(const DukHeap&) = delete;
 };
 
-// Evaluates a program whose value is n; -1 on an error.
-int64_t DukEval(duk_context* ctx, const std::string& text) {
-  int64_t n = -1;
-  if (duk_peval_lstring(ctx, text.data(), text.size()) == 0) n = static_cast<int64_t>(duk_get_number(ctx, -1));
+// Evaluates a program whose value is n: null when it gave that n.
+const char* DukEval(duk_context* ctx, const std::string& text, int64_t expected) {
+  const bool ok = duk_peval_string(ctx, text.c_str()) == 0 &&
+                  static_cast<int64_t>(duk_get_number(ctx, -1)) == expected;
   duk_pop(ctx);
-  return n;
+  return ok ? nullptr : "unexpected duktape outcome";
 }
 
-void RunnerCallDuktape(benchmark::State& state) {
+void RunDuktape(benchmark::State& state, const std::string& text, int64_t expected) {
   DukHeap heap;
-  AllocationMeter meter(state);
-  for (auto _ : state) {
-    if (duk_peval_string(heap.ctx, kTenLines[kJs]) != 0 || duk_get_int(heap.ctx, -1) != 110) {
-      state.SkipWithError("unexpected duktape outcome");
-      break;
-    }
-    duk_pop(heap.ctx);
-  }
+  Measure(state, [&] { return DukEval(heap.ctx, text, expected); });
 }
 
 void CompileDuktape(benchmark::State& state, size_t size) {
   const std::string text = GenerateSize(kJs, size);
   DukHeap heap;
-  {
-    AllocationMeter meter(state);
-    for (auto _ : state) {
-      duk_push_lstring(heap.ctx, text.data(), text.size());
-      duk_push_string(heap.ctx, "bench");
-      if (duk_pcompile(heap.ctx, 0) != 0) {
-        state.SkipWithError(duk_safe_to_string(heap.ctx, -1));
-        break;
-      }
-      duk_pop(heap.ctx);
-    }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-}
-
-void CompileRunDuktape(benchmark::State& state, int statements) {
-  const int blocks = statements / kStatementsPerBlock;
-  const std::string text = GenerateBlocks(kJs, blocks);
-  const int64_t expected = ExpectedCount(blocks);
-  DukHeap heap;
-  AllocationMeter meter(state);
-  for (auto _ : state) {
-    if (DukEval(heap.ctx, text) != expected) {
-      state.SkipWithError("unexpected duktape outcome");
-      break;
-    }
-  }
+  Measure(state, [&]() -> const char* {
+    duk_push_lstring(heap.ctx, text.data(), text.size());
+    duk_push_string(heap.ctx, "bench");
+    if (duk_pcompile(heap.ctx, 0) != 0) return "duktape syntax error";
+    duk_pop(heap.ctx);
+    return nullptr;
+  });
+  ReportBytes(state, text);
 }
 #endif
 
@@ -404,57 +363,78 @@ constexpr size_t k100KB = 100 * 1024;
 constexpr size_t k1MB = 1024 * 1024;
 constexpr int kCompileRunStatements = 5000;
 
-int RegisterAll() {
-  for (int p = kPascal; p <= kBasic; ++p) {
-    const Peer peer = static_cast<Peer>(p);
-    const std::string name = kLanguageNames[p];
-    benchmark::RegisterBenchmark(("RunnerCall/" + name).c_str(),
-                                 [peer](benchmark::State& s) { RunnerCallEngine(s, peer); })
-        ->Unit(benchmark::kMicrosecond);
-  }
+// The ten-line script and the CompileRun program of a peer, run by its runner.
+void RunPeer(benchmark::State& state, Peer peer, const std::string& text, int64_t expected) {
+  switch (peer) {
 #ifdef QOR_BENCH_LUA
-  benchmark::RegisterBenchmark("RunnerCall/Lua", RunnerCallLua)->Unit(benchmark::kMicrosecond);
+    case kLua:
+      RunLua(state, text, expected);
+      return;
 #endif
 #ifdef QOR_BENCH_DUKTAPE
-  benchmark::RegisterBenchmark("RunnerCall/duktape", RunnerCallDuktape)->Unit(benchmark::kMicrosecond);
+    case kJs:
+      RunDuktape(state, text, expected);
+      return;
 #endif
+    default:
+      RunnerCallEngine(state, peer, text, expected);
+      return;
+  }
+}
+
+// The peers present in this build, with their benchmark names.
+std::vector<std::pair<Peer, std::string>> Peers() {
+  std::vector<std::pair<Peer, std::string>> peers;
+  for (int p = kPascal; p <= kBasic; ++p) peers.emplace_back(static_cast<Peer>(p), kLanguageNames[p]);
+#ifdef QOR_BENCH_LUA
+  peers.emplace_back(kLua, "Lua");
+#endif
+#ifdef QOR_BENCH_DUKTAPE
+  peers.emplace_back(kJs, "duktape");
+#endif
+  return peers;
+}
+
+void CompilePeer(benchmark::State& state, Peer peer, size_t size) {
+  switch (peer) {
+#ifdef QOR_BENCH_LUA
+    case kLua:
+      CompileLua(state, size);
+      return;
+#endif
+#ifdef QOR_BENCH_DUKTAPE
+    case kJs:
+      CompileDuktape(state, size);
+      return;
+#endif
+    default:
+      CompileEngine(state, peer, size);
+      return;
+  }
+}
+
+int RegisterAll() {
+  const auto peers = Peers();
+  for (const auto& [peer, name] : peers) {
+    benchmark::RegisterBenchmark(("RunnerCall/" + name).c_str(), [peer = peer](benchmark::State& s) {
+      RunPeer(s, peer, kTenLines[peer], 110);
+    })->Unit(benchmark::kMicrosecond);
+  }
   for (const auto& [label, size] : {std::pair{"100KB", k100KB}, std::pair{"1MB", k1MB}}) {
-    for (int p = kPascal; p <= kBasic; ++p) {
-      const Peer peer = static_cast<Peer>(p);
-      benchmark::RegisterBenchmark(("Compile/" + std::string(kLanguageNames[p]) + "/" + label).c_str(),
-                                   [peer, size = size](benchmark::State& s) { CompileEngine(s, peer, size); })
+    for (const auto& [peer, name] : peers) {
+      benchmark::RegisterBenchmark(("Compile/" + name + "/" + label).c_str(),
+                                   [peer = peer, size = size](benchmark::State& s) { CompilePeer(s, peer, size); })
           ->Unit(benchmark::kMillisecond);
     }
-#ifdef QOR_BENCH_LUA
-    benchmark::RegisterBenchmark(("Compile/Lua/" + std::string(label)).c_str(),
-                                 [size = size](benchmark::State& s) { CompileLua(s, size); })
-        ->Unit(benchmark::kMillisecond);
-#endif
-#ifdef QOR_BENCH_DUKTAPE
-    benchmark::RegisterBenchmark(("Compile/duktape/" + std::string(label)).c_str(),
-                                 [size = size](benchmark::State& s) { CompileDuktape(s, size); })
-        ->Unit(benchmark::kMillisecond);
-#endif
   }
-  const std::string run = "/" + std::to_string(kCompileRunStatements);
-  for (int p = kPascal; p <= kBasic; ++p) {
-    const Peer peer = static_cast<Peer>(p);
-    benchmark::RegisterBenchmark(("CompileRun/" + std::string(kLanguageNames[p]) + run).c_str(),
-                                 [peer](benchmark::State& s) {
-                                   CompileRunEngine(s, peer, kCompileRunStatements);
+  for (const auto& [peer, name] : peers) {
+    benchmark::RegisterBenchmark(("CompileRun/" + name + "/" + std::to_string(kCompileRunStatements)).c_str(),
+                                 [peer = peer](benchmark::State& s) {
+                                   const CompileRunProgram program(peer, kCompileRunStatements);
+                                   RunPeer(s, peer, program.text, program.expected);
                                  })
         ->Unit(benchmark::kMillisecond);
   }
-#ifdef QOR_BENCH_LUA
-  benchmark::RegisterBenchmark(("CompileRun/Lua" + run).c_str(),
-                               [](benchmark::State& s) { CompileRunLua(s, kCompileRunStatements); })
-      ->Unit(benchmark::kMillisecond);
-#endif
-#ifdef QOR_BENCH_DUKTAPE
-  benchmark::RegisterBenchmark(("CompileRun/duktape" + run).c_str(),
-                               [](benchmark::State& s) { CompileRunDuktape(s, kCompileRunStatements); })
-      ->Unit(benchmark::kMillisecond);
-#endif
   return 0;
 }
 

@@ -4,12 +4,7 @@
 
 namespace qor {
 
-namespace {
-
-// A plain pointer, constant-initialised: no constructor or destructor runs per thread.
-constinit thread_local MemoryBudget* tCurrentBudget = nullptr;
-
-}  // namespace
+constinit thread_local MemoryBudget* memory_budget_detail::tCurrent = nullptr;
 
 uint32_t MemoryBudget::Charge(size_t bytes) {
   const uint32_t charged = bytes > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bytes);
@@ -18,15 +13,13 @@ uint32_t MemoryBudget::Charge(size_t bytes) {
   return charged;
 }
 
-MemoryBudget* CurrentMemoryBudget() noexcept { return tCurrentBudget; }
-
 MemoryBudgetScope::MemoryBudgetScope(MemoryBudget* budget) noexcept
-    : previous_(tCurrentBudget), installed_(budget != nullptr) {
-  if (installed_) tCurrentBudget = budget;
+    : previous_(memory_budget_detail::tCurrent), installed_(budget != nullptr) {
+  if (installed_) memory_budget_detail::tCurrent = budget;
 }
 
 MemoryBudgetScope::~MemoryBudgetScope() {
-  if (installed_) tCurrentBudget = previous_;
+  if (installed_) memory_budget_detail::tCurrent = previous_;
 }
 
 }  // namespace qor

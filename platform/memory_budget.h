@@ -28,8 +28,13 @@ class MemoryBudget {
   int64_t used_ = 0;
 };
 
+namespace memory_budget_detail {
+// A plain pointer, constant-initialised: no constructor or destructor runs per thread.
+extern constinit thread_local MemoryBudget* tCurrent;
+}  // namespace memory_budget_detail
+
 // The budget allocations on this thread are charged to; null: nothing is counted.
-MemoryBudget* CurrentMemoryBudget() noexcept;
+inline MemoryBudget* CurrentMemoryBudget() noexcept { return memory_budget_detail::tCurrent; }
 
 // Charges the current budget, if any; 0 when there is none.
 inline uint32_t ChargeScriptMemory(size_t bytes) {

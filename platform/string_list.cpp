@@ -137,17 +137,24 @@ std::string TStringList::Text() const {
 }
 
 void TStringList::SetText(std::string_view text) {
+    // Each line ends at CR LF, LF or CR; the lines are counted first, to make room once.
+    auto forEachLine = [text](auto&& take) {
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find_first_of("\r\n", start);
+            if (end == std::string_view::npos) end = text.size();
+            take(text.substr(start, end - start));
+            if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+                start = end + 2;
+            else
+                start = end + 1;
+        }
+    };
+    size_t count = 0;
+    forEachLine([&count](std::string_view) { ++count; });
     std::vector<Entry> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.push_back(Entry{std::string(text.substr(start, end - start)), nullptr});
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            start = end + 2;
-        else
-            start = end + 1;
-    }
+    lines.reserve(count);
+    forEachLine([&lines](std::string_view line) { lines.push_back(Entry{std::string(line), nullptr}); });
     entries_ = std::move(lines);
     if (sorted_) Sort();
 }

@@ -262,6 +262,8 @@ class Variant {
     return owns_ == kOwnsShared && other.owns_ == kOwnsShared && u_.shared == other.u_.shared;
   }
   int32_t IntRef() const noexcept { return u_.i32; }
+  // A new value for an Integer, written in place; the value must be an Integer.
+  void ReplaceInteger(int32_t value) noexcept { u_.i32 = value; }
   int64_t Int64Ref() const noexcept { return u_.i64; }
   double DoubleRef() const noexcept { return u_.d; }
   float SingleRef() const noexcept { return u_.f; }

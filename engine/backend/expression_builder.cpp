@@ -7,6 +7,7 @@
 
 #include "engine/runtime/designator.h"
 #include "engine/runtime/script_tools.h"
+#include "engine/runtime/small_stack.h"
 #include "platform/exceptions.h"
 
 namespace qor {
@@ -176,16 +177,16 @@ void TfsExpressionBuilder::AppendSet(std::unique_ptr<TfsSetExpression> set) {
 void TfsExpressionBuilder::Close() {
   if (closed_ || completed_) return;
   closed_ = true;
-  std::vector<std::unique_ptr<TfsExpressionNode>*> slots{&scaffold_};
+  TfsSmallStack<std::unique_ptr<TfsExpressionNode>*> slots;
+  slots.push(&scaffold_);
   while (!slots.empty()) {
-    std::unique_ptr<TfsExpressionNode>& slot = *slots.back();
-    slots.pop_back();
+    std::unique_ptr<TfsExpressionNode>& slot = *slots.pop();
     MakeChain(slot);
     TfsExpressionNode* node = slot.get();
-    if (node->Left) slots.push_back(&node->Left);
-    if (node->Right) slots.push_back(&node->Right);
+    if (node->Left) slots.push(&node->Left);
+    if (node->Right) slots.push(&node->Right);
     if (auto* chain = dynamic_cast<TfsChainNode*>(node)) {
-      for (const auto& link : chain->Links()) slots.push_back(&link->Right);
+      for (const auto& link : chain->Links()) slots.push(&link->Right);
     }
   }
 }

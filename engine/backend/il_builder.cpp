@@ -12,6 +12,7 @@
 #include "engine/backend/expression_builder.h"
 #include "engine/backend/il_builder_support.h"
 #include "engine/backend/ole_helper.h"
+#include "engine/frontend/compile_error.h"
 #include "engine/frontend/compile_messages.h"
 #include "engine/frontend/tokenizer.h"
 #include "engine/frontend/xml_document.h"
@@ -49,6 +50,10 @@ void TfsILBuilder::BuildProgram(TfsXMLItem* root) {
   bool failed = false;
   try {
     BuildBlock(root, script_);
+  } catch (const ECompileError& e) {
+    // Raised where the current position and unit were the ones it carries.
+    failed = true;
+    message = e.Message().empty() ? std::string("Exception") : e.Message();
   } catch (const Exception& e) {
     failed = true;
     message = e.Message().empty() ? e.ClassName() : e.Message();
@@ -85,7 +90,7 @@ TfsTypeCode TfsILBuilder::ResolveTypeName(const std::string& typeName) {
   bool replaced = false;
   // The aliases of the program or unit the block belongs to, then the grammar's.
   const TfsXMLItem* program = blockRoot_;
-  while (program && !Named(program, "program")) program = program->Parent();
+  while (program && !Is(program, IlKind::Program)) program = program->Parent();
   if (!program) program = blockRoot_;
   if (program) {
     if (const TfsXMLItem* types = TypesOf(program)) {
@@ -137,6 +142,10 @@ void TfsILBuilder::CheckAssignable(const TfsCustomVariable* target,
                                    const TfsCustomVariable* expression) {
   if (!AssignmentCompatible(target, expression, script_))
     Fail(IncompatibleTypesMessage(target->TypeText(), expression->TypeText()));
+}
+
+void TfsILBuilder::Fail(std::string message) const {
+  RaiseCompileError(std::move(message), currentPos_, unitName_);
 }
 
 void TfsILBuilder::NoteErrorPosition(const TfsXMLItem* element) {

@@ -95,7 +95,8 @@ class TfsILBuilder {
     int TypeIndex = -1;                      // the first type child
     std::vector<int> Idents;                 // the ident children
     std::vector<int> Shapes;                 // the array and init children
-    std::map<std::string, int> FirstByText;  // lower-cased text -> first child with it
+    // (lower-cased text, child index), sorted by text, equal texts in document order.
+    std::vector<std::pair<std::string, int>> FirstByText;
   };
   static void ScanDeclaration(const TfsXMLItem* element, DeclarationScan& scan);
   TfsCustomVariable* BuildArrayShape(TfsXMLItem* arrayElement, TfsScript* scope,
@@ -115,6 +116,8 @@ class TfsILBuilder {
   void CheckNotRedeclared(TfsScript* scope, const std::string& name);
   void CheckAssignable(const TfsCustomVariable* target, const TfsCustomVariable* expression);
   void NoteErrorPosition(const TfsXMLItem* element);
+  // Raises the compile error of the message at the current position and unit.
+  [[noreturn]] void Fail(std::string message) const;
 
   // Statements.
   void BuildStatementList(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);

@@ -30,11 +30,11 @@ using namespace il;
 void TfsILBuilder::DeclareRoutines(TfsXMLItem* element, TfsScript* scope) {
   for (int i = 0; i < element->ChildCount(); ++i) {
     TfsXMLItem* child = element->Child(i);
-    if (Named(child, "procedure"))
+    if (Is(child, IlKind::Procedure))
       DeclareProcedure(child, scope);
-    else if (Named(child, "function"))
+    else if (Is(child, IlKind::Function))
       DeclareFunction(child, scope);
-    else if (!Named(child, "uses"))
+    else if (!Is(child, IlKind::Uses))
       DeclareRoutines(child, scope);
   }
 }
@@ -47,7 +47,7 @@ TfsProcVariable* TfsILBuilder::CreateRoutine(TfsXMLItem* element, TfsScript* sco
   routine->UnitName = unitName_;
   TfsProcVariable* raw = scope->AddItem(name, std::move(routine));
   for (int i = 0; i < element->ChildCount(); ++i)
-    if (Named(element->Child(i), "parameters")) BuildParameterList(element->Child(i), raw);
+    if (Is(element->Child(i), IlKind::Parameters)) BuildParameterList(element->Child(i), raw);
   return raw;
 }
 
@@ -67,10 +67,10 @@ void TfsILBuilder::DeclareFunction(TfsXMLItem* element, TfsScript* scope) {
   for (int i = 0; i < element->ChildCount(); ++i) {
     TfsXMLItem* child = element->Child(i);
     NoteErrorPosition(child);
-    if (Named(child, "type")) {
+    if (Is(child, IlKind::Type)) {
       typeName = TextOf(child);
       typeCode = ResolveTypeName(typeName);
-    } else if (Named(child, "name")) {
+    } else if (Is(child, IlKind::Name)) {
       name = TextOf(child);
       CheckNotRedeclared(scope, name);
     }
@@ -80,13 +80,13 @@ void TfsILBuilder::DeclareFunction(TfsXMLItem* element, TfsScript* scope) {
 }
 
 void TfsILBuilder::BuildParameterList(TfsXMLItem* element, TfsProcVariable* routine) {
-  if (!Named(element, "parameters")) return;
+  if (!Is(element, IlKind::Parameters)) return;
   bool byReference = false;
   for (int i = 0; i < element->ChildCount(); ++i) {
     TfsXMLItem* child = element->Child(i);
-    if (Named(child, "varparams")) {
+    if (Is(child, IlKind::VarParams)) {
       byReference = true;
-    } else if (Named(child, "var")) {
+    } else if (Is(child, IlKind::Var)) {
       BuildParameterGroup(child, routine, byReference);
       byReference = false;
     }
@@ -103,9 +103,9 @@ void TfsILBuilder::BuildParameterGroup(TfsXMLItem* group, TfsProcVariable* routi
   for (int i = 0; i < group->ChildCount(); ++i) {
     TfsXMLItem* child = group->Child(i);
     NoteErrorPosition(child);
-    if (Named(child, "varparam")) {
+    if (Is(child, IlKind::VarParam)) {
       mark = true;
-    } else if (Named(child, "ident")) {
+    } else if (Is(child, IlKind::Ident)) {
       const std::string name = TextOf(child);
       CheckNotRedeclared(local, name);
       std::unique_ptr<TfsCustomVariable> item =
@@ -151,7 +151,7 @@ void EndReturnsWithoutExit(TfsStatement& body) {
 
 void TfsILBuilder::BuildRoutineBody(TfsXMLItem* element, TfsScript* scope) {
   std::string name;
-  if (Named(element, "procedure")) {
+  if (Is(element, IlKind::Procedure)) {
     if (element->ChildCount() > 0) name = TextOf(element->Child(0));
   } else if (const TfsXMLItem* nameChild = element->FindChild("name")) {
     name = TextOf(nameChild);
@@ -196,7 +196,7 @@ void TfsILBuilder::BuildVarSection(TfsXMLItem* element, TfsScript* scope, TfsSta
   for (int i = 0; i < element->ChildCount(); ++i) {
     TfsXMLItem* child = element->Child(i);
     NoteErrorPosition(child);
-    if (!Named(child, "ident")) continue;
+    if (!Is(child, IlKind::Ident)) continue;
     const std::string name = TextOf(child);
     CheckNotRedeclared(scope, name);
     std::unique_ptr<TfsCustomVariable> item =
@@ -207,13 +207,19 @@ void TfsILBuilder::BuildVarSection(TfsXMLItem* element, TfsScript* scope, TfsSta
 
 void TfsILBuilder::ScanDeclaration(const TfsXMLItem* element, DeclarationScan& scan) {
   scan.Element = element;
-  for (int i = 0; i < element->ChildCount(); ++i) {
+  const int count = element->ChildCount();
+  scan.Idents.reserve(static_cast<size_t>(count));
+  scan.FirstByText.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
     const TfsXMLItem* child = element->Child(i);
-    if (scan.TypeIndex < 0 && Named(child, "type")) scan.TypeIndex = i;
-    if (Named(child, "ident")) scan.Idents.push_back(i);
-    if (Named(child, "array") || Named(child, "init")) scan.Shapes.push_back(i);
-    scan.FirstByText.emplace(Lower(TextOf(child)), i);
+    if (scan.TypeIndex < 0 && Is(child, IlKind::Type)) scan.TypeIndex = i;
+    if (Is(child, IlKind::Ident)) scan.Idents.push_back(i);
+    if (Is(child, IlKind::Array) || Is(child, IlKind::Init)) scan.Shapes.push_back(i);
+    scan.FirstByText.emplace_back(Lower(TextOf(child)), i);
   }
+  // By text, and in document order among equal texts: the first of a text is found first.
+  std::stable_sort(scan.FirstByText.begin(), scan.FirstByText.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 std::unique_ptr<TfsCustomVariable> TfsILBuilder::MakeDeclaredItem(
@@ -241,8 +247,11 @@ std::unique_ptr<TfsCustomVariable> TfsILBuilder::MakeDeclaredItem(
   // mention, up to the next identifier unless the type follows the names.
   TfsCustomVariable* arrayHelper = nullptr;
   TfsXMLItem* initElement = nullptr;
-  const auto found = scan->FirstByText.find(Lower(name));
-  if (found != scan->FirstByText.end()) {
+  const std::string lowerName = Lower(name);
+  const auto found = std::lower_bound(
+      scan->FirstByText.begin(), scan->FirstByText.end(), lowerName,
+      [](const std::pair<std::string, int>& entry, const std::string& text) { return entry.first < text; });
+  if (found != scan->FirstByText.end() && found->first == lowerName) {
     const int start = found->second;
     int stop = element->ChildCount();
     if (!typeAfterNames) {
@@ -253,9 +262,9 @@ std::unique_ptr<TfsCustomVariable> TfsILBuilder::MakeDeclaredItem(
       if (i <= start) continue;
       if (i >= stop) break;
       TfsXMLItem* child = element->Child(i);
-      if (Named(child, "array")) {
+      if (Is(child, IlKind::Array)) {
         arrayHelper = BuildArrayShape(child, scope, typeName, typeCode, initialValue);
-      } else if (Named(child, "init")) {
+      } else if (Is(child, IlKind::Init)) {
         if (!list) initialValue = EvaluateInitialValue(child, scope, typeName, typeCode);
         initElement = child;
       }
@@ -301,7 +310,7 @@ TfsCustomVariable* TfsILBuilder::BuildArrayShape(TfsXMLItem* arrayElement, TfsSc
   };
   for (int i = 0; i < arrayElement->ChildCount(); ++i) {
     TfsXMLItem* dim = arrayElement->Child(i);
-    if (!Named(dim, "dim") || dim->ChildCount() == 0) continue;
+    if (!Is(dim, IlKind::Dim) || dim->ChildCount() == 0) continue;
     if (dim->ChildCount() >= 2) {
       bounds.push_back(bound(dim->Child(0)));
       bounds.push_back(bound(dim->Child(1)));

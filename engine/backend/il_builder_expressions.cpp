@@ -33,9 +33,9 @@ std::unique_ptr<TfsSetExpression> TfsILBuilder::BuildSetExpression(TfsXMLItem* e
   auto set = std::make_unique<TfsSetExpression>();
   for (int i = 0; i < element->ChildCount(); ++i) {
     TfsXMLItem* child = element->Child(i);
-    if (Named(child, "expr"))
+    if (Is(child, IlKind::Expr))
       set->AddExpr(BuildExpression(child, scope));
-    else if (Named(child, "range"))
+    else if (Is(child, IlKind::Range))
       set->AddRangeMarker();
   }
   return set;
@@ -67,7 +67,7 @@ std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element
 namespace {
 
 bool IsBinaryOperator(const TfsXMLItem* element) {
-  if (!Named(element, "op")) return false;
+  if (!Is(element, IlKind::Op)) return false;
   const std::string text = Lower(TextOf(element));
   return text != "(" && text != ")" && text != "not" && text != "unminus";
 }
@@ -81,25 +81,35 @@ void TfsILBuilder::FillExpression(TfsXMLItem* element, TfsExpressionBuilder& exp
     TfsXMLItem* child = element->Child(i);
     NoteErrorPosition(child);
     expression.Expression().SourcePos = currentPos_;
-    const std::string_view name = IlKindName(child->Kind());
-    if (name == "op") {
-      const std::string text = Lower(TextOf(child));
-      // A dangling operator (last, or followed by another binary operator) has no operand.
-      if (text != ")" && i == count - 1) continue;
-      if (IsBinaryOperator(child) && i + 1 < count && IsBinaryOperator(element->Child(i + 1)))
-        continue;
-      expression.InsertOperator(text);
-    } else if (name == "number" || name == "string") {
-      expression.AppendConstant(LiteralToVariant(TextOf(child)));
-    } else if (name == "dsgn") {
-      expression.AppendDesignator(BuildDesignator(child, scope, dpPlain));
-    } else if (name == "set") {
-      expression.AppendSet(BuildSetExpression(child, scope));
-    } else if (name == "new") {
-      if (child->ChildCount() > 0)
-        expression.AppendDesignator(BuildDesignator(child->Child(0), scope, dpConstruct));
-    } else if (name == "expr") {
-      FillExpression(child, expression, scope);
+    switch (child->Kind()) {
+      case IlKind::Op: {
+        const std::string text = Lower(TextOf(child));
+        // A dangling operator (last, or followed by another binary operator) has no operand.
+        if (text != ")" && i == count - 1) continue;
+        if (IsBinaryOperator(child) && i + 1 < count && IsBinaryOperator(element->Child(i + 1)))
+          continue;
+        expression.InsertOperator(text);
+        break;
+      }
+      case IlKind::Number:
+      case IlKind::String:
+        expression.AppendConstant(LiteralToVariant(TextOf(child)));
+        break;
+      case IlKind::Dsgn:
+        expression.AppendDesignator(BuildDesignator(child, scope, dpPlain));
+        break;
+      case IlKind::Set:
+        expression.AppendSet(BuildSetExpression(child, scope));
+        break;
+      case IlKind::New:
+        if (child->ChildCount() > 0)
+          expression.AppendDesignator(BuildDesignator(child->Child(0), scope, dpConstruct));
+        break;
+      case IlKind::Expr:
+        FillExpression(child, expression, scope);
+        break;
+      default:
+        break;
     }
   }
 }

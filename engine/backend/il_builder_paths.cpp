@@ -35,7 +35,7 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element
   for (int i = 0; i < element->ChildCount(); ++i) {
     TfsXMLItem* child = element->Child(i);
     NoteErrorPosition(child);
-    if (Named(child, "node")) {
+    if (Is(child, IlKind::Node)) {
       if (designator->StepCount() > 0) {
         if (!BuildLaterNode(*designator, element, i, scope)) return LeftLate(std::move(designator));
         continue;
@@ -45,7 +45,7 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element
       step->SourcePos = currentPos_;
       // Arguments follow the name directly: a call (an index has its bracket node first).
       const bool takesArguments =
-          i + 1 < element->ChildCount() && Named(element->Child(i + 1), "expr");
+          i + 1 < element->ChildCount() && Is(element->Child(i + 1), IlKind::Expr);
       if (!ResolveThroughWith(*designator, step, text, element, scope))
         step->Ref = LookupOrDeclare(scope, text, takesArguments);
       if (designator->HasLateCopy()) return LeftLate(std::move(designator));
@@ -58,11 +58,11 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element
         createStep->SourcePos = currentPos_;
         createStep->Ref = create;
       }
-    } else if (Named(child, "expr")) {
+    } else if (Is(child, IlKind::Expr)) {
       if (designator->StepCount() == 0) continue;
       designator->LastStep()->AddExpr(BuildExpression(child, scope));
-    } else if (Named(child, "addr")) {
-      if (element->ChildCount() != 2 || !Named(element->Child(1), "node"))
+    } else if (Is(child, IlKind::Addr)) {
+      if (element->ChildCount() != 2 || !Is(element->Child(1), IlKind::Node))
         Fail(std::string(SVarRequired));
       auto* address =
           scope->AddItem("", std::make_unique<TfsStringVariable>("", "String", tcString));
@@ -272,13 +272,13 @@ void TfsILBuilder::BuildAutomationTail(TfsDesignator& designator, TfsXMLItem* el
   for (int i = fromChild; i < element->ChildCount(); ++i) {
     TfsXMLItem* child = element->Child(i);
     NoteErrorPosition(child);
-    if (Named(child, "node")) {
+    if (Is(child, IlKind::Node)) {
       const std::string text = TextOf(child);
       if (text == "[") continue;
       TfsDesignatorItem* step = designator.AddStep();
       step->SourcePos = currentPos_;
       step->Ref = scope->AddItem("", std::make_unique<TfsOLEHelper>(text));
-    } else if (Named(child, "expr")) {
+    } else if (Is(child, IlKind::Expr)) {
       TfsDesignatorItem* step = designator.LastStep();
       // Arguments belong to a member; an index on the object itself names none.
       if (!dynamic_cast<TfsOLEHelper*>(step->Ref)) Fail(std::string(SArrayRequired));

@@ -37,63 +37,88 @@ void TfsILBuilder::BuildStatementList(TfsXMLItem* element, TfsScript* scope, Tfs
 }
 
 void TfsILBuilder::BuildStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
-  const std::string_view name = IlKindName(element->Kind());
   NoteErrorPosition(element);
-  if (name == "assignstmt")
-    BuildAssignment(element, scope, list);
-  else if (name == "callstmt")
-    BuildCall(element, scope, list);
-  else if (name == "ifstmt")
-    BuildIf(element, scope, list);
-  else if (name == "casestmt")
-    BuildCase(element, scope, list);
-  else if (name == "forstmt")
-    BuildFor(element, scope, list);
-  else if (name == "vbforstmt")
-    BuildVbFor(element, scope, list);
-  else if (name == "cppforstmt")
-    BuildCppFor(element, scope, list);
-  else if (name == "whilestmt")
-    BuildWhile(element, scope, list);
-  else if (name == "repeatstmt")
-    BuildRepeat(element, scope, list);
-  else if (name == "trystmt")
-    BuildTry(element, scope, list);
-  else if (name == "break")
-    NewStatement<TfsBreakStmt>(element, scope, list);
-  else if (name == "continue")
-    NewStatement<TfsContinueStmt>(element, scope, list);
-  else if (name == "exit")
-    NewStatement<TfsExitStmt>(element, scope, list);
-  else if (name == "return")
-    BuildReturn(element, scope, list);
-  else if (name == "with")
-    BuildWith(element, scope, list);
-  else if (name == "delete")
-    BuildDelete(element, scope, list);
-  else if (name == "compoundstmt")
-    BuildStatementList(element, scope, list);
-  else if (name == "uses")
-    BuildUses(element, scope);
-  else if (name == "var")
-    BuildVarSection(element, scope, list);
-  else if (name == "const")
-    BuildConstant(element, scope);
-  else if (name == "procedure" || name == "function")
-    BuildRoutineBody(element, scope);
+  switch (element->Kind()) {
+    case IlKind::AssignStmt:
+      BuildAssignment(element, scope, list);
+      break;
+    case IlKind::CallStmt:
+      BuildCall(element, scope, list);
+      break;
+    case IlKind::IfStmt:
+      BuildIf(element, scope, list);
+      break;
+    case IlKind::CaseStmt:
+      BuildCase(element, scope, list);
+      break;
+    case IlKind::ForStmt:
+      BuildFor(element, scope, list);
+      break;
+    case IlKind::VbForStmt:
+      BuildVbFor(element, scope, list);
+      break;
+    case IlKind::CppForStmt:
+      BuildCppFor(element, scope, list);
+      break;
+    case IlKind::WhileStmt:
+      BuildWhile(element, scope, list);
+      break;
+    case IlKind::RepeatStmt:
+      BuildRepeat(element, scope, list);
+      break;
+    case IlKind::TryStmt:
+      BuildTry(element, scope, list);
+      break;
+    case IlKind::Break:
+      NewStatement<TfsBreakStmt>(element, scope, list);
+      break;
+    case IlKind::Continue:
+      NewStatement<TfsContinueStmt>(element, scope, list);
+      break;
+    case IlKind::Exit:
+      NewStatement<TfsExitStmt>(element, scope, list);
+      break;
+    case IlKind::Return:
+      BuildReturn(element, scope, list);
+      break;
+    case IlKind::With:
+      BuildWith(element, scope, list);
+      break;
+    case IlKind::Delete:
+      BuildDelete(element, scope, list);
+      break;
+    case IlKind::CompoundStmt:
+      BuildStatementList(element, scope, list);
+      break;
+    case IlKind::Uses:
+      BuildUses(element, scope);
+      break;
+    case IlKind::Var:
+      BuildVarSection(element, scope, list);
+      break;
+    case IlKind::Const:
+      BuildConstant(element, scope);
+      break;
+    case IlKind::Procedure:
+    case IlKind::Function:
+      BuildRoutineBody(element, scope);
+      break;
+    default:
+      break;  // not a statement: declarations handled before, or nothing to build
+  }
 }
 
 void TfsILBuilder::BuildAssignment(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() == 0) return;
   // BasicScript's Set wraps the assignment in another one.
-  if (Named(element->Child(0), "assignstmt")) {
+  if (Is(element->Child(0), IlKind::AssignStmt)) {
     BuildAssignment(element->Child(0), scope, list);
     return;
   }
   char modificator = ' ';
   std::unique_ptr<TfsDesignator> target = BuildDesignator(element->Child(0), scope, dpPlain);
   int sourceIndex = 1;
-  if (element->ChildCount() > 1 && Named(element->Child(1), "modificator")) {
+  if (element->ChildCount() > 1 && Is(element->Child(1), IlKind::Modificator)) {
     const std::string text = TextOf(element->Child(1));
     if (!text.empty()) modificator = text[0];
     sourceIndex = 2;
@@ -153,9 +178,9 @@ void TfsILBuilder::BuildIf(TfsXMLItem* element, TfsScript* scope, TfsStatement* 
   statement->Condition = BuildExpression(element->Child(0), scope);
   for (int i = 1; i < element->ChildCount(); ++i) {
     TfsXMLItem* child = element->Child(i);
-    if (Named(child, "thenstmt"))
+    if (Is(child, IlKind::ThenStmt))
       BuildStatementList(child, scope, statement);
-    else if (Named(child, "elsestmt"))
+    else if (Is(child, IlKind::ElseStmt))
       BuildStatementList(child, scope, statement->ElseStmt.get());
   }
 }
@@ -167,14 +192,14 @@ void TfsILBuilder::BuildCase(TfsXMLItem* element, TfsScript* scope, TfsStatement
   for (int i = 1; i < element->ChildCount(); ++i)
     BuildCaseSelector(element->Child(i), scope, statement);
   TfsXMLItem* last = element->Child(element->ChildCount() - 1);
-  if (element->ChildCount() > 1 && !Named(last, "caseselector"))
+  if (element->ChildCount() > 1 && !Is(last, IlKind::CaseSelector))
     BuildStatement(last, scope, statement->ElseStmt.get());
 }
 
 // A selector with an empty branch has only its labels and takes no part in the selection.
 void TfsILBuilder::BuildCaseSelector(TfsXMLItem* element, TfsScript* scope,
                                      TfsStatement* caseStmt) {
-  if (!Named(element, "caseselector") || element->ChildCount() != 2) return;
+  if (!Is(element, IlKind::CaseSelector) || element->ChildCount() != 2) return;
   NoteErrorPosition(element);
   auto* selector = NewStatement<TfsCaseSelector>(element, scope, caseStmt);
   selector->SetExpression = BuildSetExpression(element->Child(0), scope);
@@ -193,7 +218,7 @@ TfsCustomVariable* TfsILBuilder::LoopVariable(TfsXMLItem* identElement, TfsScrip
 
 void TfsILBuilder::BuildFor(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() < 3) return;
-  const bool down = Named(element->Child(2), "downto");
+  const bool down = Is(element->Child(2), IlKind::Downto);
   if (down && element->ChildCount() < 4) return;
   auto* statement = NewStatement<TfsForStmt>(element, scope, list);
   statement->Variable = LoopVariable(element->Child(0), scope);
@@ -219,7 +244,7 @@ void TfsILBuilder::BuildVbFor(TfsXMLItem* element, TfsScript* scope, TfsStatemen
   statement->EndValue = BuildExpression(element->Child(2), scope);
   CheckAssignable(statement->Variable, statement->EndValue.get());
   int bodyIndex = 3;
-  if (element->ChildCount() >= 4 && Named(element->Child(3), "expr")) {
+  if (element->ChildCount() >= 4 && Is(element->Child(3), IlKind::Expr)) {
     statement->Step = BuildExpression(element->Child(3), scope);
     CheckAssignable(statement->Variable, statement->Step.get());
     bodyIndex = 4;
@@ -254,7 +279,7 @@ void TfsILBuilder::BuildWhile(TfsXMLItem* element, TfsScript* scope, TfsStatemen
 
 void TfsILBuilder::BuildRepeat(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   int conditionIndex = element->ChildCount() - 1;
-  const bool inverse = conditionIndex >= 0 && Named(element->Child(conditionIndex), "inverse");
+  const bool inverse = conditionIndex >= 0 && Is(element->Child(conditionIndex), IlKind::Inverse);
   if (inverse) --conditionIndex;
   if (conditionIndex < 0) return;
   auto* statement = NewStatement<TfsRepeatStmt>(element, scope, list);
@@ -267,10 +292,10 @@ void TfsILBuilder::BuildTry(TfsXMLItem* element, TfsScript* scope, TfsStatement*
   auto* statement = NewStatement<TfsTryStmt>(element, scope, list);
   for (int i = 0; i < element->ChildCount(); ++i) {
     TfsXMLItem* child = element->Child(i);
-    if (Named(child, "exceptstmt")) {
+    if (Is(child, IlKind::ExceptStmt)) {
       statement->IsExcept = true;
       BuildStatementList(child, scope, statement->ExceptStmt.get());
-    } else if (Named(child, "finallystmt")) {
+    } else if (Is(child, IlKind::FinallyStmt)) {
       BuildStatementList(child, scope, statement->ExceptStmt.get());
     } else {
       BuildStatement(child, scope, statement);
@@ -297,7 +322,7 @@ void TfsILBuilder::BuildWith(TfsXMLItem* element, TfsScript* scope, TfsStatement
   TfsXMLItem* body = nullptr;
   for (int i = 0; i < element->ChildCount(); ++i) {
     TfsXMLItem* child = element->Child(i);
-    if (!Named(child, "dsgn")) {
+    if (!Is(child, IlKind::Dsgn)) {
       body = child;
       continue;
     }

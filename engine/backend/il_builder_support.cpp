@@ -31,10 +31,6 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-void Fail(std::string message) {
-  throw Exception(std::move(message));
-}
-
 // The element nesting of a tree (the root counts 1), walked without recursion; limit + 1
 // once it is deeper than limit.
 int ElementDepth(const TfsXMLItem* root, int limit) {
@@ -92,7 +88,7 @@ std::string PathText(const TfsXMLItem& element) {
   std::string text;
   for (int i = 0; i < element.ChildCount(); ++i) {
     const TfsXMLItem* child = element.Child(i);
-    if (!Named(child, "node")) continue;
+    if (!Is(child, IlKind::Node)) continue;
     std::string name = TextOf(child);
     if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) continue;
     if (name == "[") {

@@ -17,16 +17,10 @@ std::string Lower(std::string_view text);
 // Equal without regard to ASCII case.
 bool SameText(std::string_view a, std::string_view b);
 
-// name: an IL element name in lower case. The element's kind was found from its name
-// without case when the element was made.
-inline bool Named(const TfsXMLItem* element, std::string_view name) {
-  return IlKindName(element->Kind()) == name;
-}
+// The element's kind, found from its name without case when the element was made.
+inline bool Is(const TfsXMLItem* element, IlKind kind) { return element->Kind() == kind; }
 
 inline std::string TextOf(const TfsXMLItem* element) { return element->Text(); }
-
-// A compile error: the builder catches the first one and stores it with its position.
-[[noreturn]] void Fail(std::string message);
 
 // Sets a variable for a scope and gives it back its value when the scope ends.
 template <class T>

@@ -4,6 +4,7 @@
 
 #include "engine/backend/il_builder.h"
 #include "engine/backend/il_builder_support.h"
+#include "engine/frontend/compile_error.h"
 #include "engine/frontend/compile_messages.h"
 #include "engine/frontend/xml_document.h"
 #include "engine/runtime/late_binder.h"
@@ -21,8 +22,13 @@ class TfsBuilderLateBinder final : public TfsLateBinder {
                                          TfsDesignatorPurpose purpose) const override {
     TfsILBuilder builder(session);
     auto element = CopyOf(&copy);
-    std::unique_ptr<TfsDesignator> designator =
-        builder.BuildDesignator(element.get(), session, purpose);
+    std::unique_ptr<TfsDesignator> designator;
+    try {
+      designator = builder.BuildDesignator(element.get(), session, purpose);
+    } catch (const ECompileError& error) {
+      // At run time the failure is a plain error of the statement that uses the path.
+      throw Exception(error.Message());
+    }
     if (designator->HasLateCopy())
       throw Exception(NameMessage("Object not assigned: ", PathText(copy)));
     return designator;

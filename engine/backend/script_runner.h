@@ -30,8 +30,8 @@ struct TfsRunOutcome {
 
 // Clears the session, sets its language and text, makes the global session its parent,
 // compiles, and executes when the compile succeeded, else reports the error. Then reads the
-// named variable. Run-time errors the script does not catch, and an unknown language, leave
-// as exceptions (the variable is not read then).
+// named variable. Run-time errors the script does not catch leave as exceptions (the variable
+// is not read then); every failure of the compile, an unknown language too, is reported.
 TfsRunOutcome RunScript(TfsScript& session, const std::string& language, std::string_view code,
                         const std::string& variableName, const TfsRunReports& reports = {});
 

@@ -133,11 +133,26 @@ void TfsILParser::LoadLanguage(const std::string& name) {
 
 // --- Parsing a text --------------------------------------------------------------------------
 
+namespace {
+
+class BlankMemoScope {
+ public:
+  explicit BlankMemoScope(TfsParser& tokenizer) : tokenizer_(tokenizer) { tokenizer_.RememberBlanks(true); }
+  ~BlankMemoScope() { tokenizer_.RememberBlanks(false); }
+  BlankMemoScope(const BlankMemoScope&) = delete;
+  BlankMemoScope& operator=(const BlankMemoScope&) = delete;
+
+ private:
+  TfsParser& tokenizer_;
+};
+
+}  // namespace
+
 bool TfsILParser::ParseToIL(std::string_view text) {
   if (!grammar_) throw Exception(std::string(SInvalidLanguage));
   text = WithoutByteOrderMark(text);
   lines_.Clear();
-  lines_.ReserveCapacity(text.size() / 2 + 64);
+  lines_.ReserveCapacity(text.size() / 2 + 64, text.size() + 16);
   unitTrees_.clear();
   error_ = ErrorSlot();
   furthest_ = RecordedError();
@@ -150,6 +165,8 @@ bool TfsILParser::ParseToIL(std::string_view text) {
     int start = 1;
     LanguageDirective(text, start);
     Tokenizer.SetPosition(start);
+    // The settings stay as they are while matching: a blank run is skipped once.
+    const BlankMemoScope memo(Tokenizer);
     const bool matched = Match(grammar_->Program());
     RequireTextEnd();
     ReportUnclosedText();
@@ -234,7 +251,9 @@ void TfsILParser::BuildILDocument() {
   using Type = OutputRecord::Type;
   const size_t count = lines_.Count();
   std::vector<uint32_t> childCounts(count + 1, 0);  // the last entry is the root's
-  std::vector<size_t> open{count};
+  std::vector<size_t> open;
+  open.reserve(64);
+  open.push_back(count);
   for (size_t i = 0; i < count; ++i) {
     const Type type = lines_[i].type;
     if (type == Type::Reserved) continue;
@@ -251,7 +270,9 @@ void TfsILParser::BuildILDocument() {
   root->ExpectTreeSize(count * TfsXMLPool::kItemSize + 2048);
   root->SetName("program");
   root->ReserveChildren(static_cast<int>(childCounts[count]) + 1);
-  std::vector<TfsXMLItem*> parents{root};
+  std::vector<TfsXMLItem*> parents;
+  parents.reserve(64);
+  parents.push_back(root);
   // The last element made for each name text (the names of the records are the grammar's
   // strings), so that a name is looked up once.
   struct NamedBefore {

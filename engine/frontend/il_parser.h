@@ -131,7 +131,10 @@ class TfsILParser {
       records_.clear();
       text_.clear();
     }
-    void ReserveCapacity(size_t records) { records_.reserve(records); }
+    void ReserveCapacity(size_t records, size_t text) {
+      records_.reserve(records);
+      text_.reserve(text);
+    }
     void Release() noexcept {
       std::vector<OutputRecord>().swap(records_);
       std::string().swap(text_);

@@ -33,6 +33,7 @@ TfsParser::TfsParser() {
 }
 
 void TfsParser::Reset() {
+  blanks_.known = false;
   keywords_.reset();
   LineComment1 = "//";
   block_[0] = {"{,}", "{", "}"};
@@ -97,6 +98,7 @@ const std::vector<std::string>& TfsParser::Keywords() const noexcept {
 }
 
 void TfsParser::CopySettingsFrom(const TfsParser& other) {
+  blanks_.known = false;
   CaseSensitive = other.CaseSensitive;
   LineComment1 = other.LineComment1;
   LineComment2 = other.LineComment2;
@@ -112,6 +114,7 @@ void TfsParser::CopySettingsFrom(const TfsParser& other) {
 }
 
 void TfsParser::SetText(std::string_view text) {
+  text_.reserve(text.size() + 1);
   text_.assign(text);
   text_.push_back('\0');
   size_ = static_cast<int>(text.size());
@@ -120,6 +123,7 @@ void TfsParser::SetText(std::string_view text) {
   line_starts_.clear();
   line_starts_.push_back(0);
   row_hint_ = 0;
+  blanks_.known = false;
   if (!TrackLines) return;
   const char* begin = text_.data();
   const char* end = begin + size_;
@@ -223,6 +227,11 @@ bool TfsParser::SkipComment() {
 // Each continuation character owes one run of line ends, skipped once the blanks and
 // comments after it are passed (the scan is iterative, so long runs cannot exhaust the stack).
 void TfsParser::SkipBlanks() {
+  if (blanks_.known && blanks_.from == pos_) {
+    pos_ = token_start_ = blanks_.to;
+    return;
+  }
+  const int from = pos_;
   int pendingLineEnds = 0;
   for (;;) {
     while (pos_ <= size_ && IsBlank(static_cast<unsigned char>(text_[pos_ - 1]))) ++pos_;
@@ -237,6 +246,12 @@ void TfsParser::SkipBlanks() {
     while (pos_ <= size_ && IsLineEnd(text_[pos_ - 1])) ++pos_;
   }
   token_start_ = pos_;
+  if (memoBlanks_) blanks_ = {from, pos_, true};
+}
+
+void TfsParser::RememberBlanks(bool on) noexcept {
+  memoBlanks_ = on;
+  blanks_.known = false;
 }
 
 unsigned char TfsParser::PeekAfterBlanks() {

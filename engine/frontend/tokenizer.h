@@ -84,6 +84,9 @@ class TfsParser {
 
   // Skips blanks, comments and continuation characters; sets TokenStart.
   void SkipBlanks();
+  // On: SkipBlanks remembers where the last skip from a position ended, for as long as
+  // neither the text nor a setting changes (the parser turns it on while it matches).
+  void RememberBlanks(bool on) noexcept;
   // The character a token read now would begin with (0 at the end), without moving.
   unsigned char PeekAfterBlanks();
   // SkipBlanks, then the whole run of CR and LF characters at the position, if any.
@@ -140,6 +143,13 @@ class TfsParser {
   int unclosed_comment_ = 0;
   int unclosed_string_ = 0;
   mutable size_t row_hint_ = 0;  // last row found, speeds up nearby lookups
+  struct BlankSkip {
+    int from = 0;
+    int to = 0;
+    bool known = false;
+  };
+  BlankSkip blanks_;  // the last SkipBlanks, while memoBlanks_
+  bool memoBlanks_ = false;
 };
 
 }  // namespace qor

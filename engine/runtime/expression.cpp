@@ -10,6 +10,7 @@
 #include "engine/runtime/designator.h"
 #include "engine/runtime/helpers.h"
 #include "engine/runtime/script_tools.h"
+#include "engine/runtime/small_stack.h"
 #include "platform/exceptions.h"
 #include "platform/object_registry.h"
 
@@ -403,16 +404,15 @@ void TfsExpression::SetRoot(std::unique_ptr<TfsExpressionNode> root) {
 
 int TreeDepth(const TfsExpressionNode* root) {
   int deepest = 0;
-  std::vector<std::pair<const TfsExpressionNode*, int>> pending;
-  if (root) pending.emplace_back(root, 1);
+  TfsSmallStack<std::pair<const TfsExpressionNode*, int>> pending;
+  if (root) pending.push({root, 1});
   while (!pending.empty()) {
-    auto [node, depth] = pending.back();
-    pending.pop_back();
+    const auto [node, depth] = pending.pop();
     if (depth > deepest) deepest = depth;
-    if (node->Left) pending.emplace_back(node->Left.get(), depth + 1);
-    if (node->Right) pending.emplace_back(node->Right.get(), depth + 1);
+    if (node->Left) pending.push({node->Left.get(), depth + 1});
+    if (node->Right) pending.push({node->Right.get(), depth + 1});
     if (auto* chain = dynamic_cast<const TfsChainNode*>(node)) {
-      for (const auto& link : chain->Links()) pending.emplace_back(link->Right.get(), depth + 1);
+      for (const auto& link : chain->Links()) pending.push({link->Right.get(), depth + 1});
     }
   }
   return deepest;

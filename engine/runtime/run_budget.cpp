@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/runtime/script.h"
 #include "platform/exceptions.h"
 #include "platform/monotonic_clock.h"
 
@@ -71,6 +72,7 @@ std::string StepLimitMessage(int64_t steps) {
 void TfsRunBudget::Begin(const TfsRunLimits& limits) {
   if (depth_++ > 0) return;
   granted_ = 0;
+  left_ = 0;
   maxSteps_ = std::max<int64_t>(limits.MaxSteps, 0);
   timeout_ = limits.TimeoutSeconds;
   deadline_ = 0;
@@ -86,14 +88,28 @@ void TfsRunBudget::Begin(const TfsRunLimits& limits) {
 
 void TfsRunBudget::End() noexcept {
   if (depth_ == 0 || --depth_ > 0) return;
-  countdown_ = kIdle;
+  countdown_ = 0;
+  left_ = 0;
 }
 
-void TfsRunBudget::Checkpoint() {
+bool TfsRunBudget::Checkpoint(const TfsScript& running) {
+  const bool notify = running.HasRunLineHandler();
   if (depth_ == 0) {
-    countdown_ = kIdle;
-    return;
+    countdown_ = 0;
+    return notify;
   }
+  if (left_ > 0)
+    --left_;
+  else
+    CheckLimits();
+  if (!notify) {
+    countdown_ = left_;
+    left_ = 0;
+  }
+  return notify;
+}
+
+void TfsRunBudget::CheckLimits() {
   if (!stopMessage_.empty()) Stop(stopMessage_);
   if (interrupt_.exchange(false, std::memory_order_relaxed)) Stop("Script stopped by the host");
   if (maxSteps_ > 0 && granted_ >= maxSteps_) Stop(StepLimitMessage(maxSteps_));
@@ -101,12 +117,13 @@ void TfsRunBudget::Checkpoint() {
   int64_t grant = deadline_ != 0 ? kStepsPerTimedCheck : kStepsPerCheck;
   if (maxSteps_ > 0) grant = std::min(grant, maxSteps_ - granted_);
   granted_ += grant;
-  countdown_ = grant - 1;  // this step is the first of them
+  left_ = grant - 1;  // this step is the first of them
 }
 
 void TfsRunBudget::Stop(std::string message) {
   stopMessage_ = message;
   countdown_ = 0;
+  left_ = 0;
   throw EScriptStopped(std::move(message));
 }
 

@@ -33,6 +33,8 @@ bool SetMaxMemoryText(TfsRunLimits& limits, std::string_view megabytes);
 std::string TimeLimitMessage(double seconds);
 std::string StepLimitMessage(int64_t steps);
 
+class TfsScript;
+
 // What a run of a session spends against its limits. A step is a statement, a pass of a
 // loop or a call of a script routine.
 class TfsRunBudget {
@@ -41,10 +43,10 @@ class TfsRunBudget {
   TfsRunBudget(const TfsRunBudget&) = delete;
   TfsRunBudget& operator=(const TfsRunBudget&) = delete;
 
-  // One step: a decrement and a branch; every so many steps the limits are checked.
-  void Step() {
-    if (--countdown_ < 0) Checkpoint();
-  }
+  // One step of the running session: a decrement and a branch. Every so many steps the
+  // limits are checked; while the session's chain has an OnRunLine handler, every step comes
+  // to the check. True when a statement taking the step is to raise the OnRunLine notice.
+  bool Step(const TfsScript& running) { return --countdown_ < 0 && Checkpoint(running); }
 
   // Safe from any thread: the run in progress stops at its next check, or, when none is in
   // progress, the next run does at its first step. The interrupt is spent by the stop.
@@ -61,16 +63,17 @@ class TfsRunBudget {
   // Steps a check lets pass: with a time limit fewer, so the clock is read often enough.
   static constexpr int64_t kStepsPerCheck = 1 << 16;
   static constexpr int64_t kStepsPerTimedCheck = 1 << 10;
-  // No check falls due between runs.
-  static constexpr int64_t kIdle = INT64_MAX;
-
-  // Raises EScriptStopped when a limit is reached or an interrupt is pending; else lets the
-  // next steps pass.
-  void Checkpoint();
+  // Counts the step against the grant, checking the limits when it is spent; then sets the
+  // countdown. True when the chain has an OnRunLine handler.
+  [[gnu::cold]] bool Checkpoint(const TfsScript& running);
+  // Raises EScriptStopped when a limit is reached or an interrupt is pending; else grants
+  // the next steps, this one the first of them.
+  void CheckLimits();
   [[noreturn]] void Stop(std::string message);
 
-  int64_t countdown_ = kIdle;  // steps until the next check
-  int64_t granted_ = 0;        // steps let pass since the run began
+  int64_t countdown_ = 0;  // steps until the next check; between runs every step checks
+  int64_t left_ = 0;       // steps of the grant that the countdown does not carry
+  int64_t granted_ = 0;    // steps granted since the run began
   int64_t maxSteps_ = 0;
   int64_t deadline_ = 0;  // MonotonicNanoseconds; 0: no time limit
   double timeout_ = 0;

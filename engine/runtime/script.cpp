@@ -367,7 +367,10 @@ std::string TfsScript::UnitSource(const std::string& unitName) {
 }
 
 std::string TfsScript::LinesText() const {
+  size_t size = 0;
+  for (const TStringList::Entry& line : Lines) size += line.Text.size() + 2;
   std::string text;
+  text.reserve(size);
   for (const TStringList::Entry& line : Lines) {
     text += line.Text;
     text += "\r\n";

@@ -361,7 +361,7 @@ void TfsRepeatStmt::Execute() {
   test.Bind(Condition.get());
   TfsRunBudget& budget = Program->Budget();
   for (;;) {
-    budget.Step();
+    budget.Step(*Program);
     RunStatements();
     if (LoopShouldStop()) break;
     if (test.Test() != InverseCondition) break;
@@ -375,7 +375,7 @@ void TfsWhileStmt::Execute() {
   test.Bind(Condition.get());
   TfsRunBudget& budget = Program->Budget();
   while (test.Test()) {
-    budget.Step();
+    budget.Step(*Program);
     RunStatements();
     if (LoopShouldStop()) break;
   }
@@ -390,7 +390,7 @@ void TfsForStmt::Execute() {
   if (Down ? first >= last : last >= first) {
     TfsRunBudget& budget = Program->Budget();
     for (int64_t i = first;; i += step) {
-      budget.Step();
+      budget.Step(*Program);
       Variable->Value = Variant(static_cast<int32_t>(i));
       RunStatements();
       if (LoopShouldStop() || i == last) break;
@@ -408,7 +408,7 @@ void TfsVbForStmt::Execute() {
   Variant counter = first;
   TfsRunBudget& budget = Program->Budget();
   while (down ? counter >= last : counter <= last) {
-    budget.Step();
+    budget.Step(*Program);
     Variable->Value = counter;
     RunStatements();
     if (LoopShouldStop()) break;
@@ -423,23 +423,28 @@ TfsCppForStmt::TfsCppForStmt(TfsScript* program, std::string sourcePos, std::str
       SecondStmt(std::make_unique<TfsStatement>(program, std::move(sourcePos),
                                                 std::move(unitName))) {}
 
-template <int Code>
+template <int Code, bool Down>
 void TfsCppForStmt::CountTo(TfsIncrementStmt& step, TfsCustomVariable& counter,
                             const Variant& bound) {
   constexpr auto code = static_cast<TfsOperatorCode>(Code);
-  const Variant& value = counter.Value;
+  constexpr int32_t limit = Down ? INT32_MIN : INT32_MAX;  // the last Integer the step keeps
+  Variant& value = counter.Value;
   TfsRunBudget& budget = Program->Budget();
   for (;;) {
     const bool more = value.VType() == varInteger && bound.VType() == varInteger
                           ? CompareIntegers(code, value.IntRef(), bound.IntRef())
                           : Compare(code, value, bound);
     if (!more) break;
-    budget.Step();
+    budget.Step(*Program);
     RunStatements();
     if (LoopShouldStop()) break;
     step.RunLine();
+    if (value.VType() == varInteger && value.IntRef() != limit) {
+      value.ReplaceInteger(Down ? value.IntRef() - 1 : value.IntRef() + 1);
+      continue;
+    }
     try {
-      step.StepPlain(counter);
+      step.StepOther(counter);
     } catch (Exception& error) {
       step.NoteRaisedHere(error);
       throw;
@@ -452,7 +457,8 @@ bool TfsCppForStmt::RunCounted(const TfsConditionTest& test) {
   if (comparison == nullptr || SecondStmt->Count() != 1) return false;
   auto* step = dynamic_cast<TfsIncrementStmt*>(SecondStmt->Statement(0));
   TfsCustomVariable* counter = step != nullptr ? step->PlainTarget() : nullptr;
-  if (counter == nullptr || comparison->LeftSlot != &counter->Value) return false;
+  if (counter == nullptr || counter->ReadOnly || comparison->LeftSlot != &counter->Value)
+    return false;
   const Variant& bound = *comparison->RightSlot;
   switch (comparison->OpCode) {
     case opLessEq:
@@ -484,7 +490,7 @@ void TfsCppForStmt::Execute() {
   }
   TfsRunBudget& budget = Program->Budget();
   while (Expression == nullptr || test.Test()) {
-    budget.Step();
+    budget.Step(*Program);
     RunStatements();
     if (LoopShouldStop()) break;
     SecondStmt->RunStatements();

@@ -68,8 +68,7 @@ class TfsStatement : public TfsItemList {
   // Counts the statement as a step of the run, and raises the session's OnRunLine notice
   // for it; most runs have no handler.
   void RunLine() {
-    Program->Budget().Step();
-    if (Program->HasRunLineHandler()) Program->NotifyRunLine(UnitName, SourcePos);
+    if (Program->Budget().Step(*Program)) Program->NotifyRunLine(UnitName, SourcePos);
   }
   // Runs the contained statements (the statement list part). An exception leaving one of
   // them carries that statement's position.
@@ -309,9 +308,16 @@ class TfsCppForStmt : public TfsStatement {
   // item, which the condition compares with a constant or another plain item. Runs it and
   // returns true, or returns false at once for a loop of another shape.
   bool RunCounted(const TfsConditionTest& test);
-  // The counted loop for one comparison operator code.
-  template <int Code>
+  // The counted loop for one comparison operator code and one direction of the step.
+  template <int Code, bool Down>
   void CountTo(TfsIncrementStmt& step, TfsCustomVariable& counter, const Variant& bound);
+  template <int Code>
+  void CountTo(TfsIncrementStmt& step, TfsCustomVariable& counter, const Variant& bound) {
+    if (step.Down)
+      CountTo<Code, true>(step, counter, bound);
+    else
+      CountTo<Code, false>(step, counter, bound);
+  }
 };
 
 // The list is the protected part; ExceptStmt the except or finally part.

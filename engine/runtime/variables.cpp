@@ -44,7 +44,9 @@ void TfsItemList::Clear() {
   for (auto& item : items) item.reset();
 }
 
+// Most lists hold a few items: room for four is made at once.
 int TfsItemList::Add(std::unique_ptr<TObject> item) {
+  if (items_.capacity() == 0) items_.reserve(4);
   items_.push_back(std::move(item));
   return Count() - 1;
 }
@@ -218,7 +220,7 @@ Variant TfsProcVariable::GetValue() {
   CheckCallStack(*run);
   TfsCustomVariable* result = ResultVariable();
   const bool plainResult = result != nullptr && result->ValueForm() == TfsValueForm::Plain;
-  LocalSession->Budget().Step();
+  LocalSession->Budget().Step(*LocalSession);
   {
     ActivationGuard guard(*this);
     if (plainResult) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/runtime/run_budget.h"
 #include "platform/exceptions.h"
@@ -111,6 +112,21 @@ TEST(RunLimits, StatementsLoopPassesAndCallsAreSteps) {
     EXPECT_EQ(RunError(c.language, c.code, Steps(c.steps - 1)),
               StepLimitMessage(c.steps - 1));
   }
+}
+
+TEST(RunLimits, TheRunLineNoticeComesForEveryStatementWithinTheLimits) {
+  TfsScript session;
+  std::vector<std::string> lines;
+  session.OnRunLine = [&lines](TfsScript*, const std::string&, const std::string& pos) {
+    lines.push_back(pos);
+  };
+  const char* code = "var i, n: Integer;\nbegin\n  n := 0;\n  for i := 1 to 2 do n := n + i;\nend.";
+  // The assignment, the for statement, two passes with a statement each: six steps.
+  EXPECT_EQ(RunError(kPascal, code, Steps(6), &session), "");
+  EXPECT_EQ(lines, (std::vector<std::string>{"3:3", "4:3", "4:22", "4:22"}));
+  lines.clear();
+  EXPECT_EQ(RunError(kPascal, code, Steps(5), &session), StepLimitMessage(5));
+  EXPECT_EQ(lines, (std::vector<std::string>{"3:3", "4:3", "4:22"}));
 }
 
 // Handlers around an endless loop: none catches the stop, a finally part does not end it.
