@@ -22,9 +22,10 @@ class RunStack {
   // work is caught on this stack and rethrown on the caller's. Not re-entrant.
   void Run(void (*work)(void* data), void* data);
 
-  // Gives the memory of the stack's deeper part back to the system (its content is lost);
-  // between runs.
-  void Trim() noexcept;
+  // Between runs: when the last run reached below the stack's top part (deepest: the lowest
+  // address it is known to have used), gives the memory of the deeper part back to the
+  // system.
+  void Trim(std::uintptr_t deepest) noexcept;
 
   // The lowest address of the stack that work may use; valid while work runs.
   std::uintptr_t Low() const noexcept;

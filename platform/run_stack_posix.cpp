@@ -22,6 +22,12 @@
 #endif
 #endif
 
+// On x86-64 a switch saves and loads the callee-saved registers itself; ucontext would also
+// save and restore the signal mask, a system call each time.
+#if defined(__x86_64__) && defined(__ELF__)
+#define QOR_SWITCH_ASM 1
+#endif
+
 #if defined(QOR_ASAN)
 #include <sanitizer/common_interface_defs.h>
 #endif
@@ -36,8 +42,13 @@ struct RunStack::State {
   size_t mappingSize = 0;
   char* low = nullptr;
   size_t size = 0;
+#if defined(QOR_SWITCH_ASM)
+  void* callerSp = nullptr;  // the stack pointers a switch saved
+  void* ownSp = nullptr;
+#else
   ucontext_t caller{};
   ucontext_t own{};
+#endif
   void (*work)(void*) = nullptr;
   void* data = nullptr;
   std::exception_ptr error;
@@ -75,20 +86,130 @@ void SwitchFiber([[maybe_unused]] void* fiber) {
 #endif
 }
 
-// The entry of the stack: the state's address arrives split in two ints.
-void Entry(unsigned high, unsigned low) {
-  auto* state = reinterpret_cast<RunStack::State*>((static_cast<std::uintptr_t>(high) << 16 << 16) |
-                                                   static_cast<std::uintptr_t>(low));
-  EndSwitch(nullptr, &state->callerBottom, &state->callerSize);
+// What runs on the stack: the work, then the switch back (this function never returns).
+[[noreturn]] void SwitchBack(RunStack::State& state);
+
+void RunOnStack(RunStack::State& state) {
+  EndSwitch(nullptr, &state.callerBottom, &state.callerSize);
   try {
-    state->work(state->data);
+    state.work(state.data);
   } catch (...) {
-    state->error = std::current_exception();
+    state.error = std::current_exception();
   }
-  SwitchFiber(state->callerFiber);
-  BeginSwitch(nullptr, state->callerBottom, state->callerSize);
-  setcontext(&state->caller);
+  SwitchFiber(state.callerFiber);
+  BeginSwitch(nullptr, state.callerBottom, state.callerSize);
+  SwitchBack(state);
 }
+
+#if defined(QOR_SWITCH_ASM)
+
+extern "C" {
+// Saves the callee-saved registers, MXCSR and the x87 control word on the current stack,
+// stores the stack pointer in *from, and resumes the stack whose pointer is to.
+void qor_switch_stack(void** from, void* to);
+// The first code a new stack runs: r12 holds the argument, r13 the function (which never
+// returns); rbp is 0, so that frame walks end here.
+void qor_stack_start();
+}
+
+asm(R"(
+    .text
+    .globl qor_switch_stack
+    .hidden qor_switch_stack
+    .type qor_switch_stack, @function
+qor_switch_stack:
+    pushq %rbp
+    pushq %rbx
+    pushq %r12
+    pushq %r13
+    pushq %r14
+    pushq %r15
+    subq $8, %rsp
+    stmxcsr (%rsp)
+    fnstcw 4(%rsp)
+    movq %rsp, (%rdi)
+    movq %rsi, %rsp
+    ldmxcsr (%rsp)
+    fldcw 4(%rsp)
+    addq $8, %rsp
+    popq %r15
+    popq %r14
+    popq %r13
+    popq %r12
+    popq %rbx
+    popq %rbp
+    ret
+    .size qor_switch_stack, .-qor_switch_stack
+
+    .globl qor_stack_start
+    .hidden qor_stack_start
+    .type qor_stack_start, @function
+qor_stack_start:
+    movq %r12, %rdi
+    callq *%r13
+    ud2
+    .size qor_stack_start, .-qor_stack_start
+)");
+
+void StartOnStack(RunStack::State* state) {
+  RunOnStack(*state);
+}
+
+// Lays out the frame qor_switch_stack resumes at the top of the stack: the control words,
+// r15 r14 r13 r12 rbx rbp, and qor_stack_start as the return address.
+void PrepareOwn(RunStack::State& state) {
+  const auto top = (reinterpret_cast<std::uintptr_t>(state.low) + state.size) & ~std::uintptr_t{15};
+  auto* frame = reinterpret_cast<uint64_t*>(top) - 8;
+  uint32_t controls[2] = {0, 0};
+  asm volatile("stmxcsr %0\n\tfnstcw %1" : "=m"(controls[0]), "=m"(controls[1]));
+  frame[0] = static_cast<uint64_t>(controls[1]) << 32 | controls[0];
+  frame[1] = 0;                                             // r15
+  frame[2] = 0;                                             // r14
+  frame[3] = reinterpret_cast<uint64_t>(&StartOnStack);     // r13
+  frame[4] = reinterpret_cast<uint64_t>(&state);            // r12
+  frame[5] = 0;                                             // rbx
+  frame[6] = 0;                                             // rbp
+  frame[7] = reinterpret_cast<uint64_t>(&qor_stack_start);  // return address
+  state.ownSp = frame;
+}
+
+void SwitchToOwn(RunStack::State& state) {
+  qor_switch_stack(&state.callerSp, state.ownSp);
+}
+
+void SwitchBack(RunStack::State& state) {
+  qor_switch_stack(&state.ownSp, state.callerSp);
+  __builtin_unreachable();  // the stack is laid out afresh before it runs again
+}
+
+#else
+
+// The state's address arrives split in two ints.
+void StartOnStack(unsigned high, unsigned low) {
+  RunOnStack(*reinterpret_cast<RunStack::State*>((static_cast<std::uintptr_t>(high) << 16 << 16) |
+                                                 static_cast<std::uintptr_t>(low)));
+}
+
+void PrepareOwn(RunStack::State& state) {
+  if (getcontext(&state.own) != 0) throw Exception("Cannot switch to the run stack");
+  state.own.uc_stack.ss_sp = state.low;
+  state.own.uc_stack.ss_size = state.size;
+  state.own.uc_link = &state.caller;
+  const auto address = reinterpret_cast<std::uintptr_t>(&state);
+  makecontext(&state.own, reinterpret_cast<void (*)()>(&StartOnStack), 2,
+              static_cast<unsigned>(address >> 16 >> 16), static_cast<unsigned>(address));
+}
+
+void SwitchToOwn(RunStack::State& state) {
+  swapcontext(&state.caller, &state.own);
+}
+
+void SwitchBack(RunStack::State& state) {
+  setcontext(&state.caller);
+  __builtin_unreachable();
+}
+
+#endif
 
 }  // namespace
 
@@ -116,10 +237,12 @@ size_t RunStack::Size() const noexcept {
   return state_->size;
 }
 
-void RunStack::Trim() noexcept {
-  constexpr size_t kKeptTop = 256 * 1024;  // what ordinary runs use stays
+void RunStack::Trim(std::uintptr_t deepest) noexcept {
+  constexpr size_t kKeptTop = 2 * 1024 * 1024;  // what ordinary runs use stays
   if (state_->size <= kKeptTop) return;
-  madvise(state_->low, state_->size - kKeptTop, MADV_DONTNEED);
+  const size_t deeper = state_->size - kKeptTop;
+  if (deepest >= reinterpret_cast<std::uintptr_t>(state_->low) + deeper) return;
+  madvise(state_->low, deeper, MADV_DONTNEED);
 }
 
 void RunStack::Run(void (*work)(void*), void* data) {
@@ -127,13 +250,7 @@ void RunStack::Run(void (*work)(void*), void* data) {
   state.work = work;
   state.data = data;
   state.error = nullptr;
-  if (getcontext(&state.own) != 0) throw Exception("Cannot switch to the run stack");
-  state.own.uc_stack.ss_sp = state.low;
-  state.own.uc_stack.ss_size = state.size;
-  state.own.uc_link = &state.caller;
-  const auto address = reinterpret_cast<std::uintptr_t>(&state);
-  makecontext(&state.own, reinterpret_cast<void (*)()>(&Entry), 2,
-              static_cast<unsigned>(address >> 16 >> 16), static_cast<unsigned>(address));
+  PrepareOwn(state);
 #if defined(QOR_TSAN)
   state.callerFiber = __tsan_get_current_fiber();
   state.ownFiber = __tsan_create_fiber(0);
@@ -141,7 +258,7 @@ void RunStack::Run(void (*work)(void*), void* data) {
   void* fakeStack = nullptr;
   SwitchFiber(state.ownFiber);
   BeginSwitch(&fakeStack, state.low, state.size);
-  swapcontext(&state.caller, &state.own);
+  SwitchToOwn(state);
   EndSwitch(fakeStack, nullptr, nullptr);
 #if defined(QOR_TSAN)
   __tsan_destroy_fiber(state.ownFiber);

@@ -70,7 +70,7 @@ size_t RunStack::Size() const noexcept {
 }
 
 // The system commits a fiber's stack as it grows and keeps it; nothing to give back here.
-void RunStack::Trim() noexcept {}
+void RunStack::Trim(std::uintptr_t) noexcept {}
 
 void RunStack::Run(void (*work)(void*), void* data) {
   State& state = *state_;

@@ -1,5 +1,7 @@
 #include "engine/runtime/run_context.h"
 
+#include <cstdint>
+
 #include "platform/exceptions.h"
 #include "platform/thread_lock.h"
 #include "platform/thread_slot.h"
@@ -22,6 +24,19 @@ constexpr size_t kFrameScale = 4;
 constexpr size_t kFrameScale = 1;
 #endif
 
+// AddressSanitizer cleans up after an exception only on stacks of at most 64 MB.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kLargestStack = size_t{60} << 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kLargestStack = size_t{60} << 20;
+#else
+constexpr size_t kLargestStack = SIZE_MAX;
+#endif
+#else
+constexpr size_t kLargestStack = SIZE_MAX;
+#endif
+
 // Room kept below the last script call: the deepest statement and expression nesting the
 // parser accepts, and host calls (a message box, automation) made from there.
 constexpr size_t kStackMargin = (size_t{1} << 20) * kFrameScale;
@@ -39,7 +54,12 @@ class RunScope {
     context_.Outer = CurrentRun();
     CurrentRunSlot().Set(&context_);
   }
-  ~RunScope() { CurrentRunSlot().Set(context_.Outer); }
+  ~RunScope() {
+    if (TfsRunContext* outer = context_.Outer) {
+      if (context_.DeepestCall < outer->DeepestCall) outer->DeepestCall = context_.DeepestCall;
+    }
+    CurrentRunSlot().Set(context_.Outer);
+  }
   RunScope(const RunScope&) = delete;
   RunScope& operator=(const RunScope&) = delete;
 
@@ -65,8 +85,8 @@ class IdleStacks {
     }
     return std::make_unique<RunStack>(size);
   }
-  void GiveBack(size_t size, std::unique_ptr<RunStack> stack) noexcept {
-    stack->Trim();
+  void GiveBack(size_t size, std::unique_ptr<RunStack> stack, std::uintptr_t deepest) noexcept {
+    stack->Trim(deepest);
     LockHolder hold(lock_);
     if (stacks_.size() < kKept) stacks_.push_back({size, std::move(stack)});
   }
@@ -89,8 +109,9 @@ IdleStacks& Idle() {
 // Gives the stack back however the run ends.
 class BorrowedStack {
  public:
-  explicit BorrowedStack(size_t size) : size_(size), stack_(Idle().Take(size)) {}
-  ~BorrowedStack() { Idle().GiveBack(size_, std::move(stack_)); }
+  BorrowedStack(size_t size, const TfsRunContext& run)
+      : size_(size), stack_(Idle().Take(size)), run_(run) {}
+  ~BorrowedStack() { Idle().GiveBack(size_, std::move(stack_), run_.DeepestCall); }
   BorrowedStack(const BorrowedStack&) = delete;
   BorrowedStack& operator=(const BorrowedStack&) = delete;
   RunStack& Stack() noexcept { return *stack_; }
@@ -98,6 +119,7 @@ class BorrowedStack {
  private:
   size_t size_;
   std::unique_ptr<RunStack> stack_;
+  const TfsRunContext& run_;
 };
 
 struct StackWork {
@@ -133,7 +155,8 @@ void RunOnEngineStack(size_t stackSize, void (*work)(void*), void* data) {
   }
   if (stackSize == 0) stackSize = kDefaultRunStackSize * kFrameScale;
   if (stackSize < kMinStackSize) stackSize = kMinStackSize;
-  BorrowedStack borrowed(stackSize);
+  if (stackSize > kLargestStack) stackSize = kLargestStack;
+  BorrowedStack borrowed(stackSize, context);
   RunScope scope(context);
   StackWork start{&borrowed.Stack(), &context, work, data};
   borrowed.Stack().Run(&StartOnStack, &start);

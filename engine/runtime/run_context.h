@@ -37,12 +37,15 @@ struct TfsRunContext {
   // margin above the stack's end is left for the statements, expressions and host calls
   // below the last script call.
   std::uintptr_t StackLimit = 0;
+  // The deepest frame of a script call so far, so that a run that went deep gives back the
+  // memory of the stack it touched.
+  std::uintptr_t DeepestCall = UINTPTR_MAX;
   TfsSavedLocalsPool SavedLocals;
   TfsRunContext* Outer = nullptr;  // the run this one is nested in; null for the outermost
 };
 
 // The default size of the run stack: reserved address space, committed only as used.
-constexpr size_t kDefaultRunStackSize = size_t{64} << 20;
+constexpr size_t kDefaultRunStackSize = size_t{16} << 20;
 
 // The thread's current run; null outside runs and compiles.
 TfsRunContext* CurrentRun() noexcept;
@@ -62,8 +65,12 @@ void RunOnEngineStack(size_t stackSize, Work& work) {
 
 // Raises "Stack overflow: script calls nested too deeply" when the caller's frame lies below
 // the run's limit.
-inline void CheckCallStack(const TfsRunContext& run) {
-  if (CurrentFrameAddress() < run.StackLimit) RaiseCallStackOverflow();
+inline void CheckCallStack(TfsRunContext& run) {
+  const std::uintptr_t frame = CurrentFrameAddress();
+  if (frame < run.DeepestCall) {
+    if (frame < run.StackLimit) RaiseCallStackOverflow();
+    run.DeepestCall = frame;
+  }
 }
 
 }  // namespace qor

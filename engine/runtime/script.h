@@ -198,7 +198,7 @@ class TfsScript : public TComponent, public TfsParseHost {
   std::unique_ptr<TfsStatement> ProgramStatement;  // top-level statement list
   std::string SyntaxType = "PascalScript";
   // Bytes of the engine stack that Compile and Execute run on (address space reserved,
-  // memory committed as used); 0 for the default of 64 MB. It bounds the depth of script
+  // memory committed as used); 0 for the default of 16 MB. It bounds the depth of script
   // calls; beyond it a run raises "Stack overflow: script calls nested too deeply".
   size_t RunStackSize = 0;
 

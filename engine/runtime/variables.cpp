@@ -209,7 +209,7 @@ class ActivationGuard {
 
 Variant TfsProcVariable::GetValue() {
   if (Incomplete) throw Exception("Cannot call '" + Name + "' before its body is built");
-  const TfsRunContext* run = CurrentRun();
+  TfsRunContext* run = CurrentRun();
   if (run == nullptr) {
     // Called from outside a run (a host reading a function's value): a run of its own.
     Variant value;

@@ -1,4 +1,5 @@
-// A script file that cannot be read: both commands report the system's reason and exit 66.
+// Reading the script file: one that cannot be read is reported with the system's reason and
+// exit 66 by both commands; a byte order mark before the script is skipped.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,6 +46,27 @@ TEST(QorscriptInput, AFolderOrAMissingFileIsACleanErrorWithTheSystemsReason) {
   ExpectUnreadable(folder.string(), "Is a directory");
   ExpectUnreadable((folder / "missing.pas").string(), "No such file or directory");
   std::filesystem::remove_all(folder);
+}
+
+// A script file that starts with a UTF-8 byte order mark runs in every language.
+TEST(QorscriptInput, AByteOrderMarkBeforeTheScriptIsSkipped) {
+  const struct {
+    const char* extension;
+    const char* text;
+  } cases[] = {
+      {".pas", "var x: Integer;\nbegin\n  x := 5;\nend.\n"},
+      {".cpp", "int x;\n{\n  x = 5;\n}\n"},
+      {".js", "x = 5;\n"},
+      {".vb", "x = 5\n"},
+  };
+  for (const auto& c : cases) {
+    const std::filesystem::path file = TempPath("qorscript_input_bom") += c.extension;
+    { std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF" << c.text; }
+    const Result r = RunQorscript({"--print", "x", file.string()});
+    EXPECT_EQ(r.status, 0) << c.extension << ": " << r.err;
+    EXPECT_EQ(r.out, "x = 5\n") << c.extension;
+    std::filesystem::remove(file);
+  }
 }
 
 #if !defined(_WIN32)
