@@ -4,6 +4,8 @@
 BUILD ?= build
 WIN_BUILD ?= build-win32
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Extra configure options of the native build (CI: -DQOR_BUILD_BENCH=OFF).
+CMAKE_ARGS ?=
 
 .PHONY: test test-native test-windows demo build build-windows deps deps-windows deps-fuzz sanitize fuzz-smoke tsan golden clean
 
@@ -17,7 +19,7 @@ deps-fuzz:
 	@scripts/install-deps.sh --fuzz
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
 $(WIN_BUILD)/build.ninja: | deps-windows
 	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \

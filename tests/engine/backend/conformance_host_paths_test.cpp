@@ -50,14 +50,7 @@ class HostPaths : public ::testing::Test {
     second.Caption = "second";
     session.Parent = GlobalSession();
     session.HostMode = 1;
-    TfsClassVariable* object = session.RegisterHostClass(TObject::StaticClassInfo(), "");
-    auto free = std::make_unique<TfsMethodHelper>("procedure Free", &session);
-    free->OnCall = [this](TObject* instance, const TClassInfo*, Variant&, TfsMethodHelper*,
-                          const std::string&) {
-      ++frees;
-      delete instance;
-    };
-    object->AddMember(std::move(free));
+    RegisterObjectClass(session, frees);
     TfsClassVariable* robot = session.RegisterHostClass(TRobot::StaticClassInfo(), "TObject");
     // The constructor member initialises the instance the class name allocated.
     auto create = std::make_unique<TfsMethodHelper>("function Create(W: Integer = 42): Variant",

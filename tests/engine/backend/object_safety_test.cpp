@@ -32,14 +32,7 @@ class ObjectSafety : public ::testing::Test {
     thing.SetName("Thing");
     session.Parent = GlobalSession();
     session.HostMode = 1;
-    TfsClassVariable* object = session.RegisterHostClass(TObject::StaticClassInfo(), "");
-    auto free = std::make_unique<TfsMethodHelper>("procedure Free", &session);
-    free->OnCall = [this](TObject* instance, const TClassInfo*, Variant&, TfsMethodHelper*,
-                          const std::string&) {
-      ++frees;
-      delete instance;
-    };
-    object->AddMember(std::move(free));
+    RegisterObjectClass(session, frees);
     session.RegisterHostClass(TComponent::StaticClassInfo(), "TObject");
     TfsClassVariable* cls = session.RegisterHostClass(TThing::StaticClassInfo(), "TComponent");
     auto create = std::make_unique<TfsMethodHelper>("function Create: Variant", &session);

@@ -10,8 +10,8 @@
 
 #include "engine/runtime/run_budget.h"
 #include "platform/exceptions.h"
-#include "tests/engine/backend/other_thread.h"
 #include "tests/engine/backend/script_cases.h"
+#include "tests/support/test_thread.h"
 
 namespace qor::testing_scripts {
 namespace {
@@ -302,7 +302,7 @@ TEST(RunLimits, AnotherThreadInterruptsARun) {
   for (const LanguageCase& c : kEndlessLoops) {
     SCOPED_TRACE(std::string(c.language) + ": " + c.code);
     TfsScript session;
-    const test::OtherThread interrupter(InterruptSoon(session));
+    const testing::TestThread interrupter(InterruptSoon(session));
     EXPECT_EQ(RunError(c.language, c.code, {}, &session), "Script stopped by the host");
   }
 }

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/backend/script_runner.h"
+#include "engine/runtime/helpers.h"
 #include "engine/runtime/script.h"
 
 namespace qor::testing_scripts {
@@ -25,6 +27,18 @@ struct ScriptCase {
   const char* code;
   Expected vars;
 };
+
+// Registers the host class TObject with a member Free that deletes its instance and counts.
+inline void RegisterObjectClass(TfsScript& session, int& frees) {
+  TfsClassVariable* object = session.RegisterHostClass(TObject::StaticClassInfo(), "");
+  auto free = std::make_unique<TfsMethodHelper>("procedure Free", &session);
+  free->OnCall = [&frees](TObject* instance, const TClassInfo*, Variant&, TfsMethodHelper*,
+                          const std::string&) {
+    ++frees;
+    delete instance;
+  };
+  object->AddMember(std::move(free));
+}
 
 // Runs a case in a fresh session; a compile error fails the test with its message.
 inline void ExpectRuns(const ScriptCase& c) {
