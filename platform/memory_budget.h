@@ -34,7 +34,9 @@ extern constinit thread_local MemoryBudget* tCurrent;
 }  // namespace memory_budget_detail
 
 // The budget allocations on this thread are charged to; null: nothing is counted.
-inline MemoryBudget* CurrentMemoryBudget() noexcept { return memory_budget_detail::tCurrent; }
+inline MemoryBudget* CurrentMemoryBudget() noexcept {
+  return memory_budget_detail::tCurrent;
+}
 
 // Charges the current budget, if any; 0 when there is none.
 inline uint32_t ChargeScriptMemory(size_t bytes) {

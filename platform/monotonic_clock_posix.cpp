@@ -1,6 +1,6 @@
-#include "platform/monotonic_clock.h"
-
 #include <time.h>
+
+#include "platform/monotonic_clock.h"
 
 namespace qor {
 

@@ -1,6 +1,6 @@
-#include "platform/monotonic_clock.h"
-
 #include <windows.h>
+
+#include "platform/monotonic_clock.h"
 
 namespace qor {
 

@@ -122,12 +122,11 @@ std::string TfsILBuilder::SourceTextOf(const TfsXMLItem* element) const {
     text = found != unitTexts_.end() ? found->second : nullptr;
   }
   if (!text) return {};
-  auto offset = [text](const std::string& pos) {
-    const size_t colon = pos.find(':');
-    if (colon == std::string::npos) return -1;
-    const int row = std::atoi(pos.c_str());
-    const int column = std::atoi(pos.c_str() + colon + 1);
-    return text->OffsetOfRowCol(column, row);
+  // The matcher made these elements: their positions are well formed.
+  auto offset = [text](const std::string& posText) {
+    TfsSourcePos pos;
+    if (!ParseSourcePos(posText, pos)) return -1;
+    return text->OffsetOfRowCol(pos.Column, pos.Line);
   };
   const int from = offset(element->PosText());
   const int to = offset(element->Pos1Text());

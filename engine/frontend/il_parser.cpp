@@ -171,7 +171,7 @@ bool TfsILParser::ParseToIL(std::string_view text) {
     RequireTextEnd();
     ReportUnclosedText();
     if (matched && error_.message.empty()) {
-      error_.pos.clear();
+      error_.pos.reset();
       BuildILDocument();
       built = true;
     }
@@ -184,7 +184,7 @@ bool TfsILParser::ParseToIL(std::string_view text) {
     SetError(message, Tokenizer.Position(), true);
   }
   if (Host) {
-    Host->ErrorPos = error_.pos;
+    Host->ErrorPos = error_.pos ? SourcePosText(*error_.pos) : std::string();
     Host->ErrorMsg = error_.message;
   }
   return built;
@@ -239,7 +239,7 @@ void TfsILParser::ReportUnclosedText() {
 void TfsILParser::SetError(std::string_view message, int position, bool final) {
   error_ = ErrorSlot();
   error_.message = message;
-  Tokenizer.AppendRowCol(position, error_.pos);
+  error_.pos = Tokenizer.SourcePosAt(position);
   error_.offset = position;
   error_.elementStart = position;
   error_.final = final;
@@ -507,7 +507,7 @@ bool TfsILParser::TokenMatches(const GrammarElement& e, std::string_view token) 
 void TfsILParser::TokenAccepted(int tokenBegin) {
   if (!error_.provisional || tokenBegin <= error_.offset) return;
   error_.message.clear();
-  error_.pos.clear();
+  error_.pos.reset();
   error_.terminator = false;
   error_.provisional = false;
 }
@@ -531,7 +531,7 @@ void TfsILParser::RecordError(const GrammarElement& e, int start) {
   error_.message = e.errorMessage;
   Tokenizer.SetPosition(start);
   Tokenizer.SkipBlanks();
-  error_.pos = Tokenizer.RowColText();
+  error_.pos = Tokenizer.SourcePosAt(Tokenizer.Position());
   error_.offset = Tokenizer.Position();
   error_.elementStart = start;
   error_.terminator = e.term;
@@ -646,8 +646,8 @@ void TfsILParser::AddUnit(const std::string& name, size_t& mark, int usesStart) 
       // The first unit error stands; the unit it lies in is the innermost one named.
       if (Host && !error_.final) {
         error_ = ErrorSlot();
-        error_.message = Host->ErrorMsg;
-        error_.pos = Host->ErrorPos;
+        error_.message = child.error_.message;
+        error_.pos = child.error_.pos;
         error_.final = !error_.message.empty();
       }
       if (Host && Host->ErrorUnit.empty()) Host->ErrorUnit = name;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -74,7 +75,7 @@ class TfsILParser {
  private:
   struct ErrorSlot {
     std::string message;
-    std::string pos;
+    std::optional<TfsSourcePos> pos;
     int offset = 0;        // the error position as a text offset
     int elementStart = 0;  // where the element that recorded it began
     bool terminator = false;

@@ -66,26 +66,10 @@ bool IsComparisonCode(TfsOperatorCode code) noexcept {
   return code >= opGreat && code <= opEq;
 }
 
-// What the comparison node of the code gives, as a bool.
-bool Compare(TfsOperatorCode code, const Variant& a, const Variant& b) {
-  switch (code) {
-    case opGreat:
-      return a > b;
-    case opLess:
-      return a < b;
-    case opLessEq:
-      return a <= b;
-    case opGreatEq:
-      return a >= b;
-    case opNonEq:
-      return a != b;
-    default:
-      return a == b;
-  }
-}
-
-// The same for two Integer values.
-constexpr bool CompareIntegers(TfsOperatorCode code, int32_t a, int32_t b) noexcept {
+// What the comparison node of the code gives, as a bool: for two Variants, or for two
+// Integer values read out of them.
+template <class T>
+constexpr bool Compare(TfsOperatorCode code, const T& a, const T& b) {
   switch (code) {
     case opGreat:
       return a > b;
@@ -432,7 +416,7 @@ void TfsCppForStmt::CountTo(TfsIncrementStmt& step, TfsCustomVariable& counter,
   TfsRunBudget& budget = Program->Budget();
   for (;;) {
     const bool more = value.VType() == varInteger && bound.VType() == varInteger
-                          ? CompareIntegers(code, value.IntRef(), bound.IntRef())
+                          ? Compare(code, value.IntRef(), bound.IntRef())
                           : Compare(code, value, bound);
     if (!more) break;
     budget.Step(*Program);

@@ -1,5 +1,7 @@
 // The memory budget of script values: what strings, arrays and objects are charged while a
 // budget is current, what they give back, and the limit.
+#include "platform/memory_budget.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "platform/exceptions.h"
-#include "platform/memory_budget.h"
 #include "platform/object.h"
 #include "platform/variant.h"
 
@@ -54,8 +55,12 @@ TEST(MemoryBudget, AllocationsPastTheLimitRaiseAndCountNothing) {
   } const cases[] = {
       {"string", [](const std::string& t) { Variant(t + t + t + t); }},
       {"concatenation", [](const std::string& t) { Variant(t) + Variant(t + t + t); }},
-      {"array", [](const std::string&) { Variant::ArrayCreate({0, 999}); }},
-      {"objects", [](const std::string&) {
+      {"array",
+       [](const std::string&) {
+         Variant::ArrayCreate({0, 999});
+       }},
+      {"objects",
+       [](const std::string&) {
          std::vector<std::unique_ptr<TComponent>> made;  // freed again as the error leaves
          for (;;) made.push_back(std::make_unique<TComponent>());
        }},

@@ -66,13 +66,18 @@ TEST_F(RunCommand, PrintsTheVariablesOfARunInEveryLanguage) {
   }
 }
 
+// A value Lingo would not receive (an array, an integer beyond 32 bits) prints as <void>;
+// the run succeeded, so its status stays 0 and the lines after it are printed.
 TEST_F(RunCommand, ValueForms) {
-  Outcome outcome = Run({"--print", "f", "--print", "a", "--print", "big", "--print", "True",
+  Outcome outcome = Run({"--print", "f", "--print", "a", "--print", "big", "--print", "wide",
+                         "--print", "True",
                          Write("v.pas",
-                               "var f: Extended; a: array[2] of Integer; big: Variant;\n"
-                               "begin f := 6 / 3; big := 0.1 end.")});
+                               "var f: Extended; a: array[2] of Integer; big, wide: Variant;\n"
+                               "begin f := 6 / 3; big := 0.1;\n"
+                               "  wide := StrToInt64('9999999999') end.")});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.out, "f = 2.0\na = <void>\nbig = 0.1\nTrue = 1\n");
+  EXPECT_EQ(outcome.out, "f = 2.0\na = <void>\nbig = 0.1\nwide = <void>\nTrue = 1\n");
+  EXPECT_EQ(outcome.err, "");
 }
 
 TEST_F(RunCommand, CompileErrorReportsPositionAndStillPrints) {
@@ -112,17 +117,6 @@ TEST_F(RunCommand, RuntimeErrorNamesTheStatementThatRaised) {
     EXPECT_EQ(outcome.out, "") << c.file;  // no --print lines after a failed run
     EXPECT_EQ(outcome.err, c.err) << c.file;
   }
-}
-
-TEST_F(RunCommand, ValuesLingoWouldNotReceivePrintAsVoid) {
-  // The run succeeded: its status stays 0 and every line is printed.
-  Outcome outcome = Run({"--print", "a", "--print", "b", "--print", "arr", "--print", "c",
-                         Write("b.pas",
-                               "var a, b, c: Variant; arr: array[2] of Integer;\n"
-                               "begin a := 1; b := StrToInt64('9999999999'); c := 3 end.")});
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.out, "a = 1\nb = <void>\narr = <void>\nc = 3\n");
-  EXPECT_EQ(outcome.err, "");
 }
 
 TEST_F(RunCommand, FailingReadAfterTheRunLeavesNoHalfLine) {

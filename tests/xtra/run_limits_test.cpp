@@ -64,10 +64,11 @@ TEST(RunSettings, TheLibraryFolderHoldsThisCode) {
 
 // The library loaded from a folder of its own, with a settings file beside it.
 class QorScriptLimits : public QorScriptHost {
-protected:
+ protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
-              ("qorScript_limits_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("qorScript_limits_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override {
@@ -111,9 +112,12 @@ TEST_F(QorScriptLimits, EveryCallHasTheWholeBudget) {
   LoadWithSettings("[qorScript]\nMaxSteps=50\n");
   IMoaMmXScript* script = NewScript();
   ASSERT_NE(script, nullptr);
-  const std::string code = "var i, n: Integer;\nbegin\n  n := 0;\n  for i := 1 to 20 do n := n + i;\nend.\n";
+  const std::string code =
+      "var i, n: Integer;\nbegin\n  n := 0;\n  for i := 1 to 20 do n := n + i;\nend.\n";
   for (int call = 0; call < 3; ++call) EXPECT_EQ(Run(script, kRunPas, code, "n"), "210");
-  EXPECT_EQ(Run(script, kRunPas, "var n: Integer;\nbegin\n  n := 1;\n  while True do ;\nend.\n", "n"), "<Void>");
+  EXPECT_EQ(
+      Run(script, kRunPas, "var n: Integer;\nbegin\n  n := 1;\n  while True do ;\nend.\n", "n"),
+      "<Void>");
   EXPECT_EQ(Run(script, kRunPas, code, "n"), "210");
   Free(script);
 }
@@ -124,7 +128,8 @@ TEST_F(QorScriptLimits, ScriptsCatchTheMemoryLimit) {
                     "var s, r: String;\n"
                     "begin\n"
                     "  s := 'x';\n"
-                    "  try while True do s := s + s; except r := ExceptionClassName + ': ' + ExceptionMessage; end;\n"
+                    "  try while True do s := s + s; except r := ExceptionClassName + ': ' + "
+                    "ExceptionMessage; end;\n"
                     "end.\n",
                     "r"),
             "\"EOutOfMemory: Out of memory\"");
@@ -133,9 +138,12 @@ TEST_F(QorScriptLimits, ScriptsCatchTheMemoryLimit) {
 
 TEST_F(QorScriptLimits, ASettingsFileWithoutLimitsLeavesCallsUnlimited) {
   LoadWithSettings("[qorScript]\nTimeout=never\nMaxSteps=0\n[Other]\nMaxSteps=10\n");
-  EXPECT_EQ(RunOnce(kRunPas, "var i, n: Integer;\nbegin\n  n := 0;\n  for i := 1 to 200000 do n := n + 1;\nend.\n", "n"),
-            "200000");
+  EXPECT_EQ(
+      RunOnce(kRunPas,
+              "var i, n: Integer;\nbegin\n  n := 0;\n  for i := 1 to 200000 do n := n + 1;\nend.\n",
+              "n"),
+      "200000");
 }
 
-} // namespace
-} // namespace qor::test
+}  // namespace
+}  // namespace qor::test

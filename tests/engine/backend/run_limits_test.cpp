@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/runtime/run_budget.h"
 #include "platform/exceptions.h"
+#include "tests/engine/backend/other_thread.h"
 #include "tests/engine/backend/script_cases.h"
 
 namespace qor::testing_scripts {
@@ -36,6 +37,16 @@ std::string RunError(const char* language, const std::string& code, const TfsRun
     return std::string(e.ClassName()) + ": " + e.Message();
   }
   return {};
+}
+
+// Interrupts a session from a thread of its own, a few milliseconds after it starts.
+std::function<void()> InterruptSoon(TfsScript& session) {
+  return [&session] {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(5)) {
+    }
+    session.Interrupt();
+  };
 }
 
 TfsRunLimits Steps(int64_t steps) {
@@ -109,8 +120,7 @@ TEST(RunLimits, StatementsLoopPassesAndCallsAreSteps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language) + ": " + c.code);
     EXPECT_EQ(RunError(c.language, c.code, Steps(c.steps)), "");
-    EXPECT_EQ(RunError(c.language, c.code, Steps(c.steps - 1)),
-              StepLimitMessage(c.steps - 1));
+    EXPECT_EQ(RunError(c.language, c.code, Steps(c.steps - 1)), StepLimitMessage(c.steps - 1));
   }
 }
 
@@ -191,10 +201,10 @@ TEST(RunLimits, EveryRunHasTheWholeBudget) {
 }
 
 TEST(RunLimits, ARunWithoutLimitsIsNotStopped) {
-  EXPECT_EQ(RunError(kPascal,
-                     "var i, n: Integer; begin n := 0; for i := 1 to 300000 do n := n + 1 end.",
-                     {}),
-            "");
+  EXPECT_EQ(
+      RunError(kPascal, "var i, n: Integer; begin n := 0; for i := 1 to 300000 do n := n + 1 end.",
+               {}),
+      "");
 }
 
 TEST(RunLimits, ConstantsTheCompileEvaluatesRunWithinTheLimits) {
@@ -215,31 +225,37 @@ TEST(RunLimits, ScriptsCatchTheMemoryLimit) {
        "var s, caught: String;\n"
        "begin\n"
        "  s := 'x';\n"
-       "  try while True do s := s + s; except caught := ExceptionClassName + ' ' + ExceptionMessage; end;\n"
+       "  try while True do s := s + s; except caught := ExceptionClassName + ' ' + "
+       "ExceptionMessage; end;\n"
        "end."},
       {kPascal,
        "var s, caught: String;\n"
        "begin\n"
        "  s := 'x';\n"
-       "  try while True do s := s + s + s; except caught := ExceptionClassName + ' ' + ExceptionMessage; end;\n"
+       "  try while True do s := s + s + s; except caught := ExceptionClassName + ' ' + "
+       "ExceptionMessage; end;\n"
        "end."},
       {kPascal,
        "var s, t, caught: String;\n"
        "begin\n"
        "  SetLength(t, 1000);\n"
-       "  try while True do s := s + t; except caught := ExceptionClassName + ' ' + ExceptionMessage; end;\n"
+       "  try while True do s := s + t; except caught := ExceptionClassName + ' ' + "
+       "ExceptionMessage; end;\n"
        "end."},
       {kPascal,
        "var a: Variant; caught: String;\n"
        "begin\n"
-       "  try a := VarArrayCreate([0, 10000000], 12); except caught := ExceptionClassName + ' ' + ExceptionMessage; end;\n"
+       "  try a := VarArrayCreate([0, 10000000], 12); except caught := ExceptionClassName + ' ' + "
+       "ExceptionMessage; end;\n"
        "end."},
       {kCpp,
        "string s, caught;\n"
-       "{ s = \"x\"; try { while (1) s += s; } except { caught = ExceptionClassName + \" \" + ExceptionMessage; } }"},
+       "{ s = \"x\"; try { while (1) s += s; } except { caught = ExceptionClassName + \" \" + "
+       "ExceptionMessage; } }"},
       {kJs,
        "var s = \"x\", caught;\n"
-       "try { while (true) s = s + s; } except { caught = ExceptionClassName + \" \" + ExceptionMessage; }"},
+       "try { while (true) s = s + s; } except { caught = ExceptionClassName + \" \" + "
+       "ExceptionMessage; }"},
       {kBasic,
        "s = \"x\"\n"
        "Try\n"
@@ -286,12 +302,8 @@ TEST(RunLimits, AnotherThreadInterruptsARun) {
   for (const LanguageCase& c : kEndlessLoops) {
     SCOPED_TRACE(std::string(c.language) + ": " + c.code);
     TfsScript session;
-    std::thread interrupter([&session] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      session.Interrupt();
-    });
+    const test::OtherThread interrupter(InterruptSoon(session));
     EXPECT_EQ(RunError(c.language, c.code, {}, &session), "Script stopped by the host");
-    interrupter.join();
   }
 }
 
@@ -315,9 +327,9 @@ TEST(RunLimits, StopMessagesWriteTheLimitAsSet) {
 TEST(RunLimits, SettingTextsTakeOnlyPositiveNumbers) {
   struct Case {
     const char* text;
-    double seconds;    // 0: refused
-    int64_t steps;     // 0: refused
-    int64_t bytes;     // 0: refused
+    double seconds;  // 0: refused
+    int64_t steps;   // 0: refused
+    int64_t bytes;   // 0: refused
   } const cases[] = {
       {"2", 2, 2, 2 << 20},
       {" 2.5 ", 2.5, 0, 5 << 19},
