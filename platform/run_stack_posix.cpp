@@ -6,21 +6,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/run_stack.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QOR_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QOR_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define QOR_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define QOR_TSAN 1
-#endif
-#endif
+#include "platform/sanitizers.h"
 
 // On x86-64 a switch saves and loads the callee-saved registers itself; ucontext would also
 // save and restore the signal mask, a system call each time.

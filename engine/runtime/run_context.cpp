@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/exceptions.h"
+#include "platform/sanitizers.h"
 #include "platform/thread_lock.h"
 #include "platform/thread_slot.h"
 
@@ -10,29 +11,15 @@ namespace qor {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QOR_ASAN) || defined(QOR_TSAN)
 constexpr size_t kFrameScale = 4;  // instrumented frames are several times larger
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr size_t kFrameScale = 4;
-#else
-constexpr size_t kFrameScale = 1;
-#endif
-#elif defined(__SANITIZE_THREAD__)
-constexpr size_t kFrameScale = 4;
 #else
 constexpr size_t kFrameScale = 1;
 #endif
 
+#if defined(QOR_ASAN)
 // AddressSanitizer cleans up after an exception only on stacks of at most 64 MB.
-#if defined(__SANITIZE_ADDRESS__)
 constexpr size_t kLargestStack = size_t{60} << 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr size_t kLargestStack = size_t{60} << 20;
-#else
-constexpr size_t kLargestStack = SIZE_MAX;
-#endif
 #else
 constexpr size_t kLargestStack = SIZE_MAX;
 #endif
