@@ -5,13 +5,16 @@ BUILD ?= build
 WIN_BUILD ?= build-win32
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: test test-native test-windows demo build build-windows deps deps-windows sanitize tsan golden clean
+.PHONY: test test-native test-windows demo build build-windows deps deps-windows deps-fuzz sanitize fuzz-smoke tsan golden clean
 
 deps:
 	@scripts/install-deps.sh
 
 deps-windows:
 	@scripts/install-deps.sh --windows
+
+deps-fuzz:
+	@scripts/install-deps.sh --fuzz
 
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -48,6 +51,15 @@ sanitize: deps
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# The fuzz targets (clang, with the sanitizers), each run for FUZZ_SECONDS from its seed
+# corpus, all four side by side; any crash, leak or timeout fails.
+FUZZ_SECONDS ?= 30
+fuzz-smoke: deps deps-fuzz
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-O1 -g" \
+	  -DQOR_FUZZ=ON -DQOR_SANITIZE=ON -DQOR_BUILD_TESTS=OFF -DQOR_BUILD_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS) --target xml_fuzz parse_fuzz run_fuzz variant_fuzz
+	fuzz/run.sh build-fuzz all $(FUZZ_SECONDS)
+
 # ThreadSanitizer (clang): sessions on several threads at once, and the runs they make on the
 # engine's stacks. (Recursion tens of thousands deep overruns the sanitizer's own call stack,
 # so the recursion-depth tests are left out here.)
@@ -65,4 +77,4 @@ golden: $(BUILD)/build.ninja
 	QOR_UPDATE_GOLDEN=1 $(BUILD)/tests/test_frontend --gtest_filter='Cases/GoldenParse.*'
 
 clean:
-	rm -rf $(BUILD) $(WIN_BUILD) build-asan build-tsan
+	rm -rf $(BUILD) $(WIN_BUILD) build-asan build-tsan build-fuzz

@@ -1,8 +1,11 @@
-# Cross build for 32-bit Windows with Debian's mingw-w64 (posix threads flavour).
+# Cross build for 32-bit Windows with Debian's mingw-w64, win32 threads flavour: its C++
+# run-time needs no winpthreads, whose imports (GetTickCount64) and TLS callback keep a
+# library from loading on Windows XP. That flavour has no std::thread, std::mutex or
+# std::condition_variable.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -395,7 +395,7 @@ std::string TVQPropertyList::GetPropName(int32_t index) const {
 
 MoaMmSymbol TVQSymbolManager::SymbolOf(const std::string& name) const {
   MoaMmSymbol s = 0;
-  services_->StringToSymbol(name.c_str(), &s);
+  if (services_->StringToSymbol(name.c_str(), &s) != kMoaErrNone) return 0;
   return s;
 }
 

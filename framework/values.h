@@ -137,6 +137,7 @@ public:
 
 class IVQSymbolManager : public virtual IVQUnknown {
 public:
+  // The host's symbol of the name; 0 when the host makes none.
   virtual MoaMmSymbol SymbolOf(const std::string& name) const = 0;
 };
 

@@ -5,6 +5,11 @@
 #include <cstdlib>
 #include <optional>
 
+// Asked by number: Windows 7 and later answer it, older systems answer nothing.
+#ifndef LOCALE_SSHORTTIME
+#define LOCALE_SSHORTTIME 0x00000079
+#endif
+
 namespace qor {
 namespace {
 

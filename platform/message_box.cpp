@@ -12,6 +12,9 @@ MessageBoxSink& Sink() {
     static MessageBoxSink sink;
     return sink;
 }
+
+// One handle per thread, trivially destroyed.
+thread_local uintptr_t ownerWindow = 0;
 }  // namespace
 
 void ShowMessageBox(const std::string& text, const std::string& title) {
@@ -22,5 +25,11 @@ void ShowMessageBox(const std::string& text, const std::string& title) {
 }
 
 MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) { return std::exchange(Sink(), std::move(sink)); }
+
+uintptr_t MessageBoxOwner() noexcept { return ownerWindow; }
+
+TMessageBoxOwner::TMessageBoxOwner(uintptr_t window) noexcept : previous_(ownerWindow) { ownerWindow = window; }
+
+TMessageBoxOwner::~TMessageBoxOwner() { ownerWindow = previous_; }
 
 }  // namespace qor

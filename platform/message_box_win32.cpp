@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "platform/message_box.h"
+
 namespace qor {
 
-// A task-modal box with a single OK button. Without an owner window the system centres it
-// on the screen.
+// A box with a single OK button. Owned by the thread's owner window when that is a window:
+// modal to it and centred on it. Without one, task-modal and centred on the screen.
 void ShowSystemMessageBox(const std::string& text, const std::string& title) {
-    MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST);
+    HWND owner = reinterpret_cast<HWND>(MessageBoxOwner());
+    if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
+    const UINT modality = owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL | MB_TOPMOST;
+    MessageBoxA(owner, text.c_str(), title.c_str(), MB_OK | MB_SETFOREGROUND | modality);
 }
 
 }  // namespace qor

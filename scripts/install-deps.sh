@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine, skipping what is there.
-# Usage: scripts/install-deps.sh [--windows]
+# Usage: scripts/install-deps.sh [--windows|--fuzz]
 #   --windows adds mingw-w64 (i686) and 32-bit Wine, and makes the Wine prefix.
+#   --fuzz adds clang's libFuzzer run time and Python (the fuzz script's dictionary).
 set -euo pipefail
 
 want_windows=0
+want_fuzz=0
 [ "${1:-}" = "--windows" ] && want_windows=1
+[ "${1:-}" = "--fuzz" ] && want_fuzz=1
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
@@ -16,6 +19,10 @@ packages+=(pkg-config liblua5.4-dev duktape-dev)
 if [ $want_windows = 1 ]; then
   # wine32 is an i386 package: the architecture is added when missing.
   packages+=(g++-mingw-w64-i686 wine wine32)
+fi
+if [ $want_fuzz = 1 ]; then
+  packages+=(libclang-rt-dev)
+  command -v python3 > /dev/null || packages+=(python3)
 fi
 
 missing=()

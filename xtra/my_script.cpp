@@ -48,6 +48,8 @@ void TmyScript::RunScript(const std::string& language, std::string_view code, co
     ReportCodeError(line, column, message);
   };
   reports.ShowError = [](const std::string& message) { ShowMessageBox(message, ApplicationTitle()); };
+  // The boxes of this call (the compile error's, a script's ShowMessage) belong to the host's window.
+  TMessageBoxOwner owner(HostWindow());
   result = qor::RunScript(*dataModule_->fsScript1, language, code, variableName, reports).Result;
 }
 
@@ -62,12 +64,23 @@ void TmyScript::CallMovieHandler(const char* handler, int line, int column, cons
   args->AddString(message);
   VQPtr<IVQSymbolManager> symbols = GetSymbols();
   if (!symbols) return;
+  // Without the handler's symbol there is nothing to call.
+  const MoaMmSymbol symbol = symbols->SymbolOf(handler);
+  if (symbol == 0) return;
   VQPtr<IVQValue> ignored;
-  CallHandler(args.get(), symbols->SymbolOf(handler), ignored);
+  CallHandler(args.get(), symbol, ignored);
 }
 
 void TmyScript::ReportRuntimeError(int line, int column, const std::string& message) {
   CallMovieHandler("RuntimeError", line, column, message);
+}
+
+uintptr_t TmyScript::HostWindow() const {
+  MoaPtr<IMoaResourceContext> resources = QueryHost<IMoaResourceContext>(GetHostCallback());
+  MoaLong word = 0;
+  MoaWord window = 0;
+  if (!resources || resources->GetWindow(&word, &window) != kMoaErrNone) return 0;
+  return static_cast<uintptr_t>(window);
 }
 
 void TmyScript::RunMethod(const std::string& language, IVQArgList& args, IVQValue& result) {

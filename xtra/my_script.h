@@ -3,6 +3,7 @@
 // script text and the name of a script variable; the Xtra compiles and runs the text in its
 // own session and answers the variable's value.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,8 +32,11 @@ public:
   // leave as exceptions, result untouched.
   void RunScript(const std::string& language, std::string_view code, const std::string& variableName,
                  Variant& result);
-  // Calls the movie handler "CodeError" with the line, the column and the message.
+  // Calls the movie handler "CodeError" with the line, the column and the message; nothing
+  // when the host makes no symbol of the name.
   void ReportCodeError(int line, int column, const std::string& message);
+  // The host's window (the resource context's); 0 when the host gives none.
+  uintptr_t HostWindow() const;
   // Calls the movie handler "RuntimeError" with the line and the column of the statement that
   // raised (0, 0 when none is known) and the message.
   void ReportRuntimeError(int line, int column, const std::string& message);

@@ -250,7 +250,7 @@ bool TfsILBuilder::BuildLaterNode(TfsDesignator& designator, TfsXMLItem* element
         if (TComponent* owned = component->FindComponent(text)) {
           auto* item =
               scope->AddItem("", std::make_unique<TfsVariable>("", owned->ClassName(), tcClass));
-          item->Value = Variant(owned->Ref());
+          item->Value = Variant(ObjectToRef(owned));
           newStep()->Ref = item;
           return true;
         }

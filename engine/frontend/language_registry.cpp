@@ -1,12 +1,12 @@
 #include "engine/frontend/language_registry.h"
 
-#include <mutex>
 #include <utility>
 
 #include "engine/frontend/builtin_languages.h"
 #include "engine/frontend/compile_messages.h"
 #include "platform/exceptions.h"
 #include "platform/text_compare.h"
+#include "platform/thread_lock.h"
 
 namespace qor {
 
@@ -24,8 +24,8 @@ std::vector<LanguageEntry>& Languages() {
 
 // Held by every registry operation; recursive, because the first use registers the built-in
 // languages from inside.
-std::recursive_mutex& RegistryLock() {
-  static std::recursive_mutex lock;
+RecursiveLock& RegistryLock() {
+  static RecursiveLock lock;
   return lock;
 }
 
@@ -49,7 +49,7 @@ LanguageEntry* FindLanguage(std::string_view name) {
 }  // namespace
 
 void RegisterLanguage(const std::string& name, const std::string& grammarText) {
-  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
+  const LockHolder hold(RegistryLock());
   EnsureBuiltinLanguages();
   auto text = std::make_shared<const std::string>(grammarText);
   if (LanguageEntry* entry = FindLanguage(name))
@@ -59,7 +59,7 @@ void RegisterLanguage(const std::string& name, const std::string& grammarText) {
 }
 
 std::shared_ptr<const std::string> SharedLanguageGrammar(std::string_view name) {
-  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
+  const LockHolder hold(RegistryLock());
   EnsureBuiltinLanguages();
   if (const LanguageEntry* entry = FindLanguage(name)) return entry->Grammar;
   throw Exception(FormatMessage(SLangNotFound, name));
@@ -68,7 +68,7 @@ std::shared_ptr<const std::string> SharedLanguageGrammar(std::string_view name) 
 std::string LanguageGrammar(std::string_view name) { return *SharedLanguageGrammar(name); }
 
 std::vector<std::string> RegisteredLanguages() {
-  const std::lock_guard<std::recursive_mutex> hold(RegistryLock());
+  const LockHolder hold(RegistryLock());
   EnsureBuiltinLanguages();
   std::vector<std::string> names;
   for (const LanguageEntry& entry : Languages()) names.push_back(entry.Name);

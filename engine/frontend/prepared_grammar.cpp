@@ -1,11 +1,11 @@
 #include "engine/frontend/prepared_grammar.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "engine/frontend/tokenizer.h"
 #include "platform/text_compare.h"
 #include "platform/text_routines.h"
+#include "platform/thread_lock.h"
 
 namespace qor {
 
@@ -385,7 +385,7 @@ struct CacheEntry {
 };
 
 struct GrammarCache {
-  std::mutex lock;
+  RecursiveLock lock;
   std::vector<CacheEntry> entries;
 };
 
@@ -401,7 +401,7 @@ GrammarCache& Cache() {
 std::shared_ptr<const TfsPreparedGrammar> PreparedGrammarFor(
     std::string_view language, const std::shared_ptr<const std::string>& grammarText) {
   GrammarCache& cache = Cache();
-  const std::lock_guard<std::mutex> hold(cache.lock);
+  const LockHolder hold(cache.lock);
   auto it = std::find_if(cache.entries.begin(), cache.entries.end(),
                          [&](const CacheEntry& e) { return AnsiSameText(e.language, language); });
   if (it != cache.entries.end()) {

@@ -7,6 +7,7 @@
 #include "engine/runtime/script_tools.h"
 #include "platform/exceptions.h"
 #include "platform/object_registry.h"
+#include "platform/object_scope.h"
 #include "platform/text_compare.h"
 
 namespace qor {
@@ -17,6 +18,19 @@ namespace {
 TObject* ParentObject(const Variant& parentValue) {
   if (parentValue.IsEmptyOrNull()) return nullptr;
   return RefToObject(parentValue.AsInt64());
+}
+
+[[noreturn]] void RaiseInvalidCast() { throw EInvalidCast("Invalid class typecast"); }
+
+// The members that free their instance: a script may free only what it may (object_scope.h).
+bool FreesInstance(const std::string& upperName) noexcept {
+  return upperName == "FREE" || upperName == "DESTROY";
+}
+
+void CheckMayFree(const TObject& instance) {
+  const TObjectScope* scope = CurrentObjectScope();
+  if (scope != nullptr && !scope->MayFree(instance))
+    throw EInvalidPointer("Cannot free an object that belongs to the host");
 }
 
 // Empties a host function's by-value parameters, and the parameter array's elements, when
@@ -171,6 +185,11 @@ Variant TfsMethodHelper::GetValue() {
                       : ParentValue.IsEmptyOrNull() || !ParentValue.IsInteger()
                           ? nullptr
                           : TryRefToObject(ParentValue.AsInt64());
+  if (instance != nullptr) {
+    // A method of a class runs only on an object of that class.
+    if (ClassRef != nullptr && !instance->InheritsFrom(ClassRef)) RaiseInvalidCast();
+    if (FreesInstance(UpperName)) CheckMayFree(*instance);
+  }
   Variant result;
   if (OnCallArray) {
     for (int i = 0; i < ParamCount(); ++i) ParamArray.ArrayPut({i}, Param(i)->Value);
@@ -263,16 +282,21 @@ TfsClassVariable::TfsClassVariable(const TClassInfo* classRef, std::string ances
 
 Variant TfsClassVariable::GetValue() {
   TfsParamItem* param = Param(0);
-  Variant result;
-  if (!param->Value.IsNull()) {
-    result = param->Value;
-  } else {
-    // A new instance for the constructor member that follows in the path; the script
-    // frees it.
-    result = Variant::FromInt64Fit(ObjectToRef(ClassRef->CreateInstance(nullptr)));
-  }
+  Variant argument = param->Value;
   param->Value = Variant::Null();
-  return result;
+  if (!argument.IsNull()) {
+    CheckCast(argument);
+    return argument;
+  }
+  // A new instance for the constructor member that follows in the path; the script frees it.
+  return Variant::FromInt64Fit(ObjectToRef(ClassRef->CreateInstance(nullptr)));
+}
+
+void TfsClassVariable::CheckCast(const Variant& value) const {
+  if (value.IsEmpty()) return;
+  if (!value.IsInteger()) RaiseInvalidCast();
+  const TObject* object = RefToObject(value.AsInt64());
+  if (object != nullptr && !object->InheritsFrom(ClassRef)) RaiseInvalidCast();
 }
 
 TfsCustomVariable* TfsClassVariable::FindMember(std::string_view name) const {

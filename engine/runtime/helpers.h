@@ -112,6 +112,9 @@ class TfsClassVariable : public TfsCustomVariable {
  public:
   TfsClassVariable(const TClassInfo* classRef, std::string ancestor);
 
+  // With an argument, a type cast: the object passes unchanged when it is nil or of this
+  // class (or a descendant); else EInvalidCast "Invalid class typecast". Without one, a new
+  // instance for the constructor member that follows.
   Variant GetValue() override;
 
   // A member by name (no case), first match, through the ancestors; null when none.
@@ -133,6 +136,9 @@ class TfsClassVariable : public TfsCustomVariable {
   TfsCustomVariable* DefProperty = nullptr;  // not owned
   TfsItemList Members;                       // owned
   TfsScript* Session = nullptr;
+
+ private:
+  void CheckCast(const Variant& value) const;
 };
 
 }  // namespace qor

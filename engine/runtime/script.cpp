@@ -273,10 +273,25 @@ Variant TfsScript::GetVariable(std::string_view name) const {
 
 void TfsScript::SetVariable(const std::string& name, const Variant& value) {
   if (name.empty()) return;
-  if (TfsCustomVariable* item = Find(name))
+  if (TfsCustomVariable* item = Find(name)) {
+    AdmitObjectValue(*item, value, false);
     item->SetValue(value);
-  else
+  } else {
     RegisterVariable(name, "Variant", value);
+  }
+}
+
+void TfsScript::AdmitObjectValue(const TfsCustomVariable& item, const Variant& value,
+                                 bool registered) {
+  if (item.TypeCode != tcClass && item.TypeCode != tcVariant) return;
+  if (!value.IsInteger() || value.AsInt64() == 0) return;
+  TObjectScopeUse hostSide(nullptr);
+  if (const TObject* object = TryRefToObject(value.AsInt64())) objects_.Admit(*object, registered);
+}
+
+TObjectScope* TfsScript::ObjectsForRun() noexcept {
+  objects_.Parent = Parent != nullptr ? &Parent->objects_ : nullptr;
+  return &objects_;
 }
 
 // --- Compile and run -----------------------------------------------------------------------
@@ -338,6 +353,7 @@ void InstallCompileHook(TfsCompileHook hook) { compileHook = hook; }
 bool TfsScript::Compile() {
   ErrorMsg.clear();
   auto compile = [this] {
+    TObjectScopeUse objects(ObjectsForRun());
     // Constants the build evaluates may call the script's routines: they run within the
     // time and step limits (what the compile allocates is not the script's).
     RunScope run(*this, false);
@@ -402,6 +418,7 @@ class RunFlagsScope {
 void TfsScript::Execute() {
   EnsureExceptionVariables();
   auto run = [this] {
+    TObjectScopeUse objects(ObjectsForRun());
     RunFlagsScope flags(*this);
     RunScope limits(*this, true);
     ClearExceptionVariables();
@@ -513,6 +530,7 @@ TfsCustomVariable* TfsScript::RegisterValueItem(const std::string& name,
                                                 const Variant& value, bool readOnly) {
   if (TfsCustomVariable* existing = Find(name)) return existing;
   auto item = std::make_unique<TfsVariable>(name, typeName, TypeCodeOf(this, typeName));
+  AdmitObjectValue(*item, value, false);
   item->SetValue(value);
   item->ReadOnly = readOnly;
   return AddItem(name, std::move(item));
@@ -597,7 +615,8 @@ TfsMethodHelper* TfsScript::RegisterArrayFunction(std::string_view declaration,
 
 TfsCustomVariable* TfsScript::RegisterObject(const std::string& name, TObject* object) {
   const std::string typeName = object != nullptr ? object->ClassName() : std::string();
-  return RegisterVariable(name, typeName, Variant::FromInt64Fit(ObjectToRef(object)));
+  if (object != nullptr) objects_.Admit(*object, true);
+  return RegisterVariable(name, typeName, Variant::FromInt64Fit(object != nullptr ? object->Ref() : 0));
 }
 
 // --- Process-wide state --------------------------------------------------------------------

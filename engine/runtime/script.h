@@ -14,6 +14,7 @@
 #include "engine/runtime/run_budget.h"
 #include "engine/runtime/variables.h"
 #include "platform/object.h"
+#include "platform/object_scope.h"
 #include "platform/string_list.h"
 #include "platform/variant.h"
 
@@ -142,6 +143,11 @@ class TfsScript : public TComponent, public TfsParseHost {
     return false;
   }
 
+  // The objects scripts of this session may reach (platform/object_scope.h): what the host
+  // registered or set into its variables, what scripts were handed and what they created.
+  // Compile and Execute make it current on the thread.
+  TObjectScope& Objects() noexcept { return objects_; }
+
   // --- RTTI modules ----------------------------------------------------------------------
   void LoadRTTIModules();
   void UnloadRTTIModules();
@@ -235,6 +241,12 @@ class TfsScript : public TComponent, public TfsParseHost {
   void EnsureExceptionVariables();
   void ClearExceptionVariables();
 
+  // Objects() linked to the parent session's scope, for a compile or a run.
+  TObjectScope* ObjectsForRun() noexcept;
+  // A host-given value that holds an object enters Objects() when the item may hold objects.
+  void AdmitObjectValue(const TfsCustomVariable& item, const Variant& value, bool registered);
+
+  TObjectScope objects_{this};
   TfsRunBudget ownBudget_;
   TfsRunBudget* budget_ = &ownBudget_;  // ownBudget_ or the declaring session's; not owned
   // Sorted by Key, equal keys newest first, up to sortedCount_; the entries after it were

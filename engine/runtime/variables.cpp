@@ -1,12 +1,14 @@
 #include "engine/runtime/variables.h"
 
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
 
 #include "engine/runtime/run_context.h"
 #include "engine/runtime/script.h"
 #include "engine/runtime/statements.h"
 #include "platform/exceptions.h"
+#include "platform/object_scope.h"
 #include "platform/text_compare.h"
 
 namespace qor {
@@ -160,6 +162,7 @@ TfsProcVariable::TfsProcVariable(std::string name, bool isFunction, TfsScript* d
       LocalSession(std::make_unique<TfsScript>()) {
   ReadOnly = true;
   LocalSession->Parent = declaringSession;
+  if (declaringSession != nullptr) LocalSession->Objects().Parent = &declaringSession->Objects();
   if (declaringSession != nullptr) LocalSession->ShareBudget(*declaringSession);
   if (IsFunction) {
     RefItem = LocalSession->AddItem(
@@ -222,6 +225,9 @@ Variant TfsProcVariable::GetValue() {
   const bool plainResult = result != nullptr && result->ValueForm() == TfsValueForm::Plain;
   LocalSession->Budget().Step(*LocalSession);
   {
+    // Called by the host outside a run, the body still reaches only the session's objects.
+    std::optional<TObjectScopeUse> objects;
+    if (CurrentObjectScope() == nullptr) objects.emplace(&LocalSession->Objects());
     ActivationGuard guard(*this);
     if (plainResult) {
       if (!result->ReadOnly) result->Value.Clear();  // as its SetValue would

@@ -9,6 +9,8 @@
 
 #include "platform/exceptions.h"
 #include "platform/object.h"
+#include "platform/object_scope.h"
+#include "tests/support/test_thread.h"
 
 namespace qor {
 namespace {
@@ -114,6 +116,101 @@ TEST(ObjectRef, StaleNumberStaysInvalidWhileASlotIsReusedOverAndOver) {
         ASSERT_TRUE(seen.insert(churn.Ref()).second) << "reference reused after " << i << " objects";
         ASSERT_EQ(TryRefToObject(stale), nullptr);
     }
+}
+
+// Threads that make, look up and free objects at the same time: every thread finds its own
+// objects and no freed one, and the count comes back.
+TEST(ObjectRef, ObjectsComeAndGoOnSeveralThreadsAtOnce) {
+    const int before = LiveObjectCount();
+    constexpr int kThreads = 4;
+    int wrong[kThreads] = {};
+    std::vector<std::unique_ptr<testing::TestThread>> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.push_back(std::make_unique<testing::TestThread>([&wrong, t] {
+            std::vector<std::unique_ptr<TObject>> mine;
+            std::vector<int64_t> freed;
+            for (int round = 0; round < 2000; ++round) {
+                for (int i = 0; i < 8; ++i) mine.push_back(std::make_unique<TObject>());
+                for (const auto& object : mine)
+                    if (TryRefToObject(object->Ref()) != object.get()) ++wrong[t];
+                for (int i = 0; i < 6; ++i) {
+                    freed.push_back(mine.back()->Ref());
+                    mine.pop_back();
+                }
+                for (size_t i = freed.size() > 16 ? freed.size() - 16 : 0; i < freed.size(); ++i)
+                    if (TryRefToObject(freed[i]) != nullptr) ++wrong[t];
+            }
+        }));
+    }
+    for (auto& thread : threads) thread->Join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
+    EXPECT_EQ(LiveObjectCount(), before);
+}
+
+// With a scope current, only what it admitted is reached; ObjectToRef admits; the host side
+// (no scope) reaches every live object.
+TEST(ObjectScope, ReachesOnlyWhatItAdmitted) {
+    TObject given;
+    TObject other;
+    TObject viaParent;
+    TObjectScope parent;
+    TObjectScope scope;
+    scope.Parent = &parent;
+    parent.Admit(viaParent);
+    {
+        TObjectScopeUse use(&scope);
+        EXPECT_EQ(TryRefToObject(given.Ref()), nullptr);
+        EXPECT_THROW(RefToObject(other.Ref()), EAccessViolation);
+        EXPECT_EQ(ObjectToRef(&given), given.Ref());
+        EXPECT_EQ(RefToObject(given.Ref()), &given);
+        EXPECT_EQ(RefToObject(viaParent.Ref()), &viaParent);
+        EXPECT_EQ(TryRefToObject(other.Ref()), nullptr);
+        {
+            TObjectScopeUse hostSide(nullptr);
+            EXPECT_EQ(TryRefToObject(other.Ref()), &other);
+        }
+        EXPECT_EQ(TryRefToObject(other.Ref()), nullptr);
+    }
+    EXPECT_EQ(TryRefToObject(other.Ref()), &other);
+}
+
+// A number admitted for an object that was freed does not reach the object that takes its
+// slot later, however often the slot is reused.
+TEST(ObjectScope, AFreedObjectsNumberReachesNoLaterObject) {
+    TObjectScope scope;
+    int64_t ref;
+    {
+        TObject first;
+        scope.Admit(first);
+        ref = first.Ref();
+    }
+    TObjectScopeUse use(&scope);
+    bool recurred = false;
+    for (int i = 0; i < 2000000 && !recurred; ++i) {
+        TObject churn;
+        if (churn.Ref() != ref) continue;
+        recurred = true;
+        EXPECT_EQ(TryRefToObject(ref), nullptr) << "after " << i << " objects";
+    }
+    EXPECT_TRUE(recurred) << "the number never came back: nothing was checked";
+}
+
+TEST(ObjectScope, RegisteredObjectsAndTheHolderAreNotFreed) {
+    TComponent session;
+    TComponent owner;
+    TObject registered;
+    TObject created;
+    TObjectScope scope(&session);
+    scope.Admit(registered, true);
+    scope.Admit(created);
+    EXPECT_FALSE(scope.MayFree(registered));
+    EXPECT_FALSE(scope.MayFree(session));
+    EXPECT_TRUE(scope.MayFree(created));
+    // The owner of the holder would free it too.
+    TComponent* inner = new TComponent(&owner);
+    TObjectScope innerScope(inner);
+    EXPECT_FALSE(innerScope.MayFree(owner));
+    EXPECT_TRUE(innerScope.MayFree(created));
 }
 
 }  // namespace

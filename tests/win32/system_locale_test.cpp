@@ -14,6 +14,15 @@
 // Last: its macros share names with the portable dispatch constants.
 #include <windows.h>
 
+
+// Vista's locale names: the declarations are XP's, the tests run on a newer system.
+#ifndef LOCALE_SNAME
+#define LOCALE_SNAME 0x0000005c
+#endif
+#ifndef LOCALE_NAME_MAX_LENGTH
+#define LOCALE_NAME_MAX_LENGTH 85
+#endif
+
 namespace qor {
 namespace {
 

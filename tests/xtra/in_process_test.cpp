@@ -108,6 +108,7 @@ protected:
     AttachLinked();
     previousSink_ = SetMessageBoxSink([this](const std::string& text, const std::string& title) {
       events.push_back("box " + text + " | " + title);
+      owners.push_back(MessageBoxOwner());
     });
     host->Player().OnCall = [this](const HandlerCall& call) { events.push_back("call " + call.Text()); };
   }
@@ -118,6 +119,7 @@ protected:
   }
 
   std::vector<std::string> events;
+  std::vector<uintptr_t> owners;  // of each box
 
 private:
   MessageBoxSink previousSink_;
@@ -129,6 +131,23 @@ TEST_F(QorScriptInProcess, TheMessageBoxFollowsTheCodeErrorCall) {
   EXPECT_EQ(RunOnce(kRunPas, "var a: Integer;\nbegin\na :=;\nend.\n", "True"), "1");
   EXPECT_EQ(events, (std::vector<std::string>{"call CodeError(3, 5, \"Expression expected\")",
                                               "box Expression expected | " + title}));
+}
+
+// The host's window owns the boxes of a call: the compile error's and a script's own.
+TEST_F(QorScriptInProcess, TheHostsWindowOwnsTheBoxes) {
+  EXPECT_EQ(RunOnce(kRunPas, "begin ShowMessage('hi') end.", "x"), "\"\"");
+  EXPECT_EQ(RunOnce(kRunPas, "begin x :=; end.", "x"), "\"\"");
+  ASSERT_EQ(owners.size(), 2u);
+  for (uintptr_t owner : owners) EXPECT_EQ(owner, HostResourceContext::kWindow);
+  EXPECT_EQ(MessageBoxOwner(), 0u) << "the owner outlived the call";
+}
+
+// A host that cannot make the handler's symbol gets no handler call, only the box.
+TEST_F(QorScriptInProcess, NoCodeErrorCallWithoutItsSymbol) {
+  host->Values().RefusedSymbols = {"CodeError"};
+  EXPECT_EQ(RunOnce(kRunPas, "var a: Integer;\nbegin\na :=;\nend.\n", "True"), "1");
+  EXPECT_EQ(events, (std::vector<std::string>{"box Expression expected | " + ApplicationTitle()}));
+  EXPECT_EQ(host->Player().Calls().size(), 0u);
 }
 
 // A run-time error goes to the RuntimeError handler only.

@@ -97,6 +97,12 @@ HostValues::~HostValues() = default;
 
 MoaMmValue HostValues::NewEntry(Entry entry) {
   entry.refs = 1;
+  if (ReuseFreedNumbers && !freedNumbers_.empty()) {
+    const uint32_t number = freedNumbers_.back();
+    freedNumbers_.pop_back();
+    entries_[number - 1] = std::move(entry);
+    return MoaMmValue{number, kValueMagic};
+  }
   entries_.push_back(std::move(entry));
   return MoaMmValue{static_cast<uint32_t>(entries_.size()), kValueMagic};
 }
@@ -133,7 +139,7 @@ void HostValues::Free(Entry& entry) {
   std::vector<std::pair<MoaMmValue, MoaMmValue>> props = std::move(entry.props);
   entry.items.clear();
   entry.props.clear();
-  entry.text.clear();
+  std::string().swap(entry.text);
   for (const MoaMmValue& item : items) Release(item);
   for (const auto& [prop, value] : props) {
     Release(prop);
@@ -158,7 +164,10 @@ MoaError HostValues::Release(const MoaMmValue& v) {
   }
   Entry* e = Live(v, "ValueRelease");
   if (e == nullptr) return kHostErrBadValue;
-  if (--e->refs == 0) Free(entries_[v.word0 - 1]);
+  if (--e->refs == 0) {
+    Free(entries_[v.word0 - 1]);
+    if (ReuseFreedNumbers) freedNumbers_.push_back(v.word0);
+  }
   return kMoaErrNone;
 }
 
@@ -533,6 +542,8 @@ MoaError Store(MoaMmValue* out, const MoaMmValue& v) {
 
 MoaError MOA_CALL HostValues::ValueServicesImpl::StringToSymbol(const char* name, MoaMmSymbol* out) {
   if (name == nullptr || out == nullptr) return kHostErrBadValue;
+  for (const std::string& refused : values_.RefusedSymbols)
+    if (Lower(refused) == Lower(name)) return kHostErrNotFound;
   *out = values_.Symbol(name);
   return kMoaErrNone;
 }

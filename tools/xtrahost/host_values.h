@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,13 @@ public:
   // The name as first interned; empty for an unknown number.
   std::string SymbolName(MoaMmSymbol symbol) const;
   bool IsSymbol(MoaMmSymbol symbol) const;
+  // Names the value services refuse to make a symbol of (StringToSymbol fails, as a host
+  // out of memory would), compared without regard to case.
+  std::set<std::string> RefusedSymbols;
+  // Numbers of released values are handed out again, so that the host's own memory stays
+  // flat over very many calls (a soak test); a value used after its release then goes
+  // unnoticed once its number is reused.
+  bool ReuseFreedNumbers = false;
 
   // Reading values; each gives false (or a default) for a value of another
   // type or no live value.
@@ -196,7 +204,8 @@ private:
   void FormatTo(const MoaMmValue& v, std::string& out, int depth) const;
 
   HostServiceRouter& router_;
-  std::vector<Entry> entries_;  // value n is entries_[n - 1]; numbers are never reused
+  std::vector<Entry> entries_;  // value n is entries_[n - 1]; numbers are reused only on request
+  std::vector<uint32_t> freedNumbers_;  // with ReuseFreedNumbers, the numbers to hand out again
   std::vector<std::string> symbolNames_;
   std::map<std::string, MoaMmSymbol> symbolNumbers_;  // by lower-case name
   ValueServicesImpl valueServices_;

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/backend/script_runner.h"
 #include "engine/runtime/script.h"
 #include "tests/engine/backend/script_cases.h"
+#include "tests/support/test_thread.h"
 
 namespace qor::testing_scripts {
 namespace {
@@ -83,10 +83,10 @@ TEST(SessionThreads, TwoThreadsCompileAndRunIndependently) {
   ASSERT_EQ(expected[2], "\"EZeroDivide 11 j2\"");
   ASSERT_EQ(expected[3], "\"'b3' is not a valid integer value 6\"");
   std::vector<std::string> first, second;
-  std::thread one([&] { first = RunCycles(); });
-  std::thread two([&] { second = RunCycles(); });
-  one.join();
-  two.join();
+  testing::TestThread one([&] { first = RunCycles(); });
+  testing::TestThread two([&] { second = RunCycles(); });
+  one.Join();
+  two.Join();
   EXPECT_EQ(first, expected);
   EXPECT_EQ(second, expected);
 }
