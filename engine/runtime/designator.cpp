@@ -397,8 +397,14 @@ int TfsDesignator::ElementIndexes(const Variant& array, std::array<int32_t, 3>& 
       indexSources_[static_cast<size_t>(k)] = TfsExpression::ValueSource(IndexList->Expr(k));
     indexSourcesOf_ = IndexList;
   }
-  for (int k = 0; k < count; ++k)
-    index[static_cast<size_t>(k)] = indexSources_[static_cast<size_t>(k)]->GetValue().AsInteger();
+  for (int k = 0; k < count; ++k) {
+    TfsCustomVariable* source = indexSources_[static_cast<size_t>(k)];
+    // An Integer held by a plain item (a variable, a parameter) is read where it is.
+    const bool inPlace =
+        source->ValueForm() == TfsValueForm::Plain && source->Value.VType() == varInteger;
+    index[static_cast<size_t>(k)] =
+        inPlace ? source->Value.IntRef() : source->GetValue().AsInteger();
+  }
   return dims;
 }
 
