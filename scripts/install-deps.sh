@@ -14,8 +14,9 @@ sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
 packages=(cmake ninja-build g++ clang make libgtest-dev libgmock-dev libbenchmark-dev)
-# The peers of bench_peers, for the benchmarks only: never linked into the product.
-packages+=(pkg-config liblua5.4-dev duktape-dev)
+# The peers of bench_peers, for the benchmarks only: never linked into the product; duktape
+# and lua5.4 are their interpreters, which bench/peers/run_peers.py times.
+packages+=(pkg-config liblua5.4-dev duktape-dev duktape lua5.4)
 if [ $want_windows = 1 ]; then
   # wine32 is an i386 package: the architecture is added when missing.
   packages+=(g++-mingw-w64-i686 wine wine32)

@@ -6,7 +6,8 @@ process); the sides of one run are timed one after the other, so that each qorSc
 figure is paired with the duktape and Lua figures of the same run.
 
 usage: bench/peers/run_peers.py [--runs N] [--qorscript PATH] [BENCH...]
-Needs the `duk` and `lua5.4` commands (Debian packages duktape and lua5.4).
+Needs the `duk` and `lua5.4` commands (Debian packages duktape and lua5.4, which
+scripts/install-deps.sh installs).
 """
 import argparse
 import os
