@@ -4,8 +4,6 @@
 
 namespace qor {
 
-constinit thread_local MemoryBudget* memory_budget_detail::tCurrent = nullptr;
-
 uint32_t MemoryBudget::Charge(size_t bytes) {
   const uint32_t charged = bytes > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bytes);
   if (used_ + static_cast<int64_t>(charged) > limit_) throw EOutOfMemory(kMsgOutOfMemory);
@@ -14,12 +12,12 @@ uint32_t MemoryBudget::Charge(size_t bytes) {
 }
 
 MemoryBudgetScope::MemoryBudgetScope(MemoryBudget* budget) noexcept
-    : previous_(memory_budget_detail::tCurrent), installed_(budget != nullptr) {
-  if (installed_) memory_budget_detail::tCurrent = budget;
+    : previous_(CurrentMemoryBudget()), installed_(budget != nullptr) {
+  if (installed_) SetCurrentMemoryBudget(budget);
 }
 
 MemoryBudgetScope::~MemoryBudgetScope() {
-  if (installed_) memory_budget_detail::tCurrent = previous_;
+  if (installed_) SetCurrentMemoryBudget(previous_);
 }
 
 }  // namespace qor

@@ -28,15 +28,11 @@ class MemoryBudget {
   int64_t used_ = 0;
 };
 
-namespace memory_budget_detail {
-// A plain pointer, constant-initialised: no constructor or destructor runs per thread.
-extern constinit thread_local MemoryBudget* tCurrent;
-}  // namespace memory_budget_detail
-
-// The budget allocations on this thread are charged to; null: nothing is counted.
-inline MemoryBudget* CurrentMemoryBudget() noexcept {
-  return memory_budget_detail::tCurrent;
-}
+// The budget allocations on this thread are charged to; null: nothing is counted. (A
+// per-thread slot: thread_local elsewhere, a TLS index of the system's on Windows, so that
+// no emulated thread-local storage with its clean-up is needed there.)
+MemoryBudget* CurrentMemoryBudget() noexcept;
+void SetCurrentMemoryBudget(MemoryBudget* budget) noexcept;
 
 // Charges the current budget, if any; 0 when there is none.
 inline uint32_t ChargeScriptMemory(size_t bytes) {
