@@ -54,16 +54,9 @@ void TfsILBuilder::BuildProgram(TfsXMLItem* root) {
     // Raised where the current position and unit were the ones it carries.
     failed = true;
     message = e.Message().empty() ? std::string("Exception") : e.Message();
-  } catch (const Exception& e) {
+  } catch (...) {
     failed = true;
-    message = e.Message().empty() ? e.ClassName() : e.Message();
-  } catch (const std::bad_alloc&) {
-    failed = true;
-    message = "Out of memory";
-  } catch (const std::exception& e) {
-    failed = true;
-    message = e.what();
-    if (message.empty()) message = "Exception";
+    message = FailureMessage(std::current_exception());
   }
   if (!failed) {
     script_->ErrorPos.clear();
