@@ -96,6 +96,17 @@ TEST(DeepInput, AMegabyteStringLiteralKeepsItsText) {
   }
 }
 
+// Compiles and runs one case and checks x; a long result is shown cut short.
+void ExpectCompilesAndRunsTo(const DeepCase& c) {
+  SCOPED_TRACE(std::string(c.language) + " " + c.shape);
+  TfsScript session;
+  const TfsRunOutcome outcome = RunScript(session, c.language, c.code, "x");
+  ASSERT_TRUE(outcome.Compiled) << outcome.ErrorMsg << " at " << outcome.ErrorLine << ":"
+                                << outcome.ErrorColumn;
+  const std::string x = ResultValueText(outcome.Result);
+  EXPECT_TRUE(x == c.x) << "x = " << x.substr(0, 80) << " (" << x.size() << " characters)";
+}
+
 // A flat chain of operators is no nesting: 100,000 terms compile and run in every language,
 // sums, concatenations and runs of mixed levels alike.
 TEST(DeepInput, ChainsOfAnyLengthCompileAndRun) {
@@ -120,14 +131,7 @@ TEST(DeepInput, ChainsOfAnyLengthCompileAndRun) {
       {kPascal, "inside brackets", "var x: Integer; begin x := " + bracketed + " end.",
        "10000"},
   };
-  for (const DeepCase& c : cases) {
-    SCOPED_TRACE(std::string(c.language) + " " + c.shape);
-    TfsScript session;
-    const TfsRunOutcome outcome = RunScript(session, c.language, c.code, "x");
-    ASSERT_TRUE(outcome.Compiled) << outcome.ErrorMsg << " at " << outcome.ErrorLine << ":"
-                                  << outcome.ErrorColumn;
-    EXPECT_TRUE(ResultValueText(outcome.Result) == c.x);
-  }
+  for (const DeepCase& c : cases) ExpectCompilesAndRunsTo(c);
 }
 
 // Nesting a little below the refusal still compiles and runs in every language.
@@ -145,14 +149,7 @@ TEST(DeepInput, ModerateNestingRuns) {
       {kBasic, "ifs", Repeat("If True Then\n", 50) + "x = 1\n" + Repeat("End If\n", 50), "1"},
       {kPascal, "terms", "var x: Integer; begin x := 1" + Repeat(" + 1", 99) + " end.", "100"},
   };
-  for (const DeepCase& c : moderate) {
-    SCOPED_TRACE(std::string(c.language) + " " + c.shape);
-    TfsScript session;
-    const TfsRunOutcome outcome = RunScript(session, c.language, c.code, "x");
-    ASSERT_TRUE(outcome.Compiled) << outcome.ErrorMsg << " at " << outcome.ErrorLine << ":"
-                                  << outcome.ErrorColumn;
-    EXPECT_EQ(ResultValueText(outcome.Result), c.x);
-  }
+  for (const DeepCase& c : moderate) ExpectCompilesAndRunsTo(c);
 }
 
 // A script that nests arrays in one another as deep as it likes: the session frees them at
