@@ -35,8 +35,12 @@ class TfsExpressionBuilder {
 
   // Places an operator given by its IL text (lower case). Raises for an unknown text.
   void InsertOperator(std::string_view text);
+  // Places an operator that FindOperator gave.
+  void InsertOperator(TfsOperatorCode code, bool concatenates);
   void AppendConstant(const Variant& value);
   void AppendDesignator(std::unique_ptr<TfsDesignator> designator);
+  // A path that comes down to a variable, without a designator (TfsDesignatorNode).
+  void AppendVariable(TfsCustomVariable* variable);
   void AppendSet(std::unique_ptr<TfsSetExpression> set);
   // Ends the building: runs of left-associated binary operators become chain nodes, so that
   // the tree's depth is its real nesting (brackets, unary operators, operands within
@@ -50,9 +54,16 @@ class TfsExpressionBuilder {
   TfsExpression& Expression() const noexcept { return expression_; }
   // Number of nodes on the longest path of the tree built so far, the placeholder root
   // included until Complete.
-  int Depth() const { return completed_ ? expression_.Depth() : TreeDepth(scaffold_.get()); }
+  int Depth() const { return completed_ ? expression_.Depth() : TreeDepth(&scaffold_); }
 
  private:
+  // The placeholder root until Complete.
+  class TNoneNode final : public TfsOperatorNode {
+   public:
+    TNoneNode() : TfsOperatorNode(opNone) {}
+    Variant GetValue() override { return Left ? Left->GetValue() : Variant::Null(); }
+  };
+
   void AttachNode(std::unique_ptr<TfsExpressionNode> node);
   TfsTypeDescriptor Infer(TfsExpressionNode* node, std::string& errorPos);
   // The type of one operator over operands of the types given; checks that they fit.
@@ -61,7 +72,7 @@ class TfsExpressionBuilder {
   TfsTypeDescriptor InferChain(TfsChainNode& chain, std::string& errorPos);
 
   TfsExpression& expression_;
-  std::unique_ptr<TfsExpressionNode> scaffold_;  // the placeholder root until Complete
+  TNoneNode scaffold_;  // its Left is the tree until Complete
   TfsExpressionNode* current_;
   bool closed_ = false;
   bool completed_ = false;

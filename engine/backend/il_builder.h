@@ -60,6 +60,11 @@ class TfsILBuilder {
   void BuildProgram(TfsXMLItem* root);
   std::unique_ptr<TfsDesignator> BuildDesignator(TfsXMLItem* element, TfsScript* scope,
                                                  TfsDesignatorPurpose purpose);
+  // BuildDesignator, except that a path of one name reaching a variable (a TfsVariable
+  // without parameters) gives no designator: null, with the variable in variable.
+  std::unique_ptr<TfsDesignator> BuildPath(TfsXMLItem* element, TfsScript* scope,
+                                           TfsDesignatorPurpose purpose,
+                                           TfsCustomVariable*& variable);
   std::unique_ptr<TfsExpression> BuildExpression(TfsXMLItem* element, TfsScript* scope);
 
   const std::string& CurrentPos() const noexcept { return currentPos_; }

@@ -66,10 +66,19 @@ std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element
 
 namespace {
 
+// An operator text that is not one of the brackets or prefix operators (an unknown text is
+// taken for a binary operator).
+bool IsBinaryOperator(bool known, TfsOperatorCode code) {
+  return !known ||
+         (code != opLeftBracket && code != opRightBracket && code != opNot && code != opUnMinus);
+}
+
 bool IsBinaryOperator(const TfsXMLItem* element) {
   if (!Is(element, IlKind::Op)) return false;
-  const std::string text = Lower(TextOf(element));
-  return text != "(" && text != ")" && text != "not" && text != "unminus";
+  TfsOperatorCode code = opNone;
+  bool concatenates = false;
+  const bool known = FindOperator(element->Text(), code, concatenates);
+  return IsBinaryOperator(known, code);
 }
 
 }  // namespace
@@ -83,21 +92,34 @@ void TfsILBuilder::FillExpression(TfsXMLItem* element, TfsExpressionBuilder& exp
     expression.Expression().SourcePos = currentPos_;
     switch (child->Kind()) {
       case IlKind::Op: {
-        const std::string text = Lower(TextOf(child));
+        const std::string text = TextOf(child);
+        TfsOperatorCode code = opNone;
+        bool concatenates = false;
+        const bool known = FindOperator(text, code, concatenates);
         // A dangling operator (last, or followed by another binary operator) has no operand.
-        if (text != ")" && i == count - 1) continue;
-        if (IsBinaryOperator(child) && i + 1 < count && IsBinaryOperator(element->Child(i + 1)))
+        if (code != opRightBracket && i == count - 1) continue;
+        if (IsBinaryOperator(known, code) && i + 1 < count &&
+            IsBinaryOperator(element->Child(i + 1)))
           continue;
-        expression.InsertOperator(text);
+        if (known)
+          expression.InsertOperator(code, concatenates);
+        else
+          expression.InsertOperator(Lower(text));
         break;
       }
       case IlKind::Number:
       case IlKind::String:
         expression.AppendConstant(LiteralToVariant(TextOf(child)));
         break;
-      case IlKind::Dsgn:
-        expression.AppendDesignator(BuildDesignator(child, scope, dpPlain));
+      case IlKind::Dsgn: {
+        TfsCustomVariable* variable = nullptr;
+        std::unique_ptr<TfsDesignator> path = BuildPath(child, scope, dpPlain, variable);
+        if (path)
+          expression.AppendDesignator(std::move(path));
+        else
+          expression.AppendVariable(variable);
         break;
+      }
       case IlKind::Set:
         expression.AppendSet(BuildSetExpression(child, scope));
         break;

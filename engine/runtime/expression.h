@@ -54,14 +54,25 @@ class TfsCustomExpression : public TfsCustomVariable {
   std::string SourceText;
 };
 
+// The classes of expression nodes, so that walks over a tree need no type tests.
+enum class TfsNodeKind : uint8_t {
+  Constant,  // TfsOperandNode itself
+  Path,      // TfsDesignatorNode
+  Set,       // TfsSetNode
+  Operator,  // TfsOperatorNode and its subclasses
+  Chain,     // TfsChainNode
+};
+
 class TfsExpressionNode : public TfsCustomVariable {
  public:
-  explicit TfsExpressionNode(TfsTypeCode typeCode) : TfsCustomVariable("", "", typeCode) {}
+  TfsExpressionNode(TfsNodeKind kind, TfsTypeCode typeCode)
+      : TfsCustomVariable("", "", typeCode), NodeKind(kind) {}
   // Frees the subtree without recursion, so that long operator chains are safe.
   ~TfsExpressionNode() override;
 
   virtual int BindingLevel() const noexcept = 0;
-  virtual bool IsOperand() const noexcept { return false; }
+  // A constant, a path or a set.
+  bool IsOperand() const noexcept { return NodeKind <= TfsNodeKind::Set; }
 
   // Attaches a child in the left slot when it is free, else in the right slot.
   void AttachChild(std::unique_ptr<TfsExpressionNode> child);
@@ -73,6 +84,7 @@ class TfsExpressionNode : public TfsCustomVariable {
   std::unique_ptr<TfsExpressionNode> Left;
   std::unique_ptr<TfsExpressionNode> Right;
   TfsExpressionNode* ParentNode = nullptr;  // not owned
+  const TfsNodeKind NodeKind;
 };
 
 // A constant. Its type code follows the constant's Variant kind.
@@ -81,26 +93,34 @@ class TfsOperandNode : public TfsExpressionNode {
   explicit TfsOperandNode(const Variant& value);
 
   int BindingLevel() const noexcept override { return 0; }
-  bool IsOperand() const noexcept override { return true; }
   Variant GetValue() override { return Value; }
 
   static TfsTypeCode TypeCodeOfValue(const Variant& value) noexcept;
 
  protected:
-  explicit TfsOperandNode(TfsTypeCode typeCode) : TfsExpressionNode(typeCode) {}
+  TfsOperandNode(TfsNodeKind kind, TfsTypeCode typeCode) : TfsExpressionNode(kind, typeCode) {}
 };
 
-// An access path. A plain-variable path is read through its variable directly.
+// An access path. A plain-variable path is read through its variable directly; one that the
+// builder found to be a lone variable has no designator at all.
 class TfsDesignatorNode : public TfsOperandNode {
  public:
   explicit TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator);
+  // The path of one step reaching a variable (a TfsVariable without parameters), read and
+  // written as that variable, typed as it is: what a TfsVariableDesignator over it gives.
+  explicit TfsDesignatorNode(TfsCustomVariable* variable);
   ~TfsDesignatorNode() override;
 
   Variant GetValue() override;
+  // Writes through the designator, or into the variable.
+  void Write(const Variant& value);
+  // Null for a lone variable.
   TfsDesignator* Designator() const noexcept { return designator_.get(); }
   // The variable of a plain-variable path, the item of a path of one plain step over a plain
   // item (a parameter), else the designator.
   TfsCustomVariable* ReadTarget() const noexcept { return target_; }
+  // Whether writing the path leaves it unchanged.
+  bool PathReadOnly() const noexcept;
 
  private:
   std::unique_ptr<TfsDesignator> designator_;
@@ -123,7 +143,7 @@ class TfsSetNode : public TfsOperandNode {
 class TfsOperatorNode : public TfsExpressionNode {
  public:
   explicit TfsOperatorNode(TfsOperatorCode code)
-      : TfsExpressionNode(tcVariant), OpCode(code) {}
+      : TfsExpressionNode(TfsNodeKind::Operator, tcVariant), OpCode(code) {}
 
   int BindingLevel() const noexcept override;
   // True for the operators that read their left operand, then their right one, and combine
@@ -220,6 +240,12 @@ class TfsExpression : public TfsCustomExpression {
 // once, its operands one level deeper), walked without recursion.
 int TreeDepth(const TfsExpressionNode* root);
 
+// The operator of an IL operator text (matched without case): its code, and whether it is
+// the "&" of BasicScript (strcat, which shares the code of "+"). False for a text outside the
+// operator table.
+bool FindOperator(std::string_view text, TfsOperatorCode& code, bool& concatenates) noexcept;
+// Creates the node of an operator that FindOperator gave.
+std::unique_ptr<TfsOperatorNode> CreateOperatorNode(TfsOperatorCode code, bool concatenates);
 // Creates the operator node of an IL operator text (matched without case); null for a text
 // outside the operator table.
 std::unique_ptr<TfsOperatorNode> CreateOperatorNode(std::string_view text);
