@@ -81,8 +81,8 @@ void MakeChain(std::unique_ptr<TfsExpressionNode>& slot) {
 
 }  // namespace
 
-TfsExpressionBuilder::TfsExpressionBuilder(TfsExpression& expression)
-    : expression_(expression), current_(&scaffold_) {}
+TfsExpressionBuilder::TfsExpressionBuilder(TfsExpression& expression, TfsBracketPool* brackets)
+    : expression_(expression), brackets_(brackets), current_(&scaffold_) {}
 
 TfsExpressionBuilder::~TfsExpressionBuilder() = default;
 
@@ -111,15 +111,26 @@ void TfsExpressionBuilder::InsertOperator(TfsOperatorCode code, bool concatenate
     std::unique_ptr<TfsExpressionNode> inner = std::move(n->Left);
     TfsExpressionNode* innerRaw = inner.get();
     if (inner) inner->ParentNode = parent;
-    // The subexpression takes the bracket's slot; the bracket is freed.
-    if (parent->Left.get() == n)
-      parent->Left = std::move(inner);
-    else
-      parent->Right = std::move(inner);
+    // The subexpression takes the bracket's slot; the bracket is freed, or goes back to the
+    // pool.
+    std::unique_ptr<TfsExpressionNode>& slot = parent->Left.get() == n ? parent->Left : parent->Right;
+    std::unique_ptr<TfsExpressionNode> bracket = std::move(slot);
+    slot = std::move(inner);
+    if (brackets_) {
+      bracket->Right.reset();
+      bracket->ParentNode = nullptr;
+      brackets_->push_back(std::move(bracket));
+    }
     current_ = innerRaw ? innerRaw : parent;
     return;
   }
 
+  if (code == opLeftBracket && brackets_ && !brackets_->empty()) {
+    std::unique_ptr<TfsExpressionNode> bracket = std::move(brackets_->back());
+    brackets_->pop_back();
+    AttachNode(std::move(bracket));
+    return;
+  }
   std::unique_ptr<TfsOperatorNode> node = CreateOperatorNode(code, concatenates);
   node->SourcePos = expression_.SourcePos;
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/runtime/expression.h"
 
@@ -25,10 +26,15 @@ struct TfsTypeDescriptor {
   std::string Name;
 };
 
+// Bracket nodes that the builders of one build take and give back: brackets are
+// scaffolding, removed again when they close.
+using TfsBracketPool = std::vector<std::unique_ptr<TfsExpressionNode>>;
+
 class TfsExpressionBuilder {
  public:
-  // Builds the tree of that expression; its SourcePos goes to every node.
-  explicit TfsExpressionBuilder(TfsExpression& expression);
+  // Builds the tree of that expression; its SourcePos goes to every node. The brackets
+  // come from the pool when one is given.
+  explicit TfsExpressionBuilder(TfsExpression& expression, TfsBracketPool* brackets = nullptr);
   ~TfsExpressionBuilder();
   TfsExpressionBuilder(const TfsExpressionBuilder&) = delete;
   TfsExpressionBuilder& operator=(const TfsExpressionBuilder&) = delete;
@@ -73,6 +79,7 @@ class TfsExpressionBuilder {
 
   TfsExpression& expression_;
   TNoneNode scaffold_;  // its Left is the tree until Complete
+  TfsBracketPool* brackets_;  // not owned; may be null
   TfsExpressionNode* current_;
   bool closed_ = false;
   bool completed_ = false;

@@ -21,6 +21,7 @@ class TfsXMLItem;
 class TfsParser;
 class TfsExpression;
 class TfsExpressionBuilder;
+class TfsExpressionNode;
 class TfsSetExpression;
 class TfsClassVariable;
 class TfsProcVariable;
@@ -65,7 +66,10 @@ class TfsILBuilder {
   std::unique_ptr<TfsDesignator> BuildPath(TfsXMLItem* element, TfsScript* scope,
                                            TfsDesignatorPurpose purpose,
                                            TfsCustomVariable*& variable);
-  std::unique_ptr<TfsExpression> BuildExpression(TfsXMLItem* element, TfsScript* scope);
+  // The expression keeps its source text only for a macro routine's argument (withSourceText),
+  // the one use of that text.
+  std::unique_ptr<TfsExpression> BuildExpression(TfsXMLItem* element, TfsScript* scope,
+                                                 bool withSourceText = false);
 
   const std::string& CurrentPos() const noexcept { return currentPos_; }
   const std::string& UnitName() const noexcept { return unitName_; }
@@ -173,6 +177,8 @@ class TfsILBuilder {
   int hostILDepth_ = 0;  // element nesting of those units' documents, added up
   const DeclarationScan* declarationScan_ = nullptr;  // of the element being declared
   int expressionNesting_ = 0;
+  // Bracket nodes given back by the expressions built so far, for the next ones.
+  std::vector<std::unique_ptr<TfsExpressionNode>> brackets_;
   // Programs, units and grammars with their types sections (null for none).
   std::vector<std::pair<const TfsXMLItem*, const TfsXMLItem*>> typesOf_;
 };

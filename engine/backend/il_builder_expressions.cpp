@@ -42,7 +42,8 @@ std::unique_ptr<TfsSetExpression> TfsILBuilder::BuildSetExpression(TfsXMLItem* e
 }
 
 std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element,
-                                                             TfsScript* scope) {
+                                                             TfsScript* scope,
+                                                             bool withSourceText) {
   // Expressions nest through call arguments and indexes; evaluation follows the nesting.
   struct NestingGuard {
     explicit NestingGuard(int& depth) : depth_(depth) { ++depth_; }
@@ -51,11 +52,11 @@ std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element
   } guard(expressionNesting_);
   if (expressionNesting_ > kMaxExpressionNesting) Fail(std::string(SExpressionTooComplex));
   auto expression = std::make_unique<TfsExpression>(script_);
-  TfsExpressionBuilder builder(*expression);
+  TfsExpressionBuilder builder(*expression, &brackets_);
   FillExpression(element, builder, scope);
   builder.Close();
   if (builder.Depth() > kMaxExpressionDepth) Fail(std::string(SExpressionTooComplex));
-  expression->SourceText = SourceTextOf(element);
+  if (withSourceText) expression->SourceText = SourceTextOf(element);
   const std::string errorPos = builder.Complete();
   if (!errorPos.empty()) {
     currentPos_ = errorPos;

@@ -109,7 +109,9 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildPath(TfsXMLItem* element, TfsS
       }
     } else if (Is(child, IlKind::Expr)) {
       if (designator->StepCount() == 0) continue;
-      designator->LastStep()->AddExpr(BuildExpression(child, scope));
+      TfsDesignatorItem* step = designator->LastStep();
+      // A macro routine receives its arguments as their source texts.
+      step->AddExpr(BuildExpression(child, scope, step->Ref != nullptr && step->Ref->IsMacro));
     } else if (Is(child, IlKind::Addr)) {
       if (element->ChildCount() != 2 || !Is(element->Child(1), IlKind::Node))
         Fail(std::string(SVarRequired));

@@ -368,18 +368,17 @@ bool IsLeaf(const TfsExpressionNode* node) noexcept {
 TfsExpressionNode::~TfsExpressionNode() {
   // Operands and operators over operands go at once; deeper subtrees one node at a time.
   if (IsLeaf(Left.get()) && IsLeaf(Right.get())) return;
-  std::vector<std::unique_ptr<TfsExpressionNode>> pending;
-  if (Left) pending.push_back(std::move(Left));
-  if (Right) pending.push_back(std::move(Right));
+  TPendingNodes pending;
+  if (Left) pending.push(Left.release());
+  if (Right) pending.push(Right.release());
   FreeNodes(pending);
 }
 
-void TfsExpressionNode::FreeNodes(std::vector<std::unique_ptr<TfsExpressionNode>>& pending) {
+void TfsExpressionNode::FreeNodes(TPendingNodes& pending) noexcept {
   while (!pending.empty()) {
-    std::unique_ptr<TfsExpressionNode> node = std::move(pending.back());
-    pending.pop_back();
-    if (node->Left) pending.push_back(std::move(node->Left));
-    if (node->Right) pending.push_back(std::move(node->Right));
+    std::unique_ptr<TfsExpressionNode> node(pending.pop());
+    if (node->Left) pending.push(node->Left.release());
+    if (node->Right) pending.push(node->Right.release());
     if (node->NodeKind == TfsNodeKind::Chain)
       static_cast<TfsChainNode*>(node.get())->TakeLinks(pending);
   }  // each node goes without its children
@@ -396,14 +395,13 @@ TfsChainNode::TfsChainNode(std::unique_ptr<TfsExpressionNode> first,
 }
 
 TfsChainNode::~TfsChainNode() {
-  std::vector<std::unique_ptr<TfsExpressionNode>> pending;
-  pending.reserve(links_.size() + 1);
+  TPendingNodes pending;
   TakeLinks(pending);
   FreeNodes(pending);
 }
 
-void TfsChainNode::TakeLinks(std::vector<std::unique_ptr<TfsExpressionNode>>& into) {
-  for (auto& link : links_) into.push_back(std::move(link));
+void TfsChainNode::TakeLinks(TPendingNodes& into) noexcept {
+  for (auto& link : links_) into.push(link.release());
   links_.clear();
 }
 

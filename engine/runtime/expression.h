@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/runtime/small_stack.h"
 #include "engine/runtime/variables.h"
 #include "platform/variant.h"
 
@@ -78,8 +79,10 @@ class TfsExpressionNode : public TfsCustomVariable {
   void AttachChild(std::unique_ptr<TfsExpressionNode> child);
   // Takes a child out of its slot; the slot becomes free.
   std::unique_ptr<TfsExpressionNode> DetachChild(TfsExpressionNode* child);
+  // Nodes taken out of a tree to be freed; each entry owns its node.
+  using TPendingNodes = TfsSmallStack<TfsExpressionNode*, 16>;
   // Frees the nodes and their subtrees, one node at a time.
-  static void FreeNodes(std::vector<std::unique_ptr<TfsExpressionNode>>& pending);
+  static void FreeNodes(TPendingNodes& pending) noexcept;
 
   std::unique_ptr<TfsExpressionNode> Left;
   std::unique_ptr<TfsExpressionNode> Right;
@@ -195,7 +198,7 @@ class TfsChainNode : public TfsExpressionNode {
 
   const std::vector<std::unique_ptr<TfsOperatorNode>>& Links() const noexcept { return links_; }
   // Moves the links out, for FreeNodes.
-  void TakeLinks(std::vector<std::unique_ptr<TfsExpressionNode>>& into);
+  void TakeLinks(TPendingNodes& into) noexcept;
 
  private:
   std::vector<std::unique_ptr<TfsOperatorNode>> links_;  // at least one
