@@ -70,6 +70,11 @@ class TfsILBuilder {
   // the one use of that text.
   std::unique_ptr<TfsExpression> BuildExpression(TfsXMLItem* element, TfsScript* scope,
                                                  bool withSourceText = false);
+  // The tree of an expression without the expression around it, for a statement to hold:
+  // what the statement reads (TfsExpression::ValueSource) and its type are the same.
+  std::unique_ptr<TfsExpressionNode> BuildTree(TfsXMLItem* element, TfsScript* scope);
+  void BuildExpressionInto(TfsExpression& expression, TfsXMLItem* element, TfsScript* scope,
+                           bool withSourceText);
 
   const std::string& CurrentPos() const noexcept { return currentPos_; }
   const std::string& UnitName() const noexcept { return unitName_; }

@@ -44,6 +44,19 @@ std::unique_ptr<TfsSetExpression> TfsILBuilder::BuildSetExpression(TfsXMLItem* e
 std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element,
                                                              TfsScript* scope,
                                                              bool withSourceText) {
+  auto expression = std::make_unique<TfsExpression>(script_);
+  BuildExpressionInto(*expression, element, scope, withSourceText);
+  return expression;
+}
+
+std::unique_ptr<TfsExpressionNode> TfsILBuilder::BuildTree(TfsXMLItem* element, TfsScript* scope) {
+  TfsExpression expression(script_);
+  BuildExpressionInto(expression, element, scope, false);
+  return expression.TakeRoot();
+}
+
+void TfsILBuilder::BuildExpressionInto(TfsExpression& expression, TfsXMLItem* element,
+                                       TfsScript* scope, bool withSourceText) {
   // Expressions nest through call arguments and indexes; evaluation follows the nesting.
   struct NestingGuard {
     explicit NestingGuard(int& depth) : depth_(depth) { ++depth_; }
@@ -51,18 +64,16 @@ std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element
     int& depth_;
   } guard(expressionNesting_);
   if (expressionNesting_ > kMaxExpressionNesting) Fail(std::string(SExpressionTooComplex));
-  auto expression = std::make_unique<TfsExpression>(script_);
-  TfsExpressionBuilder builder(*expression, &brackets_);
+  TfsExpressionBuilder builder(expression, &brackets_);
   FillExpression(element, builder, scope);
   builder.Close();
   if (builder.Depth() > kMaxExpressionDepth) Fail(std::string(SExpressionTooComplex));
-  if (withSourceText) expression->SourceText = SourceTextOf(element);
+  if (withSourceText) expression.SourceText = SourceTextOf(element);
   const std::string errorPos = builder.Complete();
   if (!errorPos.empty()) {
     currentPos_ = errorPos;
     Fail(std::string(SIncompatibleTypes));
   }
-  return expression;
 }
 
 namespace {

@@ -523,23 +523,28 @@ int TreeDepth(const TfsExpressionNode* root) {
 
 int TfsExpression::Depth() const { return TreeDepth(root_.get()); }
 
-TfsCustomVariable* TfsExpression::DirectSource() const noexcept {
-  if (!root_ || !root_->IsOperand()) return nullptr;
-  if (root_->NodeKind == TfsNodeKind::Path)
-    return static_cast<TfsDesignatorNode*>(root_.get())->ReadTarget();
-  return root_.get();
+TfsCustomVariable* TfsExpression::DirectSourceOf(TfsExpressionNode* root) noexcept {
+  if (!root || !root->IsOperand()) return nullptr;
+  if (root->NodeKind == TfsNodeKind::Path)
+    return static_cast<TfsDesignatorNode*>(root)->ReadTarget();
+  return root;
 }
 
 TfsCustomVariable* TfsExpression::ValueSource(TfsCustomVariable* item) {
+  if (auto* node = dynamic_cast<TfsExpressionNode*>(item)) {
+    TfsCustomVariable* direct = DirectSourceOf(node);
+    return direct != nullptr ? direct : node;
+  }
   auto* expression = dynamic_cast<TfsExpression*>(item);
   if (expression == nullptr) return item;
   if (TfsCustomVariable* direct = expression->DirectSource()) return direct;
   return expression->Root() != nullptr ? expression->Root() : item;
 }
 
-TfsExpressionNode* TfsExpression::ConcatTail(const TfsCustomVariable* variable) const noexcept {
-  if (!root_ || root_->NodeKind != TfsNodeKind::Operator) return nullptr;
-  auto* concat = static_cast<TfsOperatorNode*>(root_.get());
+TfsExpressionNode* TfsExpression::ConcatTailOf(TfsExpressionNode* root,
+                                               const TfsCustomVariable* variable) noexcept {
+  if (!root || root->NodeKind != TfsNodeKind::Operator) return nullptr;
+  auto* concat = static_cast<TfsOperatorNode*>(root);
   if (!concat->Concatenates || concat->Right == nullptr) return nullptr;
   const TfsExpressionNode* left = concat->Left.get();
   if (left == nullptr || left->NodeKind != TfsNodeKind::Path ||

@@ -220,13 +220,20 @@ class TfsExpression : public TfsCustomExpression {
 
   // The item an assignment may read instead of evaluating the expression: the variable of a
   // plain-variable path, another designator, or a constant node; null otherwise.
-  TfsCustomVariable* DirectSource() const noexcept;
+  TfsCustomVariable* DirectSource() const noexcept { return DirectSourceOf(root_.get()); }
+  // The same for the tree of that root.
+  static TfsCustomVariable* DirectSourceOf(TfsExpressionNode* root) noexcept;
   // What reading an item comes down to: for an expression, the item its single operand reads
-  // (DirectSource) or its root node; any other item itself.
+  // (DirectSource) or its root node; for an expression node (a statement may hold the tree
+  // without its expression), the same with that node as the root; any other item itself.
   static TfsCustomVariable* ValueSource(TfsCustomVariable* item);
   // For "s := s & t": the right operand when the root is the "&" operator (strcat) and its
   // left operand reads exactly that variable; null otherwise.
-  TfsExpressionNode* ConcatTail(const TfsCustomVariable* variable) const noexcept;
+  TfsExpressionNode* ConcatTail(const TfsCustomVariable* variable) const noexcept {
+    return ConcatTailOf(root_.get(), variable);
+  }
+  static TfsExpressionNode* ConcatTailOf(TfsExpressionNode* root,
+                                         const TfsCustomVariable* variable) noexcept;
   TfsExpressionNode* Root() const noexcept { return root_.get(); }
   // Number of nodes on the longest path from the root (0 for an empty tree).
   int Depth() const;
