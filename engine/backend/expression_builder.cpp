@@ -87,6 +87,7 @@ TfsExpressionBuilder::TfsExpressionBuilder(TfsExpression& expression, TfsBracket
 TfsExpressionBuilder::~TfsExpressionBuilder() = default;
 
 void TfsExpressionBuilder::AttachNode(std::unique_ptr<TfsExpressionNode> node) {
+  ++nodeCount_;
   node->SourcePos = expression_.SourcePos;
   TfsExpressionNode* raw = node.get();
   current_->AttachChild(std::move(node));
@@ -159,6 +160,7 @@ void TfsExpressionBuilder::InsertOperator(TfsOperatorCode code, bool concatenate
     b = b->ParentNode;
   }
   TfsOperatorNode* raw = node.get();
+  ++nodeCount_;
   if (p) {
     const bool wasLeft = b->Left.get() == p;
     std::unique_ptr<TfsExpressionNode> detached = b->DetachChild(p);

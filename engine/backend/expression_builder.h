@@ -61,6 +61,10 @@ class TfsExpressionBuilder {
   // Number of nodes on the longest path of the tree built so far, the placeholder root
   // included until Complete.
   int Depth() const { return completed_ ? expression_.Depth() : TreeDepth(&scaffold_); }
+  // Depth() > limit, found without a walk while the tree has too few nodes for that depth.
+  bool DeeperThan(int limit) const {
+    return (completed_ || nodeCount_ + 1 > limit) && Depth() > limit;
+  }
 
  private:
   // The placeholder root until Complete.
@@ -81,6 +85,7 @@ class TfsExpressionBuilder {
   TNoneNode scaffold_;  // its Left is the tree until Complete
   TfsBracketPool* brackets_;  // not owned; may be null
   TfsExpressionNode* current_;
+  int nodeCount_ = 0;  // nodes attached so far: the tree has no more
   bool closed_ = false;
   bool completed_ = false;
 };

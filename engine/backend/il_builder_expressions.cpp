@@ -67,7 +67,7 @@ void TfsILBuilder::BuildExpressionInto(TfsExpression& expression, TfsXMLItem* el
   TfsExpressionBuilder builder(expression, &brackets_);
   FillExpression(element, builder, scope);
   builder.Close();
-  if (builder.Depth() > kMaxExpressionDepth) Fail(std::string(SExpressionTooComplex));
+  if (builder.DeeperThan(kMaxExpressionDepth)) Fail(std::string(SExpressionTooComplex));
   if (withSourceText) expression.SourceText = SourceTextOf(element);
   const std::string errorPos = builder.Complete();
   if (!errorPos.empty()) {
