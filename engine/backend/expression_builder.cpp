@@ -114,7 +114,8 @@ void TfsExpressionBuilder::InsertOperator(TfsOperatorCode code, bool concatenate
     if (inner) inner->ParentNode = parent;
     // The subexpression takes the bracket's slot; the bracket is freed, or goes back to the
     // pool.
-    std::unique_ptr<TfsExpressionNode>& slot = parent->Left.get() == n ? parent->Left : parent->Right;
+    std::unique_ptr<TfsExpressionNode>& slot =
+        parent->Left.get() == n ? parent->Left : parent->Right;
     std::unique_ptr<TfsExpressionNode> bracket = std::move(slot);
     slot = std::move(inner);
     if (brackets_) {
@@ -205,8 +206,7 @@ void TfsExpressionBuilder::Close() {
     if (node->Left) slots.push(&node->Left);
     if (node->Right) slots.push(&node->Right);
     if (node->NodeKind == TfsNodeKind::Chain) {
-      for (const auto& link : static_cast<TfsChainNode*>(node)->Links())
-        slots.push(&link->Right);
+      for (const auto& link : static_cast<TfsChainNode*>(node)->Links()) slots.push(&link->Right);
     }
   }
 }

@@ -85,7 +85,7 @@ class TfsExpressionBuilder {
   TfsTypeDescriptor InferChain(TfsChainNode& chain, std::optional<TfsSourcePos>& errorPos);
 
   TfsExpression& expression_;
-  TNoneNode scaffold_;  // its Left is the tree until Complete
+  TNoneNode scaffold_;        // its Left is the tree until Complete
   TfsBracketPool* brackets_;  // not owned; may be null
   TfsExpressionNode* current_;
   int nodeCount_ = 0;  // nodes attached so far: the tree has no more

@@ -41,8 +41,7 @@ std::unique_ptr<TfsSetExpression> TfsILBuilder::BuildSetExpression(TfsXMLItem* e
   return set;
 }
 
-std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element,
-                                                             TfsScript* scope,
+std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element, TfsScript* scope,
                                                              bool withSourceText) {
   auto expression = std::make_unique<TfsExpression>(script_);
   BuildExpressionInto(*expression, element, scope, withSourceText);

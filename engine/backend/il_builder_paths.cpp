@@ -66,8 +66,7 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildPath(TfsXMLItem* element, TfsS
     NoteErrorPosition(head);
     const bool takesArguments = element->ChildCount() > 1 && Is(element->Child(1), IlKind::Expr);
     TfsCustomVariable* item = LookupOrDeclare(scope, TextOf(head), takesArguments);
-    if (element->ChildCount() == 1 && item->ParamCount() == 0 &&
-        dynamic_cast<TfsVariable*>(item)) {
+    if (element->ChildCount() == 1 && item->ParamCount() == 0 && dynamic_cast<TfsVariable*>(item)) {
       variable = item;  // nothing would read the step: no designator
       return nullptr;
     }

@@ -52,8 +52,7 @@ class TfsDesignatorItem : public TfsItemList {
 // order). TypeCode, TypeName, ReadOnly and RefItem describe the path's result.
 class TfsDesignator : public TfsCustomVariable {
  public:
-  explicit TfsDesignator(TfsScript* session)
-      : TfsDesignator(session, TfsDesignatorKind::General) {}
+  explicit TfsDesignator(TfsScript* session) : TfsDesignator(session, TfsDesignatorKind::General) {}
   ~TfsDesignator() override;
 
   Variant GetValue() override;

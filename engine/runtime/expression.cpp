@@ -261,14 +261,14 @@ struct TOperatorText {
 };
 
 constexpr TOperatorText kOperatorTexts[] = {
-    {">", opGreat, false},       {"<", opLess, false},        {"<=", opLessEq, false},
-    {">=", opGreatEq, false},    {"<>", opNonEq, false},      {"=", opEq, false},
-    {"+", opPlus, false},        {"strcat", opPlus, true},    {"-", opMinus, false},
-    {"or", opOr, false},         {"xor", opXor, false},       {"*", opMul, false},
-    {"/", opDivFloat, false},    {"div", opDivInt, false},    {"mod", opMod, false},
-    {"and", opAnd, false},       {"shl", opShl, false},       {"shr", opShr, false},
-    {"(", opLeftBracket, false}, {")", opRightBracket, false}, {"not", opNot, false},
-    {"unminus", opUnMinus, false}, {"in", opIn, false},       {"is", opIs, false},
+    {">", opGreat, false},         {"<", opLess, false},         {"<=", opLessEq, false},
+    {">=", opGreatEq, false},      {"<>", opNonEq, false},       {"=", opEq, false},
+    {"+", opPlus, false},          {"strcat", opPlus, true},     {"-", opMinus, false},
+    {"or", opOr, false},           {"xor", opXor, false},        {"*", opMul, false},
+    {"/", opDivFloat, false},      {"div", opDivInt, false},     {"mod", opMod, false},
+    {"and", opAnd, false},         {"shl", opShl, false},        {"shr", opShr, false},
+    {"(", opLeftBracket, false},   {")", opRightBracket, false}, {"not", opNot, false},
+    {"unminus", opUnMinus, false}, {"in", opIn, false},          {"is", opIs, false},
 };
 
 bool SameLowerText(std::string_view text, std::string_view lower) noexcept {
@@ -359,8 +359,7 @@ namespace {
 
 // A node freed as it stands frees nothing below it.
 bool IsLeaf(const TfsExpressionNode* node) noexcept {
-  return node == nullptr ||
-         (!node->Left && !node->Right && node->NodeKind != TfsNodeKind::Chain);
+  return node == nullptr || (!node->Left && !node->Right && node->NodeKind != TfsNodeKind::Chain);
 }
 
 }  // namespace
@@ -444,8 +443,7 @@ TfsOperandNode::TfsOperandNode(const Variant& value)
 }
 
 TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
-    : TfsOperandNode(TfsNodeKind::Path, designator->TypeCode),
-      designator_(std::move(designator)) {
+    : TfsOperandNode(TfsNodeKind::Path, designator->TypeCode), designator_(std::move(designator)) {
   TypeName = designator_->TypeName;
   if (designator_->Kind() == TfsDesignatorKind::Variable && designator_->RefItem)
     target_ = designator_->RefItem;

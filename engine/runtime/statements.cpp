@@ -125,7 +125,8 @@ void TfsAssignmentStmt::Prepare() {
   // The builder hands the expression's tree without the expression.
   TfsExpressionNode* root = dynamic_cast<TfsExpressionNode*>(Expression.get());
   if (root == nullptr) {
-    if (auto* expression = dynamic_cast<TfsExpression*>(Expression.get())) root = expression->Root();
+    if (auto* expression = dynamic_cast<TfsExpression*>(Expression.get()))
+      root = expression->Root();
   }
   if (root != nullptr) {
     if (TfsCustomVariable* direct = TfsExpression::DirectSourceOf(root)) ExprCache = direct;
