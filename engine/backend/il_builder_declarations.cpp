@@ -205,21 +205,62 @@ void TfsILBuilder::BuildVarSection(TfsXMLItem* element, TfsScript* scope, TfsSta
   }
 }
 
+namespace {
+// Declarations of more children than this are indexed by text.
+constexpr int kIndexedDeclaration = 16;
+}  // namespace
+
 void TfsILBuilder::ScanDeclaration(const TfsXMLItem* element, DeclarationScan& scan) {
   scan.Element = element;
   const int count = element->ChildCount();
-  scan.Idents.reserve(static_cast<size_t>(count));
-  scan.FirstByText.reserve(static_cast<size_t>(count));
+  scan.Indexed = count > kIndexedDeclaration;
+  if (scan.Indexed) {
+    scan.Idents.reserve(static_cast<size_t>(count));
+    scan.FirstByText.reserve(static_cast<size_t>(count));
+  }
   for (int i = 0; i < count; ++i) {
     const TfsXMLItem* child = element->Child(i);
     if (scan.TypeIndex < 0 && Is(child, IlKind::Type)) scan.TypeIndex = i;
-    if (Is(child, IlKind::Ident)) scan.Idents.push_back(i);
     if (Is(child, IlKind::Array) || Is(child, IlKind::Init)) scan.Shapes.push_back(i);
+    if (!scan.Indexed) continue;
+    if (Is(child, IlKind::Ident)) scan.Idents.push_back(i);
     scan.FirstByText.emplace_back(Lower(TextOf(child)), i);
   }
   // By text, and in document order among equal texts: the first of a text is found first.
-  std::stable_sort(scan.FirstByText.begin(), scan.FirstByText.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (scan.Indexed)
+    std::stable_sort(scan.FirstByText.begin(), scan.FirstByText.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+// The first child whose text is the name (no case), and the next ident child after it (or the
+// child count); false when no child has that text.
+bool TfsILBuilder::FindDeclaredName(const DeclarationScan& scan, const std::string& name,
+                                    int& start, int& nextIdent) {
+  const TfsXMLItem* element = scan.Element;
+  const int count = element->ChildCount();
+  nextIdent = count;
+  if (!scan.Indexed) {
+    start = -1;
+    for (int i = 0; i < count; ++i) {
+      const TfsXMLItem* child = element->Child(i);
+      if (start < 0) {
+        if (SameText(TextOf(child), name)) start = i;
+      } else if (Is(child, IlKind::Ident)) {
+        nextIdent = i;
+        break;
+      }
+    }
+    return start >= 0;
+  }
+  const std::string lowerName = Lower(name);
+  const auto found = std::lower_bound(
+      scan.FirstByText.begin(), scan.FirstByText.end(), lowerName,
+      [](const std::pair<std::string, int>& entry, const std::string& text) { return entry.first < text; });
+  if (found == scan.FirstByText.end() || found->first != lowerName) return false;
+  start = found->second;
+  const auto next = std::upper_bound(scan.Idents.begin(), scan.Idents.end(), start);
+  if (next != scan.Idents.end()) nextIdent = *next;
+  return true;
 }
 
 std::unique_ptr<TfsCustomVariable> TfsILBuilder::MakeDeclaredItem(
@@ -247,17 +288,10 @@ std::unique_ptr<TfsCustomVariable> TfsILBuilder::MakeDeclaredItem(
   // mention, up to the next identifier unless the type follows the names.
   TfsCustomVariable* arrayHelper = nullptr;
   TfsXMLItem* initElement = nullptr;
-  const std::string lowerName = Lower(name);
-  const auto found = std::lower_bound(
-      scan->FirstByText.begin(), scan->FirstByText.end(), lowerName,
-      [](const std::pair<std::string, int>& entry, const std::string& text) { return entry.first < text; });
-  if (found != scan->FirstByText.end() && found->first == lowerName) {
-    const int start = found->second;
-    int stop = element->ChildCount();
-    if (!typeAfterNames) {
-      const auto next = std::upper_bound(scan->Idents.begin(), scan->Idents.end(), start);
-      if (next != scan->Idents.end()) stop = *next;
-    }
+  int start = 0;
+  int nextIdent = 0;
+  if (FindDeclaredName(*scan, name, start, nextIdent)) {
+    const int stop = typeAfterNames ? element->ChildCount() : nextIdent;
     for (int i : scan->Shapes) {
       if (i <= start) continue;
       if (i >= stop) break;

@@ -296,23 +296,31 @@ TObjectScope* TfsScript::ObjectsForRun() noexcept {
 
 // --- Compile and run -----------------------------------------------------------------------
 
+// The entries that stay move to the front in their order: the sorted part stays sorted, and
+// the kept ones entered since the last sort (seldom any) stay to be sorted in when asked for.
 void TfsScript::Clear() {
-  if (sortedCount_ != items_.size()) SortNewEntries();
-  std::vector<NameEntry> kept;
   std::vector<TObject*> freed;
-  kept.reserve(items_.size());
-  for (NameEntry& entry : items_) {
+  freed.swap(clearFreed_);
+  size_t kept = 0;
+  size_t keptSorted = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    NameEntry& entry = items_[i];
     const bool keep =
         IsModule(entry.Object) || (entry.Item != nullptr && entry.Item->HostMark == 1);
-    if (keep)
-      kept.push_back(std::move(entry));
-    else if (entry.Owned)
+    if (keep) {
+      if (kept != i) items_[kept] = std::move(entry);
+      ++kept;
+      if (i < sortedCount_) keptSorted = kept;
+    } else if (entry.Owned) {
       freed.push_back(entry.Object);
+    }
   }
-  items_.swap(kept);
-  sortedCount_ = items_.size();
+  items_.resize(kept);
+  sortedCount_ = keptSorted;
   indexStale_ = true;
   for (TObject* object : freed) delete object;
+  freed.clear();
+  if (clearFreed_.capacity() < freed.capacity()) clearFreed_.swap(freed);
   ProgramStatement->Clear();
   ErrorPos.clear();
   ErrorMsg.clear();

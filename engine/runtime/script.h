@@ -259,6 +259,7 @@ class TfsScript : public TComponent, public TfsParseHost {
   mutable std::vector<int32_t> index_;
   mutable size_t indexed_ = 0;  // keys in the index
   mutable bool indexStale_ = true;
+  std::vector<TObject*> clearFreed_;  // Clear's list of the objects it frees, kept for reuse
   TfsCustomVariable* exceptionClassName_ = nullptr;  // entries of this session; not owned here
   TfsCustomVariable* exceptionMessage_ = nullptr;
 };
