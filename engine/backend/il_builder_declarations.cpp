@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <utility>
 #include <vector>
@@ -125,16 +126,32 @@ namespace {
 // The returns that nothing follows in a routine body, at the end of the list or of the
 // branches of an if that ends it, become TfsReturnStmt: no exit flag to set and test.
 void EndReturnsWithoutExit(TfsStatement& body) {
-  std::vector<TfsStatement*> tails{&body};
-  while (!tails.empty()) {
-    TfsStatement& list = *tails.back();
-    tails.pop_back();
+  // The lists to look at: on the stack while few.
+  TfsStatement* few[8];
+  size_t fewCount = 0;
+  std::vector<TfsStatement*> more;
+  auto push = [&](TfsStatement* list) {
+    if (more.empty() && fewCount < std::size(few))
+      few[fewCount++] = list;
+    else
+      more.push_back(list);
+  };
+  push(&body);
+  while (fewCount > 0 || !more.empty()) {
+    TfsStatement* next;
+    if (!more.empty()) {
+      next = more.back();
+      more.pop_back();
+    } else {
+      next = few[--fewCount];
+    }
+    TfsStatement& list = *next;
     const int count = list.Count();
     if (count == 0) continue;
     TfsStatement* last = list.Statement(count - 1);
     if (auto* branch = dynamic_cast<TfsIfStmt*>(last)) {
-      tails.push_back(branch);
-      tails.push_back(branch->ElseStmt.get());
+      push(branch);
+      push(branch->ElseStmt.get());
       continue;
     }
     auto* exitStmt = dynamic_cast<TfsExitStmt*>(last);

@@ -12,6 +12,7 @@
 #include "engine/backend/il_builder_support.h"
 #include "engine/backend/ole_helper.h"
 #include "engine/frontend/compile_messages.h"
+#include "engine/frontend/source_pos.h"
 #include "engine/frontend/tokenizer.h"
 #include "engine/frontend/xml_document.h"
 #include "engine/runtime/helpers.h"
@@ -305,10 +306,22 @@ void TfsILBuilder::BuildTry(TfsXMLItem* element, TfsScript* scope, TfsStatement*
 
 void TfsILBuilder::BuildReturn(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() == 1) {
+    // The value goes to Result: the path to it is made in front, at the value's position.
     const std::string pos = element->Child(0)->PosText();
-    auto designator = NewElement("dsgn", "pos=\"" + pos + "\"");
-    designator->AttachChild(NewElement("node", "text=\"Result\" pos=\"" + pos + "\""));
-    element->InsertChild(0, std::move(designator));
+    TfsSourcePos at;
+    const bool typed = ParseSourcePos(pos, at) && SourcePosText(at) == pos;
+    TfsXMLItem* designator = element->InsertNewChild(0);
+    designator->SetName("dsgn");
+    TfsXMLItem* node = designator->NewChild();
+    node->SetName("node");
+    if (typed) {
+      designator->SetPos(at);
+      node->SetText("Result");
+      node->SetPos(at);
+    } else {
+      designator->SetAttrText("pos=\"" + pos + "\"");
+      node->SetAttrText("text=\"Result\" pos=\"" + pos + "\"");
+    }
     const int before = list->Count();
     BuildAssignment(element, scope, list);
     NewStatement<TfsExitStmt>(element, scope, list)->AfterResult = list->Count() == before + 2;

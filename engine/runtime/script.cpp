@@ -736,7 +736,9 @@ void InstallBuiltinRTTIModule(TfsRTTIModuleClass moduleClass) {
 
 TfsScript* GlobalSession() {
   if (globalFinalised) return nullptr;
-  RTTIModuleList();
+  // The lock and the module list come to life before the global sessions, to outlive them.
+  ProcessLock();
+  Modules();
   GlobalSessions& globals = Globals();
   auto* entry = static_cast<GlobalEntry*>(globals.current.Get());
   if (entry == nullptr) {
