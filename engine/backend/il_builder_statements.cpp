@@ -30,7 +30,9 @@ using namespace il;
 
 template <class T>
 T* TfsILBuilder::NewStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
-  return list->AddStatement(std::make_unique<T>(scope, element->PosText(), unitName_));
+  TfsSourcePos pos;
+  element->GetPos(pos);
+  return list->AddStatement(std::make_unique<T>(scope, pos, unit_));
 }
 
 void TfsILBuilder::BuildStatementList(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
@@ -307,21 +309,15 @@ void TfsILBuilder::BuildTry(TfsXMLItem* element, TfsScript* scope, TfsStatement*
 void TfsILBuilder::BuildReturn(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() == 1) {
     // The value goes to Result: the path to it is made in front, at the value's position.
-    const std::string pos = element->Child(0)->PosText();
-    TfsSourcePos at;
-    const bool typed = ParseSourcePos(pos, at) && SourcePosText(at) == pos;
+    TfsSourcePos pos;
+    element->Child(0)->GetPos(pos);
     TfsXMLItem* designator = element->InsertNewChild(0);
     designator->SetName("dsgn");
+    if (!pos.Empty()) designator->SetPos(pos);
     TfsXMLItem* node = designator->NewChild();
     node->SetName("node");
-    if (typed) {
-      designator->SetPos(at);
-      node->SetText("Result");
-      node->SetPos(at);
-    } else {
-      designator->SetAttrText("pos=\"" + pos + "\"");
-      node->SetAttrText("text=\"Result\" pos=\"" + pos + "\"");
-    }
+    node->SetText("Result");
+    if (!pos.Empty()) node->SetPos(pos);
     const int before = list->Count();
     BuildAssignment(element, scope, list);
     NewStatement<TfsExitStmt>(element, scope, list)->AfterResult = list->Count() == before + 2;
