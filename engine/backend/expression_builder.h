@@ -24,7 +24,7 @@ inline constexpr int kMaxExpressionDepth = 1000;
 // Static type of an item or expression: a type code and a type name.
 struct TfsTypeDescriptor {
   TfsTypeCode Code = tcVariant;
-  std::string Name;
+  TfsTypeName Name;
 };
 
 class TfsExpressionBuilder {

@@ -1,6 +1,8 @@
 #include "engine/runtime/variables.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <typeinfo>
 
@@ -37,29 +39,49 @@ std::string TypeText(TfsTypeCode typeCode, std::string_view typeName) {
 
 // --- TfsItemList ---------------------------------------------------------------------------
 
+void TfsItemList::FreeBlock::operator()(Block* block) const noexcept {
+  ::operator delete(block);
+}
+
 TfsItemList::~TfsItemList() { TfsItemList::Clear(); }
 
 void TfsItemList::Clear() {
   // Taken out first, so that no destructor sees a half-emptied list.
-  std::vector<std::unique_ptr<TObject>> items;
-  items.swap(items_);
-  for (auto& item : items) item.reset();
+  std::unique_ptr<Block, FreeBlock> block = std::move(block_);
+  if (!block) return;
+  for (uint32_t i = 0; i < block->count; ++i) {
+    delete block->Items()[i];
+    block->Items()[i] = nullptr;
+  }
 }
 
 // Most lists hold a few items: room for four is made at once.
 int TfsItemList::Add(std::unique_ptr<TObject> item) {
-  if (items_.capacity() == 0) items_.reserve(4);
-  items_.push_back(std::move(item));
-  return Count() - 1;
+  if (!block_ || block_->count == block_->capacity) {
+    const uint32_t count = block_ ? block_->count : 0;
+    const uint32_t capacity = count < 4 ? 4 : count * 2;
+    std::unique_ptr<Block, FreeBlock> grown(
+        static_cast<Block*>(::operator new(sizeof(Block) + sizeof(TObject*) * capacity)));
+    grown->count = count;
+    grown->capacity = capacity;
+    if (count > 0) std::memcpy(grown->Items(), block_->Items(), sizeof(TObject*) * count);
+    block_ = std::move(grown);
+  }
+  block_->Items()[block_->count] = item.release();
+  return static_cast<int>(block_->count++);
 }
 
 std::unique_ptr<TObject> TfsItemList::Remove(TObject* item) {
-  auto it = std::find_if(items_.begin(), items_.end(),
-                         [item](const std::unique_ptr<TObject>& p) { return p.get() == item; });
-  if (it == items_.end() || item == nullptr) return nullptr;
-  std::unique_ptr<TObject> result = std::move(*it);
-  items_.erase(it);
-  return result;
+  const int count = Count();
+  if (item == nullptr) return nullptr;
+  for (int i = 0; i < count; ++i) {
+    if (block_->Items()[i] != item) continue;
+    std::memmove(block_->Items() + i, block_->Items() + i + 1,
+                 sizeof(TObject*) * static_cast<size_t>(count - i - 1));
+    --block_->count;
+    return std::unique_ptr<TObject>(item);
+  }
+  return nullptr;
 }
 
 // --- TfsCustomVariable ---------------------------------------------------------------------
@@ -74,13 +96,12 @@ std::string UpperCaseName(std::string_view name) {
 
 }  // namespace
 
-TfsCustomVariable::TfsCustomVariable(std::string name, std::string typeName,
-                                     TfsTypeCode typeCode)
-    : Name(std::move(name)),
-      TypeCode(typeCode),
-      TypeName(std::move(typeName)),
-      UpperName(UpperCaseName(Name)),
-      Value(Variant::Null()) {}
+TfsCustomVariable::TfsCustomVariable(std::string name, std::string typeName, TfsTypeCode typeCode)
+    : Name(std::move(name)), TypeName(typeName), Value(Variant::Null()), TypeCode(typeCode) {}
+
+std::string TfsCustomVariable::UpperName() const {
+  return UpperCaseName(Name);
+}
 
 void TfsCustomVariable::SetValue(const Variant& value) {
   if (!ReadOnly) Value = value;

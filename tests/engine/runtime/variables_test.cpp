@@ -37,7 +37,7 @@ TEST(ItemTypeText, FixedWordsAndNamesByCode) {
 TEST(Items, CreationDefaults) {
   TfsVariable v("myVar", "Integer", tcInteger);
   EXPECT_EQ(v.Name, "myVar");
-  EXPECT_EQ(v.UpperName, "MYVAR");
+  EXPECT_EQ(v.UpperName(), "MYVAR");
   EXPECT_TRUE(v.Value.IsNull());
   EXPECT_TRUE(v.NeedResult);
   EXPECT_FALSE(v.ReadOnly);
