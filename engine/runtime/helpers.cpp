@@ -144,7 +144,7 @@ void TfsPropertyHelper::SetValue(const Variant& value) {
   if (ReadOnly) return;
   TObject* object = ParentObject(ParentValue);
   if (object == nullptr)
-    throw EAccessViolation("Cannot write property " + Name + " of a nil object");
+    throw EAccessViolation("Cannot write property " + Name.str() + " of a nil object");
   const TPropInfo* prop = GetPropInfo(*object, Name);
   if (prop == nullptr) return;
   const TTypeKind kind = prop->Kind();

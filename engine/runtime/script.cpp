@@ -597,7 +597,7 @@ TfsMethodHelper* TfsScript::RegisterFunction(std::string_view declaration,
   helper->OnCall = std::move(callEvent);
   helper->Description = description.empty() ? helper->Name : description;
   helper->Category = category;
-  const std::string name = helper->Name;
+  const std::string name = helper->Name.str();
   return AddItem(name, std::move(helper));
 }
 
@@ -609,7 +609,7 @@ TfsMethodHelper* TfsScript::RegisterArrayFunction(std::string_view declaration,
   helper->OnCallArray = std::move(callEvent);
   helper->Description = description.empty() ? helper->Name : description;
   helper->Category = category;
-  const std::string name = helper->Name;
+  const std::string name = helper->Name.str();
   return AddItem(name, std::move(helper));
 }
 

@@ -232,7 +232,7 @@ class ActivationGuard {
 }  // namespace
 
 Variant TfsProcVariable::GetValue() {
-  if (Incomplete) throw Exception("Cannot call '" + Name + "' before its body is built");
+  if (Incomplete) throw Exception("Cannot call '" + Name.str() + "' before its body is built");
   TfsRunContext* run = CurrentRun();
   if (run == nullptr) {
     // Called from outside a run (a host reading a function's value): a run of its own.

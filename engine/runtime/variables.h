@@ -12,6 +12,7 @@
 
 #include "engine/frontend/source_pos.h"
 #include "engine/frontend/source_unit.h"
+#include "engine/runtime/item_name.h"
 #include "engine/runtime/type_name.h"
 #include "platform/object.h"
 #include "platform/variant.h"
@@ -116,7 +117,7 @@ class TfsCustomVariable : public TfsItemList {
   // Name in upper case.
   std::string UpperName() const;
 
-  std::string Name;  // as declared
+  TfsItemName Name;  // as declared
   TfsTypeName TypeName;
   TfsCustomVariable* RefItem = nullptr;  // linked item; not owned
   Variant Value;                         // Null after creation
