@@ -48,8 +48,8 @@ TfsItemList::~TfsItemList() { TfsItemList::Clear(); }
 void TfsItemList::Clear() {
   // Taken out first, so that no destructor sees a half-emptied list.
   std::unique_ptr<Block, FreeBlock> block = std::move(block_);
-  if (!block) return;
-  for (uint32_t i = 0; i < block->count; ++i) {
+  const uint32_t count = std::exchange(count_, 0);
+  for (uint32_t i = 0; i < count; ++i) {
     delete block->Items()[i];
     block->Items()[i] = nullptr;
   }
@@ -57,28 +57,25 @@ void TfsItemList::Clear() {
 
 // Most lists hold a few items: room for four is made at once.
 int TfsItemList::Add(std::unique_ptr<TObject> item) {
-  if (!block_ || block_->count == block_->capacity) {
-    const uint32_t count = block_ ? block_->count : 0;
-    const uint32_t capacity = count < 4 ? 4 : count * 2;
+  if (!block_ || count_ == block_->capacity) {
+    const uint32_t capacity = count_ < 4 ? 4 : count_ * 2;
     std::unique_ptr<Block, FreeBlock> grown(
         static_cast<Block*>(::operator new(sizeof(Block) + sizeof(TObject*) * capacity)));
-    grown->count = count;
     grown->capacity = capacity;
-    if (count > 0) std::memcpy(grown->Items(), block_->Items(), sizeof(TObject*) * count);
+    if (count_ > 0) std::memcpy(grown->Items(), block_->Items(), sizeof(TObject*) * count_);
     block_ = std::move(grown);
   }
-  block_->Items()[block_->count] = item.release();
-  return static_cast<int>(block_->count++);
+  block_->Items()[count_] = item.release();
+  return static_cast<int>(count_++);
 }
 
 std::unique_ptr<TObject> TfsItemList::Remove(TObject* item) {
-  const int count = Count();
   if (item == nullptr) return nullptr;
-  for (int i = 0; i < count; ++i) {
-    if (block_->Items()[i] != item) continue;
-    std::memmove(block_->Items() + i, block_->Items() + i + 1,
-                 sizeof(TObject*) * static_cast<size_t>(count - i - 1));
-    --block_->count;
+  TObject** items = count_ > 0 ? block_->Items() : nullptr;
+  for (uint32_t i = 0; i < count_; ++i) {
+    if (items[i] != item) continue;
+    std::memmove(items + i, items + i + 1, sizeof(TObject*) * (count_ - i - 1));
+    --count_;
     return std::unique_ptr<TObject>(item);
   }
   return nullptr;

@@ -52,7 +52,7 @@ class TfsItemList : public TObject {
   // Frees every object, first to last, and empties the list.
   virtual void Clear();
 
-  int Count() const noexcept { return block_ ? static_cast<int>(block_->count) : 0; }
+  int Count() const noexcept { return static_cast<int>(count_); }
   TObject* Item(int index) const noexcept { return block_->Items()[index]; }
   // The entry as a given class; the caller knows what the list holds.
   template <class T>
@@ -65,9 +65,8 @@ class TfsItemList : public TObject {
   std::unique_ptr<TObject> Remove(TObject* item);
 
  private:
-  // A count and a capacity, followed in the same allocation by the entries (owned).
+  // The capacity, followed in the same allocation by the entries (owned).
   struct alignas(TObject*) Block {
-    uint32_t count;
     uint32_t capacity;
     TObject** Items() noexcept { return reinterpret_cast<TObject**>(this + 1); }
   };
@@ -75,6 +74,7 @@ class TfsItemList : public TObject {
     void operator()(Block* block) const noexcept;
   };
 
+  uint32_t count_ = 0;
   std::unique_ptr<Block, FreeBlock> block_;
 };
 
