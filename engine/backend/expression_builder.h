@@ -25,7 +25,7 @@ inline constexpr int kMaxExpressionDepth = 1000;
 // Static type of an item or expression: a type code and a type name.
 struct TfsTypeDescriptor {
   TfsTypeCode Code = tcVariant;
-  std::string Name;
+  TfsTypeName Name;
 };
 
 // Bracket nodes that the builders of one build take and give back: brackets are

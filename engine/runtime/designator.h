@@ -38,9 +38,9 @@ class TfsDesignatorItem : public TfsItemList {
   TfsCustomExpression* Expr(int index) const noexcept;
   void AddExpr(std::unique_ptr<TfsCustomExpression> expression);
 
-  bool IndexMark = false;            // brackets resolved through a default or indexed property
   TfsCustomVariable* Ref = nullptr;  // the referenced item; not owned
   TfsSourcePos SourcePos;
+  bool IndexMark = false;  // brackets resolved through a default or indexed property
 
   // Set by Finish from Ref, so that the step walk needs no type tests.
   enum class RefKind : uint8_t { Other, Designator, Procedure, Helper };
