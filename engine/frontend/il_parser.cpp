@@ -1,7 +1,6 @@
 #include "engine/frontend/il_parser.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/frontend/language_registry.h"
 #include "platform/exceptions.h"
@@ -77,35 +76,18 @@ std::string NormalizeLineEnds(std::string_view text) {
 
 // --- Output records ----------------------------------------------------------------------------
 
-TfsILParser::OutputRecord& TfsILParser::OutputRecords::Add(OutputRecord::Type type,
-                                                           std::string_view name,
-                                                           std::string_view text) {
-  OutputRecord& record = records_.emplace_back();
-  record.type = type;
-  record.name = name;
-  record.created = text_.size();
-  record.textOffset = static_cast<uint32_t>(text_.size());
-  record.textLength = static_cast<uint32_t>(text.size());
-  text_ += text;
-  return record;
+void TfsILParser::OutputRecords::AddChunk() {
+  chunks_.push_back(std::make_unique_for_overwrite<OutputRecord[]>(kChunkSize));
 }
 
 void TfsILParser::OutputRecords::Insert(size_t at, const OutputRecord& record,
                                         std::string_view text) {
+  Add(record.type, record.name, text);
   OutputRecord copy = record;
-  copy.created = text_.size();
-  copy.textOffset = static_cast<uint32_t>(text_.size());
+  copy.textOffset = (*this)[count_ - 1].textOffset;
   copy.textLength = static_cast<uint32_t>(text.size());
-  text_ += text;
-  records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), copy);
-}
-
-// Records of a failed element all began after its first record did, and records written
-// since belong to elements nested in it, so the text from that point on is no longer used.
-void TfsILParser::OutputRecords::Truncate(size_t count) noexcept {
-  if (count >= records_.size()) return;
-  text_.resize(records_[count].created);
-  records_.resize(count);
+  for (size_t i = count_ - 1; i > at; --i) (*this)[i] = (*this)[i - 1];
+  (*this)[at] = copy;
 }
 
 // --- Loading a language ----------------------------------------------------------------------
@@ -152,7 +134,7 @@ bool TfsILParser::ParseToIL(std::string_view text) {
   if (!grammar_) throw Exception(std::string(SInvalidLanguage));
   text = WithoutByteOrderMark(text);
   lines_.Clear();
-  lines_.ReserveCapacity(text.size() / 2 + 64, text.size() + 16);
+  lines_.ReserveText(text.size() / 2 + 16);
   unitTrees_.clear();
   error_ = ErrorSlot();
   furthest_ = RecordedError();
@@ -245,51 +227,59 @@ void TfsILParser::SetError(std::string_view message, int position, bool final) {
   error_.final = final;
 }
 
-// The tree is made from the records in one pass, each element with room for exactly its
-// children (counted first).
+// The tree is made from the records in two passes: the first counts the children of each
+// node, the second makes them side by side and fills them in, freeing the records read.
 void TfsILParser::BuildILDocument() {
   using Type = OutputRecord::Type;
   const size_t count = lines_.Count();
-  std::vector<uint32_t> childCounts(count + 1, 0);  // the last entry is the root's
+  uint32_t rootChildren = 0;
+  uint32_t unitChildren = 0;  // a unit block's are attached, not counted
   std::vector<size_t> open;
   open.reserve(64);
-  open.push_back(count);
   for (size_t i = 0; i < count; ++i) {
-    const Type type = lines_[i].type;
-    if (type == Type::Reserved) continue;
-    if (type == Type::Close) {
-      if (open.size() > 1) open.pop_back();
-      continue;
+    OutputRecord& r = lines_[i];
+    switch (r.type) {
+      case Type::Reserved:
+        continue;
+      case Type::Close:
+        if (!open.empty()) open.pop_back();
+        continue;
+      default:
+        break;
     }
-    ++childCounts[open.back()];
-    if (type == Type::Open || type == Type::Uses) open.push_back(i);
+    if (open.empty()) {
+      ++rootChildren;
+    } else {
+      OutputRecord& parent = lines_[open.back()];
+      ++(parent.type == Type::Open ? parent.textLength : unitChildren);
+    }
+    if (r.type == Type::Open || r.type == Type::Uses) open.push_back(i);
   }
   ILDocument.Clear();
   TfsXMLItem* root = ILDocument.Root();
-  // An element per record but the end tags, with names, texts and the types section.
-  root->ExpectTreeSize(count * TfsXMLPool::kItemSize + 2048);
+  root->ExpectTreeSize(64 * 1024);
   root->SetName("program");
-  root->ReserveChildren(static_cast<int>(childCounts[count]) + 1);
-  std::vector<TfsXMLItem*> parents;
-  parents.reserve(64);
-  parents.push_back(root);
-  // The last element made for each name text (the names of the records are the grammar's
-  // strings), so that a name is looked up once.
-  struct NamedBefore {
-    const char* text = nullptr;
-    const TfsXMLItem* item = nullptr;
+  root->MakeChildren(static_cast<int>(rootChildren) + 1);  // and the types section
+  struct Frame {
+    TfsXMLItem* item;
+    int next;
   };
-  std::array<NamedBefore, 64> namedBefore{};
-  auto setName = [&namedBefore](TfsXMLItem* item, std::string_view name) {
-    NamedBefore& slot = namedBefore[(reinterpret_cast<uintptr_t>(name.data()) >> 3) & 63];
-    if (slot.text == name.data() && slot.item->Name().size() == name.size()) {
-      item->SetNameOf(*slot.item);
+  std::vector<Frame> parents;
+  parents.reserve(64);
+  parents.push_back({root, 0});
+  // The first element made with each name, whose name the others take over.
+  std::vector<const TfsXMLItem*> named(grammar_->IlNameCount(), nullptr);
+  auto setName = [&](TfsXMLItem* item, uint16_t name) {
+    const TfsXMLItem*& first = named[name];
+    if (first) {
+      item->SetNameOf(*first);
     } else {
-      item->SetName(name);
-      slot = {name.data(), item};
+      item->SetName(grammar_->IlName(name));
+      first = item;
     }
   };
   for (size_t i = 0; i < count; ++i) {
+    if ((i & 4095) == 0) lines_.ReleaseBefore(i);
     const OutputRecord& r = lines_[i];
     switch (r.type) {
       case Type::Reserved:
@@ -298,29 +288,33 @@ void TfsILParser::BuildILDocument() {
         if (parents.size() > 1) parents.pop_back();
         break;
       case Type::UnitTree:
-        parents.back()->AttachChild(std::move(unitTrees_[r.tree]));
+        parents.back().item->AttachChild(std::move(unitTrees_[static_cast<size_t>(r.pos1)]));
         break;
-      case Type::Open:
-      case Type::Uses:
-      case Type::Value: {
-        TfsXMLItem* item = parents.back()->NewChild();
+      case Type::Uses: {
+        Frame& parent = parents.back();
+        TfsXMLItem* item = parent.item->Child(parent.next++);
         setName(item, r.name);
-        if (r.type == Type::Uses) {
-          item->SetUnit(lines_.TextOf(r));
-        } else {
-          if (r.type == Type::Value) item->SetText(lines_.TextOf(r));
-          item->SetPos(r.pos);
-          if (r.hasPos1) item->SetPos1(r.pos1);
-        }
-        if (r.type != Type::Value) {
-          item->ReserveChildren(static_cast<int>(childCounts[i]));
-          parents.push_back(item);
+        item->SetUnit(lines_.TextOf(r));
+        parents.push_back({item, 0});
+        break;
+      }
+      case Type::Open:
+      case Type::Value: {
+        Frame& parent = parents.back();
+        TfsXMLItem* item = parent.item->Child(parent.next++);
+        setName(item, r.name);
+        if (r.type == Type::Value) item->SetText(lines_.TextOf(r));
+        item->SetPos(Tokenizer.SourcePosAt(r.pos));
+        if (r.type == Type::Open) {
+          if (r.hasPos1) item->SetPos1(Tokenizer.SourcePosAt(r.pos1));
+          item->MakeChildren(static_cast<int>(r.textLength));
+          parents.push_back({item, 0});
         }
         break;
       }
     }
   }
-  root->NewChild()->CopyFrom(&grammar_->Types());
+  root->Child(static_cast<int>(rootChildren))->CopyFrom(&grammar_->Types());
   lines_.Release();
   unitTrees_.clear();
 }
@@ -360,7 +354,7 @@ bool TfsILParser::Match(const GrammarElement& e) {
       break;
   }
   // The start tag of a node goes here; it is written once the element has succeeded.
-  if (!e.node.empty() && !e.nodeIsUses) lines_.Reserve();
+  if (e.nodeId != 0 && !e.nodeIsUses) lines_.Reserve();
 
   std::string_view token;
   bool readsToken = true;
@@ -546,7 +540,7 @@ void TfsILParser::CloseNode(const GrammarElement& e, int start, size_t mark) {
     SpliceUnits(mark, start);
     return;
   }
-  if (e.node.empty()) return;
+  if (e.nodeId == 0) return;
   const int here = Tokenizer.Position();
   Tokenizer.SetPosition(start);
   Tokenizer.SkipBlanks();
@@ -554,39 +548,39 @@ void TfsILParser::CloseNode(const GrammarElement& e, int start, size_t mark) {
   Tokenizer.SetPosition(here);
   OutputRecord& open = lines_[mark];
   open.type = OutputRecord::Type::Open;
-  open.name = e.node;
-  open.pos = Tokenizer.SourcePosAt(first);
+  open.name = e.nodeId;
+  open.pos = first;
   if (e.nodeIsExpr) {
     open.hasPos1 = true;
-    open.pos1 = Tokenizer.SourcePosAt(here);
+    open.pos1 = here;
   }
-  lines_.Add(OutputRecord::Type::Close, e.node);
+  lines_.Add(OutputRecord::Type::Close, e.nodeId);
 }
 
-void TfsILParser::AddValue(std::string_view name, std::string_view text, const TfsSourcePos& pos) {
-  lines_.Add(OutputRecord::Type::Value, name, text).pos = pos;
+void TfsILParser::AddValue(uint16_t name, std::string_view text, int position) {
+  lines_.Add(OutputRecord::Type::Value, name, text).pos = position;
 }
 
 void TfsILParser::AppendValue(const GrammarElement& e, std::string_view token) {
-  AddValue(e.add, e.addText.empty() ? token : std::string_view(e.addText),
-           Tokenizer.SourcePosAt(Tokenizer.Position()));
+  AddValue(e.addId, e.addText.empty() ? token : std::string_view(e.addText), Tokenizer.Position());
 }
 
 // A bracket text is a call of the script function Get with the text as its argument.
 void TfsILParser::AppendFragment(std::string_view bracketText) {
   using Type = OutputRecord::Type;
-  const TfsSourcePos pos = Tokenizer.SourcePosAt(Tokenizer.Position());
-  lines_.Add(Type::Open, "dsgn").pos = pos;
-  AddValue("node", "Get", pos);
-  lines_.Add(Type::Open, "expr").pos = pos;
+  using Name = TfsPreparedGrammar::FixedName;
+  const int pos = Tokenizer.Position();
+  lines_.Add(Type::Open, Name::kDsgnName).pos = pos;
+  AddValue(Name::kNodeName, "Get", pos);
+  lines_.Add(Type::Open, Name::kExprName).pos = pos;
   std::string quoted;
   quoted.reserve(bracketText.size() + 2);
   quoted += '\'';
   quoted += bracketText;
   quoted += '\'';
-  AddValue("string", quoted, pos);
-  lines_.Add(Type::Close, "expr");
-  lines_.Add(Type::Close, "dsgn");
+  AddValue(Name::kStringName, quoted, pos);
+  lines_.Add(Type::Close, Name::kExprName);
+  lines_.Add(Type::Close, Name::kDsgnName);
 }
 
 // --- Units -------------------------------------------------------------------------------------
@@ -655,19 +649,19 @@ void TfsILParser::AddUnit(const std::string& name, size_t& mark, int usesStart) 
   }
   OutputRecord block;
   block.type = OutputRecord::Type::Uses;
-  block.name = "uses";
+  block.name = TfsPreparedGrammar::kUsesName;
   lines_.Insert(mark, block, name);
   size_t at = mark + 1;
   if (il) {
     OutputRecord tree;
     tree.type = OutputRecord::Type::UnitTree;
-    tree.tree = static_cast<uint32_t>(unitTrees_.size());
+    tree.pos1 = static_cast<int32_t>(unitTrees_.size());
     unitTrees_.push_back(std::move(il));
     lines_.Insert(at++, tree);
   }
   OutputRecord close;
   close.type = OutputRecord::Type::Close;
-  close.name = "uses";
+  close.name = TfsPreparedGrammar::kUsesName;
   lines_.Insert(at, close);
   mark = at + 1;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/frontend/compile_messages.h"
 #include "engine/frontend/tokenizer.h"
+#include "platform/exceptions.h"
 #include "platform/text_compare.h"
 #include "platform/text_routines.h"
 #include "platform/thread_lock.h"
@@ -105,6 +107,15 @@ void TfsPreparedGrammar::ReadAttributes(const TfsXMLItem& item, GrammarElement& 
   e.term = item.Attribute("term") == "1";
 }
 
+// Names are few; a grammar with more than an id can number is refused.
+uint16_t TfsPreparedGrammar::IlNameId(const std::string& name) {
+  const auto known = std::find(ilNames_.begin(), ilNames_.end(), name);
+  if (known != ilNames_.end()) return static_cast<uint16_t>(known - ilNames_.begin());
+  if (ilNames_.size() > UINT16_MAX) throw Exception(std::string(SInvalidFileFormat));
+  ilNames_.push_back(name);
+  return static_cast<uint16_t>(ilNames_.size() - 1);
+}
+
 // Elements are laid out breadth first, so that the children of each element are contiguous.
 // The walk is iterative: a deeply nested grammar cannot exhaust the stack here.
 void TfsPreparedGrammar::PrepareRules() {
@@ -131,6 +142,8 @@ void TfsPreparedGrammar::PrepareRules() {
     e.firstChild = first;
     e.childCount = count;
     ReadAttributes(*item, e);
+    e.nodeId = IlNameId(e.node);
+    e.addId = IlNameId(e.add);
   }
   const int program = root->IndexOfChild("program");
   if (program >= 0) {

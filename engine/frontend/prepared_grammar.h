@@ -50,6 +50,8 @@ struct GrammarElement {
   std::string add;             // value element name; empty for none
   std::string addText;         // addtext, decoded; empty for none
   std::string errorMessage;    // the message err names; empty counts as no error
+  uint16_t nodeId = 0;         // the ids of node and add among the grammar's IL names
+  uint16_t addId = 0;
   std::string name;            // element name as written (for rule references)
   const GrammarElement* rule = nullptr;  // resolved rule of a reference; null when undefined
   uint32_t firstChild = 0;
@@ -81,6 +83,11 @@ class TfsPreparedGrammar {
     return elements_[e.firstChild + i];
   }
 
+  // The element names the IL is written with, by id; the matcher's own come first.
+  enum FixedName : uint16_t { kNoName, kDsgnName, kNodeName, kExprName, kStringName, kUsesName };
+  std::string_view IlName(uint16_t id) const noexcept { return ilNames_[id]; }
+  size_t IlNameCount() const noexcept { return ilNames_.size(); }
+
   // Applies the parser section to a tokenizer whose settings are the defaults: keywords
   // and the settings of each key, in order (prepared once, copied here).
   void Configure(TfsParser& tokenizer, bool& varsMustBeDeclared) const;
@@ -105,6 +112,7 @@ class TfsPreparedGrammar {
   void PrepareRules();
   void AnalyseStarts();
   void ReadAttributes(const TfsXMLItem& item, GrammarElement& e) const;
+  uint16_t IlNameId(const std::string& name);
 
   TfsXMLDocument document_;
   std::shared_ptr<std::vector<std::string>> keywords_;
@@ -112,6 +120,7 @@ class TfsPreparedGrammar {
   std::unique_ptr<TfsParser> configured_;  // default settings with the parser section applied
   bool declareVars_ = true;
   std::vector<GrammarElement> elements_;
+  std::vector<std::string> ilNames_{"", "dsgn", "node", "expr", "string", "uses"};
   uint32_t program_ = 0;
   const TfsXMLItem* errors_ = nullptr;
   const TfsXMLItem* types_ = nullptr;

@@ -33,8 +33,9 @@ TfsParser::TfsParser() {
 }
 
 void TfsParser::Reset() {
-  blanks_.known = false;
+  ForgetBlanks();
   keywords_.reset();
+  keywordsIndexed_ = false;
   LineComment1 = "//";
   block_[0] = {"{,}", "{", "}"};
   block_[1] = {"(*,*)", "(*", "*)"};
@@ -85,11 +86,13 @@ void TfsParser::AddKeyword(std::string_view word) {
   words->emplace(at, word);
   keywords_ = std::move(words);
   ownKeywords_ = true;
+  keywordsIndexed_ = false;
 }
 
 void TfsParser::SetSortedKeywords(const std::vector<std::string>& words) {
   keywords_ = std::make_shared<std::vector<std::string>>(words);
   ownKeywords_ = true;
+  keywordsIndexed_ = false;
 }
 
 const std::vector<std::string>& TfsParser::Keywords() const noexcept {
@@ -98,7 +101,7 @@ const std::vector<std::string>& TfsParser::Keywords() const noexcept {
 }
 
 void TfsParser::CopySettingsFrom(const TfsParser& other) {
-  blanks_.known = false;
+  ForgetBlanks();
   CaseSensitive = other.CaseSensitive;
   LineComment1 = other.LineComment1;
   LineComment2 = other.LineComment2;
@@ -111,6 +114,7 @@ void TfsParser::CopySettingsFrom(const TfsParser& other) {
   block_ = other.block_;
   keywords_ = other.keywords_;
   ownKeywords_ = false;
+  keywordsIndexed_ = false;
 }
 
 void TfsParser::SetText(std::string_view text) {
@@ -123,7 +127,7 @@ void TfsParser::SetText(std::string_view text) {
   line_starts_.clear();
   line_starts_.push_back(0);
   row_hint_ = 0;
-  blanks_.known = false;
+  ForgetBlanks();
   if (!TrackLines) return;
   const char* begin = text_.data();
   const char* end = begin + size_;
@@ -227,8 +231,9 @@ bool TfsParser::SkipComment() {
 // Each continuation character owes one run of line ends, skipped once the blanks and
 // comments after it are passed (the scan is iterative, so long runs cannot exhaust the stack).
 void TfsParser::SkipBlanks() {
-  if (blanks_.known && blanks_.from == pos_) {
-    pos_ = token_start_ = blanks_.to;
+  BlankSkip& memo = blanks_[static_cast<size_t>(pos_) & (blanks_.size() - 1)];
+  if (memo.generation == blankGeneration_ && memo.from == pos_) {
+    pos_ = token_start_ = memo.to;
     return;
   }
   const int from = pos_;
@@ -246,12 +251,12 @@ void TfsParser::SkipBlanks() {
     while (pos_ <= size_ && IsLineEnd(text_[pos_ - 1])) ++pos_;
   }
   token_start_ = pos_;
-  if (memoBlanks_) blanks_ = {from, pos_, true};
+  if (memoBlanks_) memo = {from, pos_, blankGeneration_};
 }
 
 void TfsParser::RememberBlanks(bool on) noexcept {
   memoBlanks_ = on;
-  blanks_.known = false;
+  ForgetBlanks();
 }
 
 unsigned char TfsParser::PeekAfterBlanks() {
@@ -271,13 +276,39 @@ bool TfsParser::SkipLineEnd() {
   return true;
 }
 
+namespace {
+uint32_t FoldedHash(std::string_view word) noexcept {
+  uint32_t hash = 2166136261u;
+  for (char c : word) hash = (hash ^ AnsiFoldUpper(static_cast<unsigned char>(c))) * 16777619u;
+  return hash;
+}
+}  // namespace
+
+// An open-addressing table at most half full; keywords that differ only in case share a
+// probe run.
+void TfsParser::IndexKeywords() const {
+  keywordsIndexed_ = true;
+  keywordSlots_.clear();
+  if (!keywords_ || keywords_->empty()) return;
+  size_t capacity = 16;
+  while (capacity < keywords_->size() * 2) capacity *= 2;
+  keywordSlots_.assign(capacity, 0);
+  for (size_t i = 0; i < keywords_->size(); ++i) {
+    size_t slot = FoldedHash((*keywords_)[i]) & (capacity - 1);
+    while (keywordSlots_[slot] != 0) slot = (slot + 1) & (capacity - 1);
+    keywordSlots_[slot] = static_cast<uint32_t>(i + 1);
+  }
+}
+
 bool TfsParser::IsKeyword(std::string_view word) const {
-  if (!keywords_) return false;
-  auto range = std::equal_range(
-      keywords_->begin(), keywords_->end(), word,
-      [](const auto& a, const auto& b) { return AnsiCompareText(a, b) < 0; });
-  if (!CaseSensitive) return range.first != range.second;
-  return std::any_of(range.first, range.second, [&](const std::string& k) { return k == word; });
+  if (!keywordsIndexed_) IndexKeywords();
+  if (keywordSlots_.empty()) return false;
+  const size_t mask = keywordSlots_.size() - 1;
+  for (size_t slot = FoldedHash(word) & mask; keywordSlots_[slot] != 0; slot = (slot + 1) & mask) {
+    const std::string& k = (*keywords_)[keywordSlots_[slot] - 1];
+    if (CaseSensitive ? k == word : AnsiSameText(k, word)) return true;
+  }
+  return false;
 }
 
 std::string_view TfsParser::ReadWord() {
@@ -488,10 +519,13 @@ void TfsParser::RowCol(int position, int& row, int& column) const {
     return;
   }
   // Row r holds the positions line_starts_[r-1]+1 .. line_starts_[r] (the LF ending it).
+  auto fits = [&](size_t r) {
+    return r >= 1 && r <= line_starts_.size() && line_starts_[r - 1] < position &&
+           (r == line_starts_.size() || position <= line_starts_[r]);
+  };
   size_t r = row_hint_;
-  const bool hintFits = r >= 1 && line_starts_[r - 1] < position &&
-                        (r == line_starts_.size() || position <= line_starts_[r]);
-  if (!hintFits) {
+  if (!fits(r) && fits(r + 1)) row_hint_ = ++r;
+  if (!fits(r)) {
     r = static_cast<size_t>(std::lower_bound(line_starts_.begin(), line_starts_.end(), position) -
                             line_starts_.begin());
     if (r == 0) r = 1;

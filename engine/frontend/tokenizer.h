@@ -36,8 +36,12 @@ class TfsParser {
   void SetSortedKeywords(std::shared_ptr<const std::vector<std::string>> words) {
     keywords_ = std::move(words);
     ownKeywords_ = false;
+    keywordsIndexed_ = false;
   }
-  void ClearKeywords() { keywords_.reset(); }
+  void ClearKeywords() {
+    keywords_.reset();
+    keywordsIndexed_ = false;
+  }
   const std::vector<std::string>& Keywords() const noexcept;
   // Takes over every setting of another tokenizer (not its text, position or TrackLines).
   void CopySettingsFrom(const TfsParser& other);
@@ -130,11 +134,15 @@ class TfsParser {
   bool ReadQuotedPart(std::string& out, char quote, bool cStyle);
   bool ReadCharCode(std::string& out);
   void AppendHexEscape(std::string& out);
+  void IndexKeywords() const;
 
   std::array<bool, 256> ident_chars_{};
   std::array<BlockMarkers, 2> block_;
   std::shared_ptr<const std::vector<std::string>> keywords_;  // null for none
   bool ownKeywords_ = false;  // keywords_ was made here, not handed in
+  // The keywords by the hash of their upper-case fold: index + 1, 0 for a free slot.
+  mutable std::vector<uint32_t> keywordSlots_;
+  mutable bool keywordsIndexed_ = false;
   std::string text_;  // the source with a NUL appended
   int size_ = 0;
   int pos_ = 1;
@@ -146,9 +154,12 @@ class TfsParser {
   struct BlankSkip {
     int from = 0;
     int to = 0;
-    bool known = false;
+    uint32_t generation = 0;  // known while it equals blankGeneration_
   };
-  BlankSkip blanks_;  // the last SkipBlanks, while memoBlanks_
+  void ForgetBlanks() noexcept { ++blankGeneration_; }
+  // The last SkipBlanks from positions that differ in their low bits, while memoBlanks_.
+  std::array<BlankSkip, 16> blanks_{};
+  uint32_t blankGeneration_ = 1;
   bool memoBlanks_ = false;
 };
 
