@@ -35,7 +35,8 @@ enum class GrammarKind : uint8_t {
   RuleDefinition,
 };
 
-struct GrammarElement {
+// The fields the matcher reads at every step come first, within one cache line.
+struct alignas(64) GrammarElement {
   GrammarKind kind = GrammarKind::Sequence;
   bool isRule = false;         // a rule definition (a child of the grammar root)
   bool hasText = false;        // a required token text or a loop separator
@@ -45,17 +46,12 @@ struct GrammarElement {
   bool hasError = false;       // err names a message
   bool nodeIsExpr = false;     // node is exactly "expr"
   bool nodeIsUses = false;     // node is "uses" (no case): splices units
-  std::string text;            // the text attribute, lower-cased
-  std::string node;            // node element name; empty for none
-  std::string add;             // value element name; empty for none
-  std::string addText;         // addtext, decoded; empty for none
-  std::string errorMessage;    // the message err names; empty counts as no error
+  bool skippable = false;      // see first
   uint16_t nodeId = 0;         // the ids of node and add among the grammar's IL names
   uint16_t addId = 0;
-  std::string name;            // element name as written (for rule references)
-  const GrammarElement* rule = nullptr;  // resolved rule of a reference; null when undefined
   uint32_t firstChild = 0;
   uint32_t childCount = 0;
+  const GrammarElement* rule = nullptr;  // resolved rule of a reference; null when undefined
 
   // Start analysis. first: the characters (after blanks and comments) at which the element
   // can read its first token. An element that is skippable fails, with no other effect,
@@ -65,7 +61,13 @@ struct GrammarElement {
   bool nullable = false;  // may succeed without reading anything
   bool opaque = false;    // its start cannot be analysed (for example, an undefined rule)
   bool mayRecord = false; // may record an error or raise before its first token
-  bool skippable = false;
+
+  std::string text;            // the text attribute, lower-cased
+  std::string node;            // node element name; empty for none
+  std::string add;             // value element name; empty for none
+  std::string addText;         // addtext, decoded; empty for none
+  std::string errorMessage;    // the message err names; empty counts as no error
+  std::string name;            // element name as written (for rule references)
 };
 
 class TfsPreparedGrammar {
