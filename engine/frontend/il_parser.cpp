@@ -141,6 +141,7 @@ bool TfsILParser::ParseToIL(std::string_view text) {
   unit_sources_.clear();
   Tokenizer.SetText(text);
   steps_ = 0;
+  skipImpossible_ = SkipImpossibleAlternatives && !AllowsHighChars(Host);
   stepLimit_ = std::max(kMinSteps, kMaxStepsPerCharacter * static_cast<int64_t>(text.size()));
   bool built = false;
   try {
@@ -395,7 +396,8 @@ bool TfsILParser::Match(const GrammarElement& e) {
     case GrammarKind::RuleReference:
       readsToken = false;
       if (!e.rule) throw Exception(std::string(SInvalidLanguage));
-      ok = CanStartHere(e) && Match(*e.rule);
+      ok = (!skipImpossible_ || !e.skippable || e.first[Tokenizer.PeekAfterBlanks()]) &&
+           Match(*e.rule);
       break;
     default:  // sequence, rule definition
       readsToken = false;
@@ -405,16 +407,17 @@ bool TfsILParser::Match(const GrammarElement& e) {
     ok = TokenMatches(e, token);
     if (ok) TokenAccepted(tokenBegin);
   }
+  const bool closes = e.nodeId != 0 || e.nodeIsUses;
   if (!ok) {
-    RecordError(e, start);
+    if (e.hasError) RecordError(e, start);
   } else {
-    if (!e.isRule) CloseNode(e, start, mark);
-    if (!e.add.empty()) AppendValue(e, token);
-    ok = MatchChildren(e);
+    if (!e.isRule && closes) CloseNode(e, start, mark);
+    if (e.addId != 0) AppendValue(e, token);
+    ok = e.childCount == 0 || MatchChildren(e);
   }
   if (!ok) {
     SetBack(start, mark);
-  } else if (e.isRule) {
+  } else if (e.isRule && closes) {
     CloseNode(e, start, mark);
   }
   return ok;
@@ -427,14 +430,8 @@ bool TfsILParser::MatchChildren(const GrammarElement& e) {
   return true;
 }
 
-// False when the element is sure to fail at the next character without any other effect.
-bool TfsILParser::CanStartHere(const GrammarElement& e) {
-  if (!e.skippable || !SkipImpossibleAlternatives || AllowsHighChars(Host)) return true;
-  return e.first[Tokenizer.PeekAfterBlanks()];
-}
-
 bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
-  const bool skip = SkipImpossibleAlternatives && !AllowsHighChars(Host);
+  const bool skip = skipImpossible_;
   int next = -1;
   for (uint32_t i = 0; i < e.childCount; ++i) {
     const GrammarElement& alternative = grammar_->Child(e, i);
@@ -452,7 +449,16 @@ bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
   return false;
 }
 
+// True when the children, in sequence, are sure to fail at the next character without any
+// other effect; the giving back of a failed attempt is noted.
+bool TfsILParser::BodyCannotStart(const GrammarElement& e, int position) {
+  if (!skipImpossible_ || !e.bodySkippable || e.first[Tokenizer.PeekAfterBlanks()]) return false;
+  NoteGivenBack(position);
+  return true;
+}
+
 bool TfsILParser::MatchOptional(const GrammarElement& e, int start, size_t mark) {
+  if (BodyCannotStart(e, start)) return true;
   if (!MatchChildren(e)) SetBack(start, mark);
   return true;
 }
@@ -464,6 +470,11 @@ bool TfsILParser::MatchLoop(const GrammarElement& e, int start, size_t mark) {
   for (;;) {
     ++repetitions;
     const int repetitionStart = Tokenizer.Position();
+    if (BodyCannotStart(e, repetitionStart)) {
+      complete = false;
+      end = repetitionStart;
+      break;
+    }
     complete = MatchChildren(e);
     end = Tokenizer.Position();
     if (complete && e.hasText) {

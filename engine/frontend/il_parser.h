@@ -183,8 +183,8 @@ class TfsILParser {
 
   bool Match(const GrammarElement& e);
   bool MatchChildren(const GrammarElement& e);
-  bool CanStartHere(const GrammarElement& e);
   bool MatchSwitch(const GrammarElement& e, int start);
+  bool BodyCannotStart(const GrammarElement& e, int position);
   bool MatchOptional(const GrammarElement& e, int start, size_t mark);
   bool MatchLoop(const GrammarElement& e, int start, size_t mark);
   bool TokenMatches(const GrammarElement& e, std::string_view token) const;
@@ -214,6 +214,9 @@ class TfsILParser {
   int depth_ = 0;
   int64_t steps_ = 0;      // matching steps of this parse
   int64_t stepLimit_ = 0;  // set by ParseToIL
+  // Alternatives that cannot begin at the next character are passed over: a rule reference
+  // that is skippable fails, with no other effect, when its rule's first set lacks it.
+  bool skipImpossible_ = false;
   std::vector<std::pair<std::string, std::unique_ptr<TfsParser>>> unit_sources_;
 };
 

@@ -340,6 +340,11 @@ void TfsPreparedGrammar::AnalyseStarts() {
     e.opaque = starts[i].opaque;
     e.mayRecord = starts[i].mayRecord;
     e.skippable = !e.nullable && !e.opaque && !e.mayRecord;
+    if (e.kind == GrammarKind::Optional || e.kind == GrammarKind::OptionalLoop ||
+        e.kind == GrammarKind::Loop) {
+      const Start body = sequence(e.firstChild, e.firstChild + e.childCount);
+      e.bodySkippable = !body.nullable && !body.opaque && !body.mayRecord;
+    }
   }
 }
 

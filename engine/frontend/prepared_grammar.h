@@ -47,6 +47,7 @@ struct alignas(64) GrammarElement {
   bool nodeIsExpr = false;     // node is exactly "expr"
   bool nodeIsUses = false;     // node is "uses" (no case): splices units
   bool skippable = false;      // see first
+  bool bodySkippable = false;  // optional, loops: so is the sequence of the children
   uint16_t nodeId = 0;         // the ids of node and add among the grammar's IL names
   uint16_t addId = 0;
   uint32_t firstChild = 0;

@@ -230,7 +230,7 @@ bool TfsParser::SkipComment() {
 
 // Each continuation character owes one run of line ends, skipped once the blanks and
 // comments after it are passed (the scan is iterative, so long runs cannot exhaust the stack).
-void TfsParser::SkipBlanks() {
+void TfsParser::SkipBlanksHere() {
   BlankSkip& memo = blanks_[static_cast<size_t>(pos_) & (blanks_.size() - 1)];
   if (memo.generation == blankGeneration_ && memo.from == pos_) {
     pos_ = token_start_ = memo.to;
@@ -257,9 +257,17 @@ void TfsParser::SkipBlanks() {
 void TfsParser::RememberBlanks(bool on) noexcept {
   memoBlanks_ = on;
   ForgetBlanks();
+  if (!on) return;
+  auto opens = [](char c, const std::string& marker) { return !marker.empty() && marker[0] == c; };
+  for (size_t code = 0; code < tokenChars_.size(); ++code) {
+    const auto c = static_cast<char>(code);
+    tokenChars_[code] = !IsBlank(static_cast<unsigned char>(code)) && !opens(c, ContinuationChar) &&
+                        !OpensLineComment(c, LineComment1) && !OpensLineComment(c, LineComment2) &&
+                        !opens(c, block_[0].open) && !opens(c, block_[1].open);
+  }
 }
 
-unsigned char TfsParser::PeekAfterBlanks() {
+unsigned char TfsParser::PeekAfterBlanksHere() {
   const int position = pos_;
   const int tokenStart = token_start_;
   SkipBlanks();

@@ -87,12 +87,21 @@ class TfsParser {
   std::string_view ReadBracketText();
 
   // Skips blanks, comments and continuation characters; sets TokenStart.
-  void SkipBlanks();
+  void SkipBlanks() {
+    if (AtTokenChar()) {
+      token_start_ = pos_;
+      return;
+    }
+    SkipBlanksHere();
+  }
   // On: SkipBlanks remembers where the last skip from a position ended, for as long as
   // neither the text nor a setting changes (the parser turns it on while it matches).
   void RememberBlanks(bool on) noexcept;
   // The character a token read now would begin with (0 at the end), without moving.
-  unsigned char PeekAfterBlanks();
+  unsigned char PeekAfterBlanks() {
+    if (AtTokenChar()) return static_cast<unsigned char>(text_[pos_ - 1]);
+    return PeekAfterBlanksHere();
+  }
   // SkipBlanks, then the whole run of CR and LF characters at the position, if any.
   bool SkipLineEnd();
   // Where the first block comment that runs to the end of the text, or the first string part
@@ -116,6 +125,13 @@ class TfsParser {
     std::string pair, open, close;
   };
 
+  // While blanks are remembered: the character at the position cannot begin a blank run,
+  // a comment or a continuation, so there is nothing to skip.
+  bool AtTokenChar() const noexcept {
+    return memoBlanks_ && tokenChars_[static_cast<unsigned char>(text_[static_cast<size_t>(pos_) - 1])];
+  }
+  void SkipBlanksHere();
+  unsigned char PeekAfterBlanksHere();
   bool IsBlank(unsigned char c) const noexcept {
     return c <= 32 && (c != 13 || SkipLineEnds);
   }
@@ -161,6 +177,7 @@ class TfsParser {
   std::array<BlankSkip, 16> blanks_{};
   uint32_t blankGeneration_ = 1;
   bool memoBlanks_ = false;
+  std::array<bool, 256> tokenChars_{};  // see AtTokenChar, set by RememberBlanks
 };
 
 }  // namespace qor
