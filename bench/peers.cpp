@@ -9,12 +9,19 @@
 // - CompileRun/<language>/5000: compile and run 5,000 generated statements (the whole
 //   compile path), beside the peers doing the same.
 // Every benchmark reports `allocs`, the heap allocations per iteration.
+//
+// `bench_peers --peak=<language|Lua|duktape> [--size=<bytes>]` instead compiles and runs one
+// generated source of that size (default 1 MB) once and prints the process's peak resident
+// memory, for a whole-process figure free of the benchmark loop.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +29,8 @@
 #include "engine/backend/script_runner.h"
 #include "engine/frontend/il_parser.h"
 #include "engine/runtime/script.h"
+
+#include <sys/resource.h>
 
 #ifdef QOR_BENCH_LUA
 extern "C" {
@@ -211,13 +220,14 @@ std::string GenerateBlocks(Peer peer, int blocks) {
 }
 
 // The fewest blocks that make at least size bytes.
-std::string GenerateSize(Peer peer, size_t size) {
+int BlocksForSize(Peer peer, size_t size) {
   const Generator& g = kGenerators[peer];
   const size_t fixed = std::char_traits<char>::length(g.head) + std::char_traits<char>::length(g.tail);
   const size_t block = std::char_traits<char>::length(g.block);
-  const size_t blocks = size > fixed ? (size - fixed + block - 1) / block : 0;
-  return GenerateBlocks(peer, static_cast<int>(blocks));
+  return static_cast<int>(size > fixed ? (size - fixed + block - 1) / block : 0);
 }
+
+std::string GenerateSize(Peer peer, size_t size) { return GenerateBlocks(peer, BlocksForSize(peer, size)); }
 
 // The value of n after that many blocks.
 int64_t ExpectedCount(int blocks) {
@@ -489,4 +499,65 @@ int RegisterAll() {
 
 const int kRegistered = RegisterAll();
 
+// --- Peak resident memory of one compile and run ------------------------------------------
+
+// The generated source of the size, compiled and run once by the peer; null when it gave
+// the n expected.
+const char* CompileRunOnce(Peer peer, size_t size) {
+  const int blocks = BlocksForSize(peer, size);
+  const std::string text = GenerateBlocks(peer, blocks);
+  const int64_t expected = ExpectedCount(blocks);
+  switch (peer) {
+#ifdef QOR_BENCH_LUA
+    case kLua: {
+      LuaState lua;
+      return LuaRun(lua.L, text, expected);
+    }
+#endif
+#ifdef QOR_BENCH_DUKTAPE
+    case kJs: {
+      DukHeap heap;
+      return DukEval(heap.ctx, text, expected);
+    }
+#endif
+    default: {
+      qor::TfsScript session;
+      qor::TfsRunOutcome outcome = qor::RunScript(session, kLanguageNames[peer], text, "n");
+      return outcome.Compiled && outcome.Result.AsInt64() == expected ? nullptr : "unexpected outcome";
+    }
+  }
+}
+
+int PeakMode(std::string_view name, size_t size) {
+  for (const auto& [peer, peerName] : Peers()) {
+    if (peerName != name) continue;
+    if (const char* error = CompileRunOnce(peer, size)) {
+      std::fprintf(stderr, "%s: %s\n", peerName.c_str(), error);
+      return 1;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%s %zu bytes: peak resident %ld KB\n", peerName.c_str(), size, usage.ru_maxrss);
+    return 0;
+  }
+  std::fprintf(stderr, "unknown peer: %.*s\n", static_cast<int>(name.size()), name.data());
+  return 2;
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  std::string_view peak;
+  size_t size = k1MB;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--peak=")) peak = arg.substr(7);
+    if (arg.starts_with("--size=")) size = std::strtoul(argv[i] + 7, nullptr, 10);
+  }
+  if (!peak.empty()) return PeakMode(peak, size);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

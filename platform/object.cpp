@@ -12,11 +12,23 @@ namespace qor {
 
 // ---- TObject
 
-TObject::TObject() : ref_(object_registry_detail::Register(this)) {}
+TObject::TObject() { object_registry_detail::Born(); }
 
-TObject::TObject(const TObject&) : ref_(object_registry_detail::Register(this)) {}
+TObject::TObject(const TObject&) : TObject() {}
 
-TObject::~TObject() { object_registry_detail::Unregister(ref_); }
+TObject::~TObject() {
+    if (const int32_t ref = ref_.load(std::memory_order_acquire)) object_registry_detail::Unregister(ref);
+    object_registry_detail::Died();
+}
+
+// Two threads may ask at once: the first slot stored wins, the other is given back.
+int64_t TObject::TakeRef() const {
+    const int32_t made = object_registry_detail::Register(const_cast<TObject*>(this));
+    int32_t expected = 0;
+    if (ref_.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return made;
+    object_registry_detail::Unregister(made);
+    return expected;
+}
 
 // The size is given back to the budget current when the object is freed: what a run
 // counts is what it allocated less what it freed.

@@ -1,6 +1,7 @@
 #pragma once
 // The root of the class library (TObject) and the component classes.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,8 +41,12 @@ public:
     // The published method of that name (no case) of the object's class; null when absent.
     PublishedMethod MethodAddress(std::string_view name) const { return ClassInfo()->FindMethod(name); }
 
-    // The object's reference (ObjectToRef).
-    int64_t Ref() const noexcept { return ref_; }
+    // The object's reference (ObjectToRef). An object takes its slot in the handle table
+    // when its reference is first asked for, so objects no one refers to cost no slot.
+    int64_t Ref() const {
+        const int32_t ref = ref_.load(std::memory_order_acquire);
+        return ref != 0 ? ref : TakeRef();
+    }
 
     // Objects allocated with new count their size against the current memory budget
     // (platform/memory_budget.h): over its limit the allocation raises EOutOfMemory.
@@ -49,7 +54,9 @@ public:
     static void operator delete(void* object, std::size_t size) noexcept;
 
 private:
-    int32_t ref_;
+    int64_t TakeRef() const;
+
+    mutable std::atomic<int32_t> ref_{0};
 };
 
 // Objects that can copy their state from another (Assign).

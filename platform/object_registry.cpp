@@ -1,5 +1,6 @@
 #include "platform/object_registry.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -137,6 +138,8 @@ constinit TSpinLock tableLock;
 // no object is left, so objects freed during exit, in any order, still unregister safely.
 HandleTable* handleTable = nullptr;
 bool useEnded = false;
+// Every live object, registered or not.
+constinit std::atomic<int> liveObjects{0};
 
 void FreeTableWhenEmpty() noexcept {
   if (handleTable != nullptr && handleTable->Live() == 0) {
@@ -183,10 +186,7 @@ TObject* RefToObject(int64_t ref) {
 
 bool IsObjectRef(int64_t ref) noexcept { return FindReachable(ref) != nullptr; }
 
-int LiveObjectCount() noexcept {
-  std::lock_guard<TSpinLock> hold(tableLock);
-  return handleTable != nullptr ? handleTable->Live() : 0;
-}
+int LiveObjectCount() noexcept { return liveObjects.load(std::memory_order_relaxed); }
 
 namespace object_registry_detail {
 
@@ -201,6 +201,10 @@ void Unregister(int32_t ref) noexcept {
   handleTable->Remove(ref);
   if (useEnded) FreeTableWhenEmpty();
 }
+
+void Born() noexcept { liveObjects.fetch_add(1, std::memory_order_relaxed); }
+
+void Died() noexcept { liveObjects.fetch_sub(1, std::memory_order_relaxed); }
 
 uint64_t SerialOf(int64_t ref) noexcept {
   uint64_t serial = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Object references as integers: the form in which host objects travel inside a Variant.
 //
-// Every TObject holds a slot in a handle table while it lives. Its reference is a positive
+// A TObject holds a slot in a handle table from the first time its reference is asked for
+// until it is freed. Its reference is a positive
 // number below 2^31 made of the slot index and the slot's generation, so it survives a trip
 // through a 32-bit Integer Variant on every build. A freed object's reference is refused
 // from then on; a number that was never handed out is refused too. Lookups are O(1) and
@@ -35,9 +36,12 @@ bool IsObjectRef(int64_t ref) noexcept;
 int LiveObjectCount() noexcept;
 
 namespace object_registry_detail {
-// Called by TObject's constructors and destructor only.
+// Called by TObject only: its first reference, the end of a registered object, and the
+// birth and end of every object (for LiveObjectCount).
 int32_t Register(TObject* object);
 void Unregister(int32_t ref) noexcept;
+void Born() noexcept;
+void Died() noexcept;
 // A number told apart from every other object's, ever (unlike the reference, which recurs
 // after very many objects); 0 when the reference is no live object's.
 uint64_t SerialOf(int64_t ref) noexcept;

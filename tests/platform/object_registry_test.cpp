@@ -147,6 +147,30 @@ TEST(ObjectRef, ObjectsComeAndGoOnSeveralThreadsAtOnce) {
     EXPECT_EQ(LiveObjectCount(), before);
 }
 
+// An object takes its number when first asked; threads asking at once for the number of the
+// same new objects all get the one number, which reaches the object.
+TEST(ObjectRef, ThreadsAskingAtOnceShareTheFirstNumber) {
+    constexpr int kThreads = 4;
+    constexpr int kObjects = 20000;
+    std::vector<std::unique_ptr<TObject>> objects;
+    for (int i = 0; i < kObjects; ++i) objects.push_back(std::make_unique<TObject>());
+    std::vector<int64_t> seen[kThreads];
+    std::vector<std::unique_ptr<testing::TestThread>> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.push_back(std::make_unique<testing::TestThread>([&objects, &seen, t] {
+            for (const auto& object : objects) seen[t].push_back(object->Ref());
+        }));
+    }
+    for (auto& thread : threads) thread->Join();
+    std::set<int64_t> distinct;
+    for (int i = 0; i < kObjects; ++i) {
+        for (int t = 1; t < kThreads; ++t) ASSERT_EQ(seen[t][i], seen[0][i]) << "object " << i;
+        ASSERT_EQ(RefToObject(seen[0][i]), objects[i].get());
+        distinct.insert(seen[0][i]);
+    }
+    EXPECT_EQ(distinct.size(), static_cast<size_t>(kObjects));
+}
+
 // With a scope current, only what it admitted is reached; ObjectToRef admits; the host side
 // (no scope) reaches every live object.
 TEST(ObjectScope, ReachesOnlyWhatItAdmitted) {

@@ -128,9 +128,9 @@ TEST_F(ObjectSafety, AScriptCanCatchAFailedCast) {
 }
 
 TEST_F(ObjectSafety, OnlyObjectsGivenOrCreatedAreReached) {
-  // Numbers of live objects the script was never given are refused like stale ones.
-  const std::string unreachable[] = {Number(hidden), Number(session),
-                                     std::to_string(thing.Ref() + 1)};
+  // Numbers of live objects the script was never given are refused like stale ones (given is
+  // handed over by Given only further down).
+  const std::string unreachable[] = {Number(hidden), Number(session), Number(given)};
   const struct {
     const char* language;
     const char* before;
