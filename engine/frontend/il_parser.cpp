@@ -423,9 +423,18 @@ bool TfsILParser::Match(const GrammarElement& e) {
   return ok;
 }
 
+// A child whose outcome the next character decides is not tried.
 bool TfsILParser::MatchChildren(const GrammarElement& e) {
+  using Outside = GrammarElement::Outside;
   for (uint32_t i = 0; i < e.childCount; ++i) {
-    if (!Match(grammar_->Child(e, i))) return false;
+    const GrammarElement& child = grammar_->Child(e, i);
+    if (skipImpossible_ && child.outside != Outside::Unknown &&
+        !child.first[Tokenizer.PeekAfterBlanks()]) {
+      NoteGivenBack(Tokenizer.Position());
+      if (child.outside == Outside::Fails) return false;
+      continue;
+    }
+    if (!Match(child)) return false;
   }
   return true;
 }

@@ -345,6 +345,11 @@ void TfsPreparedGrammar::AnalyseStarts() {
       const Start body = sequence(e.firstChild, e.firstChild + e.childCount);
       e.bodySkippable = !body.nullable && !body.opaque && !body.mayRecord;
     }
+    if (e.skippable) {
+      e.outside = GrammarElement::Outside::Fails;
+    } else if (e.bodySkippable && e.kind != GrammarKind::Loop) {
+      e.outside = GrammarElement::Outside::Empty;
+    }
   }
 }
 

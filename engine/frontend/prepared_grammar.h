@@ -48,6 +48,10 @@ struct alignas(64) GrammarElement {
   bool nodeIsUses = false;     // node is "uses" (no case): splices units
   bool skippable = false;      // see first
   bool bodySkippable = false;  // optional, loops: so is the sequence of the children
+  // When the next character is not in first: the element fails (Fails) or succeeds reading
+  // nothing (Empty), in either case with no other effect than a failed attempt's.
+  enum class Outside : uint8_t { Unknown, Fails, Empty };
+  Outside outside = Outside::Unknown;
   uint16_t nodeId = 0;         // the ids of node and add among the grammar's IL names
   uint16_t addId = 0;
   uint32_t firstChild = 0;

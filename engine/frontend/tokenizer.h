@@ -92,6 +92,10 @@ class TfsParser {
       token_start_ = pos_;
       return;
     }
+    if (const BlankSkip* memo = Remembered()) {
+      pos_ = token_start_ = memo->to;
+      return;
+    }
     SkipBlanksHere();
   }
   // On: SkipBlanks remembers where the last skip from a position ended, for as long as
@@ -99,7 +103,8 @@ class TfsParser {
   void RememberBlanks(bool on) noexcept;
   // The character a token read now would begin with (0 at the end), without moving.
   unsigned char PeekAfterBlanks() {
-    if (AtTokenChar()) return static_cast<unsigned char>(text_[pos_ - 1]);
+    if (AtTokenChar()) return static_cast<unsigned char>(text_[static_cast<size_t>(pos_) - 1]);
+    if (const BlankSkip* memo = Remembered()) return static_cast<unsigned char>(text_[static_cast<size_t>(memo->to) - 1]);
     return PeekAfterBlanksHere();
   }
   // SkipBlanks, then the whole run of CR and LF characters at the position, if any.
@@ -129,6 +134,16 @@ class TfsParser {
   // a comment or a continuation, so there is nothing to skip.
   bool AtTokenChar() const noexcept {
     return memoBlanks_ && tokenChars_[static_cast<unsigned char>(text_[static_cast<size_t>(pos_) - 1])];
+  }
+  struct BlankSkip {
+    int from = 0;
+    int to = 0;
+    uint32_t generation = 0;  // known while it equals blankGeneration_
+  };
+  // The remembered skip from the position, or null.
+  const BlankSkip* Remembered() const noexcept {
+    const BlankSkip& memo = blanks_[static_cast<size_t>(pos_) & (blanks_.size() - 1)];
+    return memo.generation == blankGeneration_ && memo.from == pos_ ? &memo : nullptr;
   }
   void SkipBlanksHere();
   unsigned char PeekAfterBlanksHere();
@@ -167,11 +182,6 @@ class TfsParser {
   int unclosed_comment_ = 0;
   int unclosed_string_ = 0;
   mutable size_t row_hint_ = 0;  // last row found, speeds up nearby lookups
-  struct BlankSkip {
-    int from = 0;
-    int to = 0;
-    uint32_t generation = 0;  // known while it equals blankGeneration_
-  };
   void ForgetBlanks() noexcept { ++blankGeneration_; }
   // The last SkipBlanks from positions that differ in their low bits, while memoBlanks_.
   std::array<BlankSkip, 16> blanks_{};
