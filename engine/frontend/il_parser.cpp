@@ -337,6 +337,21 @@ class NestingScope {
 
 }  // namespace
 
+// A plain rule reference: Match of the reference and of its rule in one, the steps and the
+// nesting counted as there.
+bool TfsILParser::MatchReference(const GrammarElement& e) {
+  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  NestingScope nesting(depth_);
+  if (!e.rule) throw Exception(std::string(SInvalidLanguage));
+  if (skipImpossible_ && e.skippable && !e.first[Tokenizer.PeekAfterBlanks()]) {
+    const int start = Tokenizer.Position();
+    NoteGivenBack(start);
+    Tokenizer.SetPosition(start);
+    return false;
+  }
+  return Match(*e.rule);
+}
+
 bool TfsILParser::Match(const GrammarElement& e) {
   if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
   NestingScope nesting(depth_);
@@ -434,7 +449,7 @@ bool TfsILParser::MatchChildren(const GrammarElement& e) {
       if (child.outside == Outside::Fails) return false;
       continue;
     }
-    if (!Match(child)) return false;
+    if (!MatchElement(child)) return false;
   }
   return true;
 }
@@ -451,7 +466,7 @@ bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
         continue;
       }
     }
-    if (Match(alternative)) return true;
+    if (MatchElement(alternative)) return true;
   }
   if (e.kind == GrammarKind::OptionalSwitch || e.childCount == 0) return true;
   RecordError(e, start);

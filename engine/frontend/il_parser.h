@@ -182,6 +182,8 @@ class TfsILParser {
   };
 
   bool Match(const GrammarElement& e);
+  bool MatchElement(const GrammarElement& e) { return e.plainReference ? MatchReference(e) : Match(e); }
+  bool MatchReference(const GrammarElement& e);
   bool MatchChildren(const GrammarElement& e);
   bool MatchSwitch(const GrammarElement& e, int start);
   bool BodyCannotStart(const GrammarElement& e, int position);

@@ -345,6 +345,8 @@ void TfsPreparedGrammar::AnalyseStarts() {
       const Start body = sequence(e.firstChild, e.firstChild + e.childCount);
       e.bodySkippable = !body.nullable && !body.opaque && !body.mayRecord;
     }
+    e.plainReference = e.kind == GrammarKind::RuleReference && e.nodeId == 0 && e.addId == 0 &&
+                       e.childCount == 0 && !e.hasError;
     if (e.skippable) {
       e.outside = GrammarElement::Outside::Fails;
     } else if (e.bodySkippable && e.kind != GrammarKind::Loop) {

@@ -52,6 +52,7 @@ struct alignas(64) GrammarElement {
   // nothing (Empty), in either case with no other effect than a failed attempt's.
   enum class Outside : uint8_t { Unknown, Fails, Empty };
   Outside outside = Outside::Unknown;
+  bool plainReference = false;  // a rule reference with no attributes of its own but the rule
   uint16_t nodeId = 0;         // the ids of node and add among the grammar's IL names
   uint16_t addId = 0;
   uint32_t firstChild = 0;
