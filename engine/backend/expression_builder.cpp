@@ -191,7 +191,7 @@ void TfsExpressionBuilder::Close() {
   }
 }
 
-std::string TfsExpressionBuilder::Complete() {
+std::optional<TfsSourcePos> TfsExpressionBuilder::Complete() {
   Close();
   if (!completed_) {
     completed_ = true;
@@ -201,7 +201,7 @@ std::string TfsExpressionBuilder::Complete() {
     scaffold_.reset();
     current_ = expression_.Root();
   }
-  std::string errorPos;
+  std::optional<TfsSourcePos> errorPos;
   TfsTypeDescriptor type = Infer(expression_.Root(), errorPos);
   expression_.TypeCode = type.Code;
   expression_.TypeName = std::move(type.Name);
@@ -210,7 +210,8 @@ std::string TfsExpressionBuilder::Complete() {
   return errorPos;
 }
 
-TfsTypeDescriptor TfsExpressionBuilder::Infer(TfsExpressionNode* node, std::string& errorPos) {
+TfsTypeDescriptor TfsExpressionBuilder::Infer(TfsExpressionNode* node,
+                                              std::optional<TfsSourcePos>& errorPos) {
   if (!node) return {tcVariant, ""};
   if (node->IsOperand()) return {node->TypeCode, node->TypeName};
   if (auto* chain = dynamic_cast<TfsChainNode*>(node)) return InferChain(*chain, errorPos);
@@ -220,7 +221,7 @@ TfsTypeDescriptor TfsExpressionBuilder::Infer(TfsExpressionNode* node, std::stri
   const bool unary = op->OpCode == opNot || op->OpCode == opUnMinus;
   if (!op->Left || (!unary && !op->Right) || op->OpCode == opLeftBracket ||
       op->OpCode == opRightBracket || op->OpCode == opNone) {
-    if (errorPos.empty()) errorPos = op->SourcePos.empty() ? "0:0" : op->SourcePos;
+    if (!errorPos) errorPos = op->SourcePos;
     return {tcVariant, ""};
   }
   const TfsTypeDescriptor left = Infer(op->Left.get(), errorPos);
@@ -232,7 +233,8 @@ TfsTypeDescriptor TfsExpressionBuilder::Infer(TfsExpressionNode* node, std::stri
 
 // The links in order, each over the type the run has come to so far: the operands are
 // inferred in the order the nested operators would infer them.
-TfsTypeDescriptor TfsExpressionBuilder::InferChain(TfsChainNode& chain, std::string& errorPos) {
+TfsTypeDescriptor TfsExpressionBuilder::InferChain(TfsChainNode& chain,
+                                                   std::optional<TfsSourcePos>& errorPos) {
   TfsTypeDescriptor type = Infer(chain.Left.get(), errorPos);
   for (const auto& link : chain.Links()) {
     const TfsTypeDescriptor right = Infer(link->Right.get(), errorPos);
@@ -248,7 +250,7 @@ TfsTypeDescriptor TfsExpressionBuilder::InferChain(TfsChainNode& chain, std::str
 TfsTypeDescriptor TfsExpressionBuilder::InferOperator(TfsOperatorNode& op,
                                                       const TfsTypeDescriptor& left,
                                                       const TfsTypeDescriptor& right,
-                                                      std::string& errorPos) {
+                                                      std::optional<TfsSourcePos>& errorPos) {
   op.BothBoolean = left.Code == tcBoolean && right.Code == tcBoolean;
   const TfsOperatorCode code = op.OpCode;
   TfsTypeDescriptor result = left;
@@ -257,7 +259,8 @@ TfsTypeDescriptor TfsExpressionBuilder::InferOperator(TfsOperatorNode& op,
                                       TfsTypeRec(right.Code, right.Name), expression_.Session) &&
                       Admits(left.Code, code);
     if (!fits) {
-      if (errorPos.empty()) errorPos = op.SourcePos;
+      // An operator without a position is not reported.
+      if (!errorPos && !op.SourcePos.Empty()) errorPos = op.SourcePos;
       op.TypeCode = left.Code;
       return result;
     }

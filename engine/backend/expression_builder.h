@@ -5,9 +5,11 @@
 // the tree to the expression and infers the static types.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/frontend/source_pos.h"
 #include "engine/runtime/expression.h"
 
 namespace qor {
@@ -43,9 +45,9 @@ class TfsExpressionBuilder {
   // operands). Complete does it when it has not been done.
   void Close();
   // Finishes the tree, hands it to the expression and infers the types; returns the
-  // position of the first operator whose operands do not fit, or an empty text. Again after
-  // that, it infers the types once more.
-  std::string Complete();
+  // position of the first operator whose operands do not fit, or none. Again after that, it
+  // infers the types once more.
+  std::optional<TfsSourcePos> Complete();
 
   TfsExpression& Expression() const noexcept { return expression_; }
   // Number of nodes on the longest path of the tree built so far, the placeholder root
@@ -54,11 +56,12 @@ class TfsExpressionBuilder {
 
  private:
   void AttachNode(std::unique_ptr<TfsExpressionNode> node);
-  TfsTypeDescriptor Infer(TfsExpressionNode* node, std::string& errorPos);
+  TfsTypeDescriptor Infer(TfsExpressionNode* node, std::optional<TfsSourcePos>& errorPos);
   // The type of one operator over operands of the types given; checks that they fit.
   TfsTypeDescriptor InferOperator(TfsOperatorNode& op, const TfsTypeDescriptor& left,
-                                  const TfsTypeDescriptor& right, std::string& errorPos);
-  TfsTypeDescriptor InferChain(TfsChainNode& chain, std::string& errorPos);
+                                  const TfsTypeDescriptor& right,
+                                  std::optional<TfsSourcePos>& errorPos);
+  TfsTypeDescriptor InferChain(TfsChainNode& chain, std::optional<TfsSourcePos>& errorPos);
 
   TfsExpression& expression_;
   std::unique_ptr<TfsExpressionNode> scaffold_;  // the placeholder root until Complete

@@ -45,7 +45,7 @@ void TfsILBuilder::AddUnitText(const std::string& unitName, const TfsParser* tex
 void TfsILBuilder::BuildProgram(TfsXMLItem* root) {
   withList_.clear();
   script_->ErrorUnit.clear();
-  unitName_.clear();
+  unit_ = TfsUnitRef();
   std::string message;
   bool failed = false;
   try {
@@ -63,8 +63,8 @@ void TfsILBuilder::BuildProgram(TfsXMLItem* root) {
     return;
   }
   script_->ErrorMsg = message;
-  script_->ErrorPos = currentPos_;
-  script_->ErrorUnit = unitName_;
+  script_->ErrorPos = currentPos_ ? SourcePosText(*currentPos_) : std::string();
+  script_->ErrorUnit = unit_.Name();
 }
 
 void TfsILBuilder::BuildBlock(TfsXMLItem* element, TfsScript* scope) {
@@ -138,12 +138,12 @@ void TfsILBuilder::CheckAssignable(const TfsCustomVariable* target,
 }
 
 void TfsILBuilder::Fail(std::string message) const {
-  RaiseCompileError(std::move(message), currentPos_, unitName_);
+  RaiseCompileError(std::move(message), PosToKeep(), unit_.Name());
 }
 
 void TfsILBuilder::NoteErrorPosition(const TfsXMLItem* element) {
-  std::string pos = element->PosText();
-  if (!pos.empty()) currentPos_ = std::move(pos);
+  TfsSourcePos pos;
+  if (element->GetPos(pos)) currentPos_ = pos;
 }
 
 }  // namespace qor

@@ -5,11 +5,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/frontend/source_pos.h"
+#include "engine/frontend/source_unit.h"
 #include "engine/runtime/designator.h"
 #include "engine/runtime/variables.h"
 
@@ -62,8 +65,9 @@ class TfsILBuilder {
                                                  TfsDesignatorPurpose purpose);
   std::unique_ptr<TfsExpression> BuildExpression(TfsXMLItem* element, TfsScript* scope);
 
-  const std::string& CurrentPos() const noexcept { return currentPos_; }
-  const std::string& UnitName() const noexcept { return unitName_; }
+  // The position of the element being built; none before the first that has one.
+  const std::optional<TfsSourcePos>& CurrentPos() const noexcept { return currentPos_; }
+  const std::string& UnitName() const noexcept { return unit_.Name(); }
 
  private:
   struct WithEntry {
@@ -116,6 +120,12 @@ class TfsILBuilder {
   void CheckNotRedeclared(TfsScript* scope, const std::string& name);
   void CheckAssignable(const TfsCustomVariable* target, const TfsCustomVariable* expression);
   void NoteErrorPosition(const TfsXMLItem* element);
+  // Makes a position an item or step keeps the current one (none for an empty one).
+  void ReturnToPos(const TfsSourcePos& pos) {
+    currentPos_ = pos.Empty() ? std::nullopt : std::optional<TfsSourcePos>(pos);
+  }
+  // The current position as an item or step keeps it (Empty for none).
+  TfsSourcePos PosToKeep() const noexcept { return currentPos_.value_or(TfsSourcePos{}); }
   // Raises the compile error of the message at the current position and unit.
   [[noreturn]] void Fail(std::string message) const;
 
@@ -158,8 +168,8 @@ class TfsILBuilder {
   std::string SourceTextOf(const TfsXMLItem* element) const;
 
   TfsScript* script_;
-  std::string currentPos_;
-  std::string unitName_;
+  std::optional<TfsSourcePos> currentPos_;
+  TfsUnitRef unit_;  // of the element being built
   TfsXMLItem* blockRoot_ = nullptr;
   std::vector<WithEntry> withList_;
   const TfsParser* mainText_ = nullptr;                      // not owned

@@ -43,8 +43,8 @@ TfsProcVariable* TfsILBuilder::CreateRoutine(TfsXMLItem* element, TfsScript* sco
                                              const std::string& name, bool isFunction,
                                              const std::string& typeName, TfsTypeCode typeCode) {
   auto routine = std::make_unique<TfsProcVariable>(name, isFunction, scope, typeName, typeCode);
-  routine->SourcePos = element->PosText();
-  routine->UnitName = unitName_;
+  element->GetPos(routine->SourcePos);
+  routine->Unit = unit_;
   TfsProcVariable* raw = scope->AddItem(name, std::move(routine));
   for (int i = 0; i < element->ChildCount(); ++i)
     if (Is(element->Child(i), IlKind::Parameters)) BuildParameterList(element->Child(i), raw);
@@ -139,8 +139,8 @@ void EndReturnsWithoutExit(TfsStatement& body) {
     }
     auto* exitStmt = dynamic_cast<TfsExitStmt*>(last);
     if (exitStmt == nullptr || !exitStmt->AfterResult) continue;
-    auto statement = std::make_unique<TfsReturnStmt>(exitStmt->Program, exitStmt->SourcePos,
-                                                     exitStmt->UnitName);
+    auto statement =
+        std::make_unique<TfsReturnStmt>(exitStmt->Program, exitStmt->SourcePos, exitStmt->Unit);
     statement->Add(list.Remove(list.Statement(count - 2)));
     list.Remove(exitStmt);  // freed here
     list.AddStatement(std::move(statement));
@@ -166,10 +166,10 @@ void TfsILBuilder::BuildRoutineBody(TfsXMLItem* element, TfsScript* scope) {
 }
 
 void TfsILBuilder::BuildUses(TfsXMLItem* element, TfsScript* scope) {
-  const std::string savedUnit = unitName_;
-  unitName_ = element->Attribute("unit");
+  TfsUnitRef savedUnit = unit_;
+  unit_ = TfsUnitRef(element->Attribute("unit"));
   std::string text;
-  if (script_->OnGetILUnit) script_->OnGetILUnit(script_, unitName_, text);
+  if (script_->OnGetILUnit) script_->OnGetILUnit(script_, unit_.Name(), text);
   if (!text.empty()) {
     TfsXMLDocument document;
     document.LoadFromText(text);
@@ -186,7 +186,7 @@ void TfsILBuilder::BuildUses(TfsXMLItem* element, TfsScript* scope) {
     // No IL from the host: the unit's IL as the parser placed it here.
     for (int i = 0; i < element->ChildCount(); ++i) BuildBlock(element->Child(i), scope);
   }
-  unitName_ = savedUnit;
+  unit_ = std::move(savedUnit);
 }
 
 void TfsILBuilder::BuildVarSection(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
@@ -231,7 +231,7 @@ std::unique_ptr<TfsCustomVariable> TfsILBuilder::MakeDeclaredItem(
     ScanDeclaration(element, ownScan);
     scan = &ownScan;
   }
-  const std::string sourcePos = currentPos_;
+  const TfsSourcePos sourcePos = PosToKeep();
   std::string typeName = "Variant";
   bool typeAfterNames = false;
   if (scan->TypeIndex >= 0) {
@@ -283,7 +283,7 @@ std::unique_ptr<TfsCustomVariable> TfsILBuilder::MakeDeclaredItem(
   item->SetValue(initialValue);
   item->RefItem = arrayHelper;
   item->SourcePos = sourcePos;
-  item->UnitName = unitName_;
+  item->Unit = unit_;
 
   if (initElement && list && initElement->ChildCount() > 0) {
     std::unique_ptr<TfsExpression> source = BuildExpression(initElement->Child(0), scope);

@@ -56,8 +56,8 @@ std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element
   builder.Close();
   if (builder.Depth() > kMaxExpressionDepth) Fail(std::string(SExpressionTooComplex));
   expression->SourceText = SourceTextOf(element);
-  const std::string errorPos = builder.Complete();
-  if (!errorPos.empty()) {
+  const std::optional<TfsSourcePos> errorPos = builder.Complete();
+  if (errorPos) {
     currentPos_ = errorPos;
     Fail(std::string(SIncompatibleTypes));
   }
@@ -80,7 +80,7 @@ void TfsILBuilder::FillExpression(TfsXMLItem* element, TfsExpressionBuilder& exp
   for (int i = 0; i < count; ++i) {
     TfsXMLItem* child = element->Child(i);
     NoteErrorPosition(child);
-    expression.Expression().SourcePos = currentPos_;
+    expression.Expression().SourcePos = PosToKeep();
     switch (child->Kind()) {
       case IlKind::Op: {
         const std::string text = Lower(TextOf(child));
@@ -117,19 +117,18 @@ void TfsILBuilder::FillExpression(TfsXMLItem* element, TfsExpressionBuilder& exp
 std::string TfsILBuilder::SourceTextOf(const TfsXMLItem* element) const {
   if (ilUnitDepth_ > 0) return {};
   const TfsParser* text = mainText_;
-  if (!unitName_.empty()) {
-    auto found = unitTexts_.find(Upper(unitName_));
+  if (!unit_.IsMainText()) {
+    auto found = unitTexts_.find(Upper(unit_.Name()));
     text = found != unitTexts_.end() ? found->second : nullptr;
   }
   if (!text) return {};
   // The matcher made these elements: their positions are well formed.
-  auto offset = [text](const std::string& posText) {
-    TfsSourcePos pos;
-    if (!ParseSourcePos(posText, pos)) return -1;
-    return text->OffsetOfRowCol(pos.Column, pos.Line);
+  auto offset = [text](bool known, const TfsSourcePos& pos) {
+    return known ? text->OffsetOfRowCol(pos.Column, pos.Line) : -1;
   };
-  const int from = offset(element->PosText());
-  const int to = offset(element->Pos1Text());
+  TfsSourcePos pos, pos1;
+  const int from = offset(element->GetPos(pos), pos);
+  const int to = offset(element->GetPos1(pos1), pos1);
   if (from < 1 || to < from) return {};
   const std::string_view source = text->Text();
   const size_t start = static_cast<size_t>(from - 1);

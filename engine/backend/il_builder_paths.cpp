@@ -42,7 +42,7 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element
       }
       const std::string text = TextOf(child);
       TfsDesignatorItem* step = designator->AddStep();
-      step->SourcePos = currentPos_;
+      step->SourcePos = PosToKeep();
       // Arguments follow the name directly: a call (an index has its bracket node first).
       const bool takesArguments =
           i + 1 < element->ChildCount() && Is(element->Child(i + 1), IlKind::Expr);
@@ -55,7 +55,7 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element
         TfsCustomVariable* create = cls->FindMember("Create");
         if (!create) Fail(NameMessage(SIdUndeclared, "Create"));
         TfsDesignatorItem* createStep = designator->AddStep();
-        createStep->SourcePos = currentPos_;
+        createStep->SourcePos = PosToKeep();
         createStep->Ref = create;
       }
     } else if (Is(child, IlKind::Expr)) {
@@ -68,7 +68,7 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element
           scope->AddItem("", std::make_unique<TfsStringVariable>("", "String", tcString));
       address->SetValue(Variant(TextOf(element->Child(1))));
       TfsDesignatorItem* step = designator->AddStep();
-      step->SourcePos = currentPos_;
+      step->SourcePos = PosToKeep();
       step->Ref = address;
       break;
     }
@@ -79,13 +79,13 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element
     // The operand first: what is no object is refused at its own position.
     TfsCustomVariable* last = designator->LastStep()->Ref;
     if (!last || (last->TypeCode != tcClass && last->TypeCode != tcVariant)) {
-      currentPos_ = designator->LastStep()->SourcePos;
+      ReturnToPos(designator->LastStep()->SourcePos);
       Fail(std::string(SClassRequired));
     }
     TfsCustomVariable* release = RequireClass("TObject")->FindMember("Free");
     if (!release) Fail(NameMessage(SIdUndeclared, "Free"));
     TfsDesignatorItem* step = designator->AddStep();
-    step->SourcePos = currentPos_;
+    step->SourcePos = PosToKeep();
     step->Ref = release;
   }
   designator->Finish();
@@ -132,8 +132,7 @@ bool TfsILBuilder::ResolveThroughWith(TfsDesignator& designator, TfsDesignatorIt
       step->Ref = hidden;
       designator.Finish();
       std::unique_ptr<TfsXMLItem> copy = CopyOf(element);
-      copy->InsertChild(
-          0, NewElement("node", "text=\"" + entry->Name + "\" pos=\"" + step->SourcePos + "\""));
+      copy->InsertChild(0, NewElement("node", entry->Name, step->SourcePos));
       designator.MarkLate(std::move(copy));
       return true;
     }
@@ -161,7 +160,7 @@ bool TfsILBuilder::BuildLaterNode(TfsDesignator& designator, TfsXMLItem* element
   if (auto* method = dynamic_cast<TfsMethodHelper*>(prevItem);
       method && method->IndexMethod && !prev->IndexMark) {
     prev->IndexMark = true;
-    currentPos_ = prev->SourcePos;
+    ReturnToPos(prev->SourcePos);
     if (!isIndex) Fail(std::string(SIndexRequired));
     return true;
   }
@@ -190,7 +189,7 @@ bool TfsILBuilder::BuildLaterNode(TfsDesignator& designator, TfsXMLItem* element
     } else if (value.IsArray()) {
       if (!isIndex) Fail(std::string(SIndexRequired));
       TfsDesignatorItem* step = designator.AddStep();
-      step->SourcePos = currentPos_;
+      step->SourcePos = PosToKeep();
       step->Ref = script_->Find("__ArrayHelper");
       if (!step->Ref) Fail(NameMessage(SIdUndeclared, "__ArrayHelper"));
       return true;
@@ -213,7 +212,7 @@ bool TfsILBuilder::BuildLaterNode(TfsDesignator& designator, TfsXMLItem* element
   TfsDesignatorItem* step = nullptr;
   auto newStep = [&]() {
     step = designator.AddStep();
-    step->SourcePos = currentPos_;
+    step->SourcePos = PosToKeep();
     return step;
   };
 
@@ -276,7 +275,7 @@ void TfsILBuilder::BuildAutomationTail(TfsDesignator& designator, TfsXMLItem* el
       const std::string text = TextOf(child);
       if (text == "[") continue;
       TfsDesignatorItem* step = designator.AddStep();
-      step->SourcePos = currentPos_;
+      step->SourcePos = PosToKeep();
       step->Ref = scope->AddItem("", std::make_unique<TfsOLEHelper>(text));
     } else if (Is(child, IlKind::Expr)) {
       TfsDesignatorItem* step = designator.LastStep();
@@ -293,7 +292,7 @@ void TfsILBuilder::CheckArguments(TfsDesignator& designator) {
     TfsDesignatorItem* step = designator.Step(i);
     TfsCustomVariable* item = step->Ref;
     if (!item || dynamic_cast<TfsDesignator*>(item)) continue;
-    currentPos_ = step->SourcePos;
+    ReturnToPos(step->SourcePos);
     if (step->ExprCount() < item->RequiredParamCount()) Fail(std::string(SNotEnoughParams));
     if (step->ExprCount() > item->ParamCount()) Fail(std::string(STooManyParams));
     for (int j = step->ExprCount(); j < item->ParamCount(); ++j) {
@@ -306,7 +305,7 @@ void TfsILBuilder::CheckArguments(TfsDesignator& designator) {
     }
     for (int j = 0; j < item->ParamCount(); ++j) {
       TfsCustomExpression* argument = step->Expr(j);
-      currentPos_ = argument->SourcePos;
+      ReturnToPos(argument->SourcePos);
       CheckAssignable(item->Param(j), argument);
     }
   }

@@ -29,7 +29,9 @@ using namespace il;
 
 template <class T>
 T* TfsILBuilder::NewStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
-  return list->AddStatement(std::make_unique<T>(scope, element->PosText(), unitName_));
+  TfsSourcePos pos;
+  element->GetPos(pos);
+  return list->AddStatement(std::make_unique<T>(scope, pos, unit_));
 }
 
 void TfsILBuilder::BuildStatementList(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
@@ -305,9 +307,10 @@ void TfsILBuilder::BuildTry(TfsXMLItem* element, TfsScript* scope, TfsStatement*
 
 void TfsILBuilder::BuildReturn(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() == 1) {
-    const std::string pos = element->Child(0)->PosText();
-    auto designator = NewElement("dsgn", "pos=\"" + pos + "\"");
-    designator->AttachChild(NewElement("node", "text=\"Result\" pos=\"" + pos + "\""));
+    TfsSourcePos pos;
+    element->Child(0)->GetPos(pos);
+    auto designator = NewElement("dsgn", "", pos);
+    designator->AttachChild(NewElement("node", "Result", pos));
     element->InsertChild(0, std::move(designator));
     const int before = list->Count();
     BuildAssignment(element, scope, list);

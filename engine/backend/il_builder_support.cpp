@@ -69,10 +69,12 @@ bool IsPlainValueItem(const TfsCustomVariable* item) {
          !dynamic_cast<const TfsCustomHelper*>(item);
 }
 
-std::unique_ptr<TfsXMLItem> NewElement(std::string name, std::string attrText) {
+std::unique_ptr<TfsXMLItem> NewElement(std::string_view name, std::string_view text,
+                                       const TfsSourcePos& pos) {
   auto item = std::make_unique<TfsXMLItem>();
   item->SetName(name);
-  item->SetAttrText(attrText);
+  if (!text.empty()) item->SetText(text);
+  if (!pos.Empty()) item->SetPos(pos);
   return item;
 }
 

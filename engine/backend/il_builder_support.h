@@ -46,7 +46,10 @@ Variant DefaultValueOf(TfsTypeCode code);
 // A variable or a parameter: the items whose value may be read while building.
 bool IsPlainValueItem(const TfsCustomVariable* item);
 
-std::unique_ptr<TfsXMLItem> NewElement(std::string name, std::string attrText);
+// An element with a text attribute (none for an empty text) and a position (none for an
+// Empty one).
+std::unique_ptr<TfsXMLItem> NewElement(std::string_view name, std::string_view text,
+                                       const TfsSourcePos& pos);
 std::unique_ptr<TfsXMLItem> CopyOf(const TfsXMLItem* element);
 
 // "a.b[...]": the names of a path element, for messages. The hidden variable of a with

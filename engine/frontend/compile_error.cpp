@@ -4,12 +4,16 @@
 
 namespace qor {
 
-void RaiseCompileError(std::string message, std::string_view pos, std::string unit) {
+void RaiseCompileError(std::string message, const TfsSourcePos& pos, std::string unit) {
   ECompileError error(std::move(message));
+  error.SetPosition(TSourcePosition{pos.Line, pos.Column, std::move(unit)});
+  throw error;
+}
+
+void RaiseCompileError(std::string message, std::string_view pos, std::string unit) {
   TfsSourcePos at;
   ParseSourcePos(pos, at);
-  error.SetPosition(TSourcePosition{at.Line, at.Column, std::move(unit)});
-  throw error;
+  RaiseCompileError(std::move(message), at, std::move(unit));
 }
 
 }  // namespace qor

@@ -13,8 +13,9 @@ namespace qor {
 
 QOR_DECLARE_EXCEPTION(ECompileError, Exception);
 
-// Raises ECompileError with the message at a "line:column" text (line 0 when the text is
-// not a position) in a unit.
+// Raises ECompileError with the message at a position in a unit.
+[[noreturn]] void RaiseCompileError(std::string message, const TfsSourcePos& pos, std::string unit);
+// The same at a "line:column" text (line 0 when the text is not a position).
 [[noreturn]] void RaiseCompileError(std::string message, std::string_view pos, std::string unit);
 
 }  // namespace qor

@@ -51,4 +51,8 @@ std::string SourcePosText(const TfsSourcePos& pos) {
   return text;
 }
 
+std::string SourcePosTextOrEmpty(const TfsSourcePos& pos) {
+  return pos.Empty() ? std::string() : SourcePosText(pos);
+}
+
 }  // namespace qor

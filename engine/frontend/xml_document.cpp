@@ -273,6 +273,20 @@ std::string TfsXMLItem::Pos1Text() const {
   return flags_ & kHasPos1 ? SourcePosText(Pos1()) : std::string();
 }
 
+bool TfsXMLItem::GetPos(TfsSourcePos& pos) const {
+  if (!Decoded()) return ParseSourcePos(RawAttribute(value_, "pos"), pos);
+  if (!(flags_ & kHasPos)) return false;
+  pos = pos_;
+  return true;
+}
+
+bool TfsXMLItem::GetPos1(TfsSourcePos& pos) const {
+  if (!Decoded()) return ParseSourcePos(RawAttribute(value_, "pos1"), pos);
+  if (!(flags_ & kHasPos1)) return false;
+  pos = pos1_;
+  return true;
+}
+
 std::string TfsXMLItem::Attribute(std::string_view name) const {
   if (!Decoded()) return RawAttribute(Value(), name);
   switch (name.size()) {

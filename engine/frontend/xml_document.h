@@ -48,6 +48,10 @@ class TfsXMLItem {
   // The pos and pos1 attributes as texts ("line:column"; empty when absent).
   std::string PosText() const;
   std::string Pos1Text() const;
+  // The pos and pos1 attributes read as positions: false when absent or not "line:column"
+  // (pos is then unchanged).
+  bool GetPos(TfsSourcePos& pos) const;
+  bool GetPos1(TfsSourcePos& pos) const;
   // Sets the decoded attributes (the element then holds no raw text).
   void SetText(std::string_view text);
   void SetUnit(std::string_view unit);

@@ -40,7 +40,7 @@ class TfsDesignatorItem : public TfsItemList {
 
   bool IndexMark = false;            // brackets resolved through a default or indexed property
   TfsCustomVariable* Ref = nullptr;  // the referenced item; not owned
-  std::string SourcePos;
+  TfsSourcePos SourcePos;
 
   // Set by Finish from Ref, so that the step walk needs no type tests.
   enum class RefKind : uint8_t { Other, Designator, Procedure, Helper };

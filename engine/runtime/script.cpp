@@ -98,7 +98,7 @@ class HostModeScope {
 }  // namespace
 
 TfsScript::TfsScript(TComponent* owner)
-    : TComponent(owner), ProgramStatement(std::make_unique<TfsStatement>(this, "", "")) {}
+    : TComponent(owner), ProgramStatement(std::make_unique<TfsStatement>(this)) {}
 
 TfsScript::~TfsScript() {
   Clear();

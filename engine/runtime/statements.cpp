@@ -14,8 +14,8 @@ namespace qor {
 
 // --- Statement list ------------------------------------------------------------------------
 
-TfsStatement::TfsStatement(TfsScript* program, std::string sourcePos, std::string unitName)
-    : Program(program), SourcePos(std::move(sourcePos)), UnitName(std::move(unitName)) {}
+TfsStatement::TfsStatement(TfsScript* program, const TfsSourcePos& sourcePos, TfsUnitRef unit)
+    : Program(program), SourcePos(sourcePos), Unit(std::move(unit)) {}
 
 void TfsStatement::Execute() { ExecuteList(); }
 
@@ -52,8 +52,7 @@ void TfsStatement::RunStatements() {
 
 void TfsStatement::NoteRaisedHere(Exception& error) const {
   if (error.Position().Known()) return;  // an inner statement raised it
-  const TfsErrorPos pos = ParseErrorPos(SourcePos);
-  error.SetPosition(TSourcePosition{pos.Line, pos.Column, UnitName});
+  error.SetPosition(TSourcePosition{SourcePos.Line, SourcePos.Column, Unit.Name()});
 }
 
 void TfsStatement::EndLoop() const noexcept { Program->BreakFlag = false; }
@@ -297,10 +296,9 @@ void TfsReturnStmt::Execute() {
 
 // --- If and case ---------------------------------------------------------------------------
 
-TfsIfStmt::TfsIfStmt(TfsScript* program, std::string sourcePos, std::string unitName)
-    : TfsStatement(program, sourcePos, unitName),
-      ElseStmt(std::make_unique<TfsStatement>(program, std::move(sourcePos),
-                                              std::move(unitName))) {}
+TfsIfStmt::TfsIfStmt(TfsScript* program, const TfsSourcePos& sourcePos, TfsUnitRef unit)
+    : TfsStatement(program, sourcePos, unit),
+      ElseStmt(std::make_unique<TfsStatement>(program, sourcePos, std::move(unit))) {}
 
 void TfsIfStmt::Execute() {
   RunLine();
@@ -311,10 +309,9 @@ void TfsIfStmt::Execute() {
     ElseStmt->RunStatements();
 }
 
-TfsCaseStmt::TfsCaseStmt(TfsScript* program, std::string sourcePos, std::string unitName)
-    : TfsStatement(program, sourcePos, unitName),
-      ElseStmt(std::make_unique<TfsStatement>(program, std::move(sourcePos),
-                                              std::move(unitName))) {}
+TfsCaseStmt::TfsCaseStmt(TfsScript* program, const TfsSourcePos& sourcePos, TfsUnitRef unit)
+    : TfsStatement(program, sourcePos, unit),
+      ElseStmt(std::make_unique<TfsStatement>(program, sourcePos, std::move(unit))) {}
 
 void TfsCaseStmt::Execute() {
   const Variant value = Condition->GetValue();
@@ -401,11 +398,10 @@ void TfsVbForStmt::Execute() {
   EndLoop();
 }
 
-TfsCppForStmt::TfsCppForStmt(TfsScript* program, std::string sourcePos, std::string unitName)
-    : TfsStatement(program, sourcePos, unitName),
-      FirstStmt(std::make_unique<TfsStatement>(program, sourcePos, unitName)),
-      SecondStmt(std::make_unique<TfsStatement>(program, std::move(sourcePos),
-                                                std::move(unitName))) {}
+TfsCppForStmt::TfsCppForStmt(TfsScript* program, const TfsSourcePos& sourcePos, TfsUnitRef unit)
+    : TfsStatement(program, sourcePos, unit),
+      FirstStmt(std::make_unique<TfsStatement>(program, sourcePos, unit)),
+      SecondStmt(std::make_unique<TfsStatement>(program, sourcePos, std::move(unit))) {}
 
 template <int Code, bool Down>
 void TfsCppForStmt::CountTo(TfsIncrementStmt& step, TfsCustomVariable& counter,
@@ -484,10 +480,9 @@ void TfsCppForStmt::Execute() {
 
 // --- Try -----------------------------------------------------------------------------------
 
-TfsTryStmt::TfsTryStmt(TfsScript* program, std::string sourcePos, std::string unitName)
-    : TfsStatement(program, sourcePos, unitName),
-      ExceptStmt(std::make_unique<TfsStatement>(program, std::move(sourcePos),
-                                                std::move(unitName))) {}
+TfsTryStmt::TfsTryStmt(TfsScript* program, const TfsSourcePos& sourcePos, TfsUnitRef unit)
+    : TfsStatement(program, sourcePos, unit),
+      ExceptStmt(std::make_unique<TfsStatement>(program, sourcePos, std::move(unit))) {}
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/frontend/source_pos.h"
+#include "engine/frontend/source_unit.h"
 #include "engine/runtime/script.h"
 #include "engine/runtime/variables.h"
 #include "platform/variant.h"
@@ -45,7 +47,9 @@ class TfsConditionTest {
 // and stops after one that set a run flag of Program.
 class TfsStatement : public TfsItemList {
  public:
-  TfsStatement(TfsScript* program, std::string sourcePos, std::string unitName);
+  // A statement at no position of the main text unless given.
+  explicit TfsStatement(TfsScript* program, const TfsSourcePos& sourcePos = {},
+                        TfsUnitRef unit = {});
 
   virtual void Execute();
 
@@ -60,15 +64,16 @@ class TfsStatement : public TfsItemList {
   // Runs the contained statements, a single one without the list walk.
   void RunStatements();
 
-  TfsScript* Program;     // session whose run flags are used; not owned
-  std::string SourcePos;  // "line:column"
-  std::string UnitName;   // empty for the main text
+  TfsScript* Program;  // session whose run flags are used; not owned
+  TfsSourcePos SourcePos;
+  TfsUnitRef Unit;  // the main text when empty
 
  protected:
   // Counts the statement as a step of the run, and raises the session's OnRunLine notice
   // for it; most runs have no handler.
   void RunLine() {
-    if (Program->Budget().Step(*Program)) Program->NotifyRunLine(UnitName, SourcePos);
+    if (Program->Budget().Step(*Program))
+      Program->NotifyRunLine(Unit.Name(), SourcePosTextOrEmpty(SourcePos));
   }
   // Runs the contained statements (the statement list part). An exception leaving one of
   // them carries that statement's position.
@@ -212,7 +217,7 @@ class TfsReturnStmt : public TfsStatement {
 // The list is the then branch.
 class TfsIfStmt : public TfsStatement {
  public:
-  TfsIfStmt(TfsScript* program, std::string sourcePos, std::string unitName);
+  explicit TfsIfStmt(TfsScript* program, const TfsSourcePos& sourcePos = {}, TfsUnitRef unit = {});
 
   void Execute() override;
 
@@ -226,7 +231,8 @@ class TfsIfStmt : public TfsStatement {
 // The list holds TfsCaseSelector statements.
 class TfsCaseStmt : public TfsStatement {
  public:
-  TfsCaseStmt(TfsScript* program, std::string sourcePos, std::string unitName);
+  explicit TfsCaseStmt(TfsScript* program, const TfsSourcePos& sourcePos = {},
+                       TfsUnitRef unit = {});
 
   void Execute() override;
 
@@ -295,7 +301,8 @@ class TfsVbForStmt : public TfsStatement {
 // C-style for: FirstStmt once, then while Condition: body, SecondStmt.
 class TfsCppForStmt : public TfsStatement {
  public:
-  TfsCppForStmt(TfsScript* program, std::string sourcePos, std::string unitName);
+  explicit TfsCppForStmt(TfsScript* program, const TfsSourcePos& sourcePos = {},
+                         TfsUnitRef unit = {});
 
   void Execute() override;
 
@@ -323,7 +330,7 @@ class TfsCppForStmt : public TfsStatement {
 // The list is the protected part; ExceptStmt the except or finally part.
 class TfsTryStmt : public TfsStatement {
  public:
-  TfsTryStmt(TfsScript* program, std::string sourcePos, std::string unitName);
+  explicit TfsTryStmt(TfsScript* program, const TfsSourcePos& sourcePos = {}, TfsUnitRef unit = {});
 
   void Execute() override;
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/frontend/source_pos.h"
+#include "engine/frontend/source_unit.h"
 #include "platform/object.h"
 #include "platform/variant.h"
 
@@ -104,8 +106,8 @@ class TfsCustomVariable : public TfsItemList {
   std::string Name;                     // as declared
   bool NeedResult = true;               // set by the access path before each read
   TfsCustomVariable* RefItem = nullptr;  // linked item; not owned
-  std::string SourcePos;                // "line:column" of the declaration or expression
-  std::string UnitName;                 // unit of the declaration
+  TfsSourcePos SourcePos;                // of the declaration or expression
+  TfsUnitRef Unit;                       // of the declaration
   TfsTypeCode TypeCode;
   std::string TypeName;
   std::string UpperName;  // Name in upper case

@@ -83,9 +83,9 @@ TEST_F(Units, UnitIsBuiltIntoTheProgramAtItsUsesClause) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"u.pas", "3:7"}, {"u.pas", "2:44"}, {"", "3:7"}, {"u.pas", "2:44"}};
   EXPECT_EQ(lines, expected);
-  EXPECT_EQ(session.FindLocal("n")->UnitName, "u.pas");
-  EXPECT_EQ(session.FindLocal("Twice")->UnitName, "u.pas");
-  EXPECT_EQ(session.FindLocal("x")->UnitName, "");
+  EXPECT_EQ(session.FindLocal("n")->Unit.Name(), "u.pas");
+  EXPECT_EQ(session.FindLocal("Twice")->Unit.Name(), "u.pas");
+  EXPECT_EQ(session.FindLocal("x")->Unit.Name(), "");
 }
 
 TEST_F(Units, BuildErrorsNameTheirUnit) {

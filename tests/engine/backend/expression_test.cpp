@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,7 +72,11 @@ class BuiltExpression : public TfsExpression {
     builder_.AppendDesignator(std::move(designator));
   }
   void AppendSet(std::unique_ptr<TfsSetExpression> set) { builder_.AppendSet(std::move(set)); }
-  std::string Complete() { return builder_.Complete(); }
+  // The position of the first misfit as a text, empty when there is none.
+  std::string Complete() {
+    const std::optional<TfsSourcePos> pos = builder_.Complete();
+    return pos ? SourcePosText(*pos) : std::string();
+  }
   char FoldCompoundAssignment(const TfsDesignator& target) {
     return qor::FoldCompoundAssignment(*this, target);
   }
@@ -87,7 +92,7 @@ std::unique_ptr<BuiltExpression> Build(TfsScript* session, const std::vector<Tok
   auto expression = std::make_unique<BuiltExpression>(session);
   int position = 1;
   for (const Token& token : tokens) {
-    expression->SourcePos = "1:" + std::to_string(position++);
+    expression->SourcePos = TfsSourcePos{1, position++};
     if (std::holds_alternative<const char*>(token))
       expression->InsertOperator(std::get<const char*>(token));
     else

@@ -154,6 +154,40 @@ TEST(XMLAttribute, LookupRules) {
   }
 }
 
+// Positions read from a raw attribute text and from decoded attributes alike; what is no
+// "line:column" counts as no position.
+TEST(XMLAttribute, PositionsReadTyped) {
+  struct Case {
+    const char* attrText;
+    bool hasPos;
+    TfsSourcePos pos;
+    bool hasPos1;
+    TfsSourcePos pos1;
+  } cases[] = {
+      {"pos=\"3:4\" pos1=\"3:9\"", true, {3, 4}, true, {3, 9}},
+      {"text=\"a\" pos=\"12:-2\"", true, {12, -2}, false, {}},
+      {"pos1=\"1:1\"", false, {}, true, {1, 1}},
+      {"pos=\"\"", false, {}, false, {}},
+      {"pos=\"abc\" pos1=\"2\"", false, {}, false, {}},
+      {"", false, {}, false, {}},
+  };
+  for (const Case& c : cases) {
+    TfsXMLItem raw;
+    raw.SetAttrText(c.attrText);
+    TfsXMLItem decoded;
+    if (c.hasPos) decoded.SetPos(c.pos);
+    if (c.hasPos1) decoded.SetPos1(c.pos1);
+    const TfsSourcePos untouched{7, 7};
+    for (const TfsXMLItem* item : {&raw, &decoded}) {
+      TfsSourcePos pos = untouched, pos1 = untouched;
+      EXPECT_EQ(item->GetPos(pos), c.hasPos) << c.attrText;
+      EXPECT_EQ(pos, c.hasPos ? c.pos : untouched) << c.attrText;
+      EXPECT_EQ(item->GetPos1(pos1), c.hasPos1) << c.attrText;
+      EXPECT_EQ(pos1, c.hasPos1 ? c.pos1 : untouched) << c.attrText;
+    }
+  }
+}
+
 TEST(XMLText, EncodeAndDecode) {
   struct Case {
     const char* text;

@@ -46,7 +46,7 @@ struct Statement {
 
 template <class T>
 std::unique_ptr<TfsStatement> Assign(TfsScript* session, TfsCustomVariable* variable) {
-  auto statement = std::make_unique<T>(session, "", "");
+  auto statement = std::make_unique<T>(session);
   statement->Designator = PathTo(session, variable);
   statement->Expression = Const(Int(3));
   statement->Prepare();
@@ -54,7 +54,7 @@ std::unique_ptr<TfsStatement> Assign(TfsScript* session, TfsCustomVariable* vari
 }
 
 std::unique_ptr<TfsStatement> Step(TfsScript* session, TfsCustomVariable* variable, bool down) {
-  auto statement = std::make_unique<TfsIncrementStmt>(session, "", "");
+  auto statement = std::make_unique<TfsIncrementStmt>(session);
   statement->Designator = PathTo(session, variable);
   statement->Down = down;
   return statement;

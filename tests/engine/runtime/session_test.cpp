@@ -122,7 +122,7 @@ TEST(SessionNames, AnEntryThatIsNoScriptItemHidesNothingBelowIt) {
   TfsScript parent, s;
   s.Parent = &parent;
   TfsVariable* p = AddVar(parent, "thing");
-  s.AddItem("thing", std::make_unique<TfsStatement>(&s, "", ""));
+  s.AddItem("thing", std::make_unique<TfsStatement>(&s));
   EXPECT_EQ(s.FindLocal("thing"), nullptr);
   EXPECT_EQ(s.Find("thing"), p);
 }
@@ -182,7 +182,7 @@ TEST(SessionClear, PerInstanceSessionIsEmptiedButKeepsItsSettings) {
   s.Lines.Add("x = 1;");
   AddVar(s, "a");
   AddVar(s, "");
-  s.ProgramStatement->AddStatement(std::make_unique<TfsBreakStmt>(&s, "1:1", ""));
+  s.ProgramStatement->AddStatement(std::make_unique<TfsBreakStmt>(&s, TfsSourcePos{1, 1}));
   s.ErrorMsg = "m";
   s.ErrorPos = "1:2";
   s.ErrorUnit = "u";
@@ -277,7 +277,7 @@ TEST(SessionRunLine, FirstHandlerUpTheChainGetsTheAskingSessionAsSender) {
 TEST(SessionExecute, FlagsAreClearedBeforeAndAfterEvenOnError) {
   TfsScript s;
   s.ExitFlag = true;
-  s.ProgramStatement->AddStatement(std::make_unique<TfsBreakStmt>(&s, "", ""));
+  s.ProgramStatement->AddStatement(std::make_unique<TfsBreakStmt>(&s));
   s.Execute();
   EXPECT_FALSE(s.BreakFlag);
   EXPECT_FALSE(s.ExitFlag);

@@ -50,7 +50,7 @@ struct StmtFixture : ::testing::Test {
   }
   template <class T>
   T* Add(TfsStatement& list) {
-    return list.AddStatement(std::make_unique<T>(&s, "1:1", ""));
+    return list.AddStatement(std::make_unique<T>(&s, TfsSourcePos{1, 1}));
   }
 
   TfsScript s;
@@ -230,10 +230,10 @@ TEST_F(StmtFixture, ExitInsideALoopInsideAProcedureEndsOnlyTheProcedure) {
   auto* proc = s.AddItem("P", std::make_unique<TfsProcVariable>("P", false, &s, "", tcInteger));
   TfsScript& local = *proc->LocalSession;
   std::vector<std::string> log;
-  auto* loop = local.ProgramStatement->AddStatement(std::make_unique<TfsWhileStmt>(&local, "", ""));
+  auto* loop = local.ProgramStatement->AddStatement(std::make_unique<TfsWhileStmt>(&local));
   loop->Condition = Const(Variant(true));
   AddAction(*loop, [&] { log.push_back("body"); });
-  loop->AddStatement(std::make_unique<TfsExitStmt>(&local, "", ""));
+  loop->AddStatement(std::make_unique<TfsExitStmt>(&local));
   AddAction(*loop, [&] { log.push_back("not reached"); });
   AddAction(*local.ProgramStatement, [&] { log.push_back("after loop"); });
   AddAction(Main(), [&] { proc->GetValue(); });
@@ -338,8 +338,8 @@ TEST_F(StmtFixture, ExceptPartRecordsTheErrorAndExecutionContinues) {
   for (const Case& c : cases) {
     TfsScript instance;
     instance.Parent = GlobalSession();
-    auto* stmt =
-        instance.ProgramStatement->AddStatement(std::make_unique<TfsTryStmt>(&instance, "1:1", ""));
+    auto* stmt = instance.ProgramStatement->AddStatement(
+        std::make_unique<TfsTryStmt>(&instance, TfsSourcePos{1, 1}));
     stmt->IsExcept = true;
     bool afterError = false, handled = false, afterTry = false;
     AddAction(*stmt, c.raise);
@@ -407,7 +407,7 @@ TEST_F(StmtFixture, PreparedAssignmentReadsTheVariableAndTheDirectSource) {
   auto source = std::make_unique<TfsExpression>(&s);
   TfsExpressionBuilder builder(*source);
   builder.AppendConstant(Int(5));
-  EXPECT_EQ(builder.Complete(), "");
+  EXPECT_FALSE(builder.Complete());
   TfsCustomVariable* sourceRoot = source->DirectSource();
   ASSERT_NE(sourceRoot, nullptr);
   stmt->Designator = std::move(target);
@@ -436,16 +436,16 @@ TEST_F(StmtFixture, CompoundAssignmentsCombineTargetAndSource) {
     Variant start, operand, result;
   };
   auto plus = [](TfsScript* p) -> std::unique_ptr<TfsAssignmentStmt> {
-    return std::make_unique<TfsAssignPlusStmt>(p, "", "");
+    return std::make_unique<TfsAssignPlusStmt>(p);
   };
   auto minus = [](TfsScript* p) -> std::unique_ptr<TfsAssignmentStmt> {
-    return std::make_unique<TfsAssignMinusStmt>(p, "", "");
+    return std::make_unique<TfsAssignMinusStmt>(p);
   };
   auto mul = [](TfsScript* p) -> std::unique_ptr<TfsAssignmentStmt> {
-    return std::make_unique<TfsAssignMulStmt>(p, "", "");
+    return std::make_unique<TfsAssignMulStmt>(p);
   };
   auto div = [](TfsScript* p) -> std::unique_ptr<TfsAssignmentStmt> {
-    return std::make_unique<TfsAssignDivStmt>(p, "", "");
+    return std::make_unique<TfsAssignDivStmt>(p);
   };
   const Case cases[] = {
       {plus, Int(6), Int(3), Int(9)},      {minus, Int(6), Int(3), Int(3)},
@@ -455,7 +455,7 @@ TEST_F(StmtFixture, CompoundAssignmentsCombineTargetAndSource) {
   for (const Case& c : cases) {
     TfsVariable x("x", "Variant", tcVariant);
     x.Value = c.start;
-    TfsStatement list(&s, "", "");
+    TfsStatement list(&s);
     auto stmt = c.make(&s);
     stmt->Designator = std::make_unique<test::TLambdaItem>(
         [&x] { return x.GetValue(); }, [&x](const Variant& v) { x.SetValue(v); });
@@ -512,20 +512,21 @@ TEST_F(StmtFixture, NoticesComeFromEveryStatementButBreakContinueAndWith) {
     positions.push_back(unit + "@" + pos);
   };
   TfsVariable with("w", "", tcVariant);
-  auto* assign = Main().AddStatement(std::make_unique<TfsAssignmentStmt>(&s, "1:1", "U"));
+  auto* assign = Main().AddStatement(
+      std::make_unique<TfsAssignmentStmt>(&s, TfsSourcePos{1, 1}, TfsUnitRef("U")));
   assign->Designator =
       std::make_unique<test::TLambdaItem>([] { return Variant(); }, [](const Variant&) {});
   assign->Expression = Const(Int(1));
   assign->Prepare();
-  auto* w = Main().AddStatement(std::make_unique<TfsWithStmt>(&s, "2:1", ""));
+  auto* w = Main().AddStatement(std::make_unique<TfsWithStmt>(&s, TfsSourcePos{2, 1}));
   w->Designator = Const(Int(1));
   w->Variable = &with;
-  auto* loop = Main().AddStatement(std::make_unique<TfsWhileStmt>(&s, "3:1", ""));
+  auto* loop = Main().AddStatement(std::make_unique<TfsWhileStmt>(&s, TfsSourcePos{3, 1}));
   loop->Condition = Const(Variant(true));
-  loop->AddStatement(std::make_unique<TfsBreakStmt>(&s, "4:1", ""));
-  Main().AddStatement(std::make_unique<TfsExitStmt>(&s, "5:1", "U"));
+  loop->AddStatement(std::make_unique<TfsBreakStmt>(&s, TfsSourcePos{4, 1}));
+  Main().AddStatement(std::make_unique<TfsExitStmt>(&s, TfsSourcePos{5, 1}, TfsUnitRef("U")));
   s.Execute();
-  TfsContinueStmt(&s, "6:1", "").Execute();
+  TfsContinueStmt(&s, TfsSourcePos{6, 1}).Execute();
   EXPECT_TRUE(s.ContinueFlag);
   EXPECT_EQ(positions, (std::vector<std::string>{"U@1:1", "@3:1", "U@5:1"}));
 }

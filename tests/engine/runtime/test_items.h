@@ -47,7 +47,7 @@ inline std::unique_ptr<TfsCustomVariable> Read(TfsCustomVariable* item) {
 class TActionStmt : public TfsStatement {
  public:
   TActionStmt(TfsScript* program, std::function<void()> action)
-      : TfsStatement(program, "", ""), action_(std::move(action)) {}
+      : TfsStatement(program), action_(std::move(action)) {}
   void Execute() override { action_(); }
 
  private:
@@ -61,7 +61,7 @@ inline TActionStmt* AddAction(TfsStatement& list, std::function<void()> action) 
 // target := source, prepared, with items given directly.
 inline TfsAssignmentStmt* AddAssign(TfsStatement& list, TfsCustomVariable* target,
                                     std::unique_ptr<TfsCustomVariable> source) {
-  auto stmt = std::make_unique<TfsAssignmentStmt>(list.Program, "", "");
+  auto stmt = std::make_unique<TfsAssignmentStmt>(list.Program);
   stmt->Designator = std::make_unique<TLambdaItem>([target] { return target->GetValue(); },
                                                    [target](const Variant& v) { target->SetValue(v); });
   stmt->Expression = std::move(source);

@@ -221,7 +221,7 @@ TEST_F(ProcFixture, ExitEndsOnlyTheRoutine) {
   TfsScript& local = *f->LocalSession;
   TfsStatement& body = *local.ProgramStatement;
   AddAction(body, [&] { f->ResultVariable()->SetValue(Int(1)); });
-  body.AddStatement(std::make_unique<TfsExitStmt>(&local, "", ""));
+  body.AddStatement(std::make_unique<TfsExitStmt>(&local));
   AddAction(body, [&] { f->ResultVariable()->SetValue(Int(2)); });
   int after = 0;
   AddAction(*declaring.ProgramStatement, [&] { after = Call(f, Int(0)).AsInteger(); });
@@ -236,7 +236,7 @@ TEST_F(ProcFixture, ExitEndsOnlyTheRoutine) {
 TEST_F(ProcFixture, UnconsumedBreakStopsAtTheCall) {
   TfsProcVariable* p = MakeRoutine("P", false);
   TfsScript& local = *p->LocalSession;
-  local.ProgramStatement->AddStatement(std::make_unique<TfsBreakStmt>(&local, "", ""));
+  local.ProgramStatement->AddStatement(std::make_unique<TfsBreakStmt>(&local));
   p->GetValue();
   EXPECT_FALSE(local.BreakFlag);
   EXPECT_FALSE(declaring.BreakFlag);
