@@ -274,16 +274,16 @@ std::string TfsXMLItem::Pos1Text() const {
 }
 
 bool TfsXMLItem::GetPos(TfsSourcePos& pos) const {
-  if (!Decoded()) return ParseSourcePos(RawAttribute(value_, "pos"), pos);
+  if (!Decoded()) return ParseSourcePos(RawAttribute(Value(), "pos"), pos);
   if (!(flags_ & kHasPos)) return false;
   pos = pos_;
   return true;
 }
 
 bool TfsXMLItem::GetPos1(TfsSourcePos& pos) const {
-  if (!Decoded()) return ParseSourcePos(RawAttribute(value_, "pos1"), pos);
+  if (!Decoded()) return ParseSourcePos(RawAttribute(Value(), "pos1"), pos);
   if (!(flags_ & kHasPos1)) return false;
-  pos = pos1_;
+  pos = Pos1();
   return true;
 }
 
