@@ -543,12 +543,6 @@ void TfsParser::RowCol(int position, int& row, int& column) const {
   column = position - line_starts_[r - 1];
 }
 
-TfsSourcePos TfsParser::SourcePosAt(int position) const {
-  TfsSourcePos pos;
-  RowCol(position, pos.Line, pos.Column);
-  return pos;
-}
-
 void TfsParser::AppendRowCol(int position, std::string& out) const {
   AppendSourcePos(SourcePosAt(position), out);
 }

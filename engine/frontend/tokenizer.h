@@ -121,7 +121,15 @@ class TfsParser {
   // Appends "row:column" of a position to out.
   void AppendRowCol(int position, std::string& out) const;
   void RowCol(int position, int& row, int& column) const;
-  TfsSourcePos SourcePosAt(int position) const;
+  // Positions near the last one asked for are found without a search.
+  TfsSourcePos SourcePosAt(int position) const {
+    const size_t r = row_hint_;
+    if (r >= 1 && r < line_starts_.size() && line_starts_[r - 1] < position && position <= line_starts_[r])
+      return {static_cast<int32_t>(r), position - line_starts_[r - 1]};
+    TfsSourcePos pos;
+    RowCol(position, pos.Line, pos.Column);
+    return pos;
+  }
   // LineStarts[row - 1] + column, or -1 when row is outside the line table.
   int OffsetOfRowCol(int column, int row) const noexcept;
 

@@ -39,21 +39,18 @@ TfsXMLPool::~TfsXMLPool() = default;
 
 // Chunks grow from 1 KB to 64 KB, so that a small tree takes little and a large one few
 // allocations. A large block gets a chunk of its own, and the chunk in use stays.
-void* TfsXMLPool::Allocate(size_t size, size_t align) {
-  size_t pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
-  if (!next_ || pad + size > left_) {
-    if (size + align > chunkSize_ / 2 && next_) {
-      chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(size + align));
-      unsigned char* own = chunks_.back().get();
-      return own + (align - reinterpret_cast<uintptr_t>(own) % align) % align;
-    }
-    const size_t want = std::max(chunkSize_, size + align);
-    chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(want));
-    next_ = chunks_.back().get();
-    left_ = want;
-    chunkSize_ = std::min(chunkSize_ * 2, kMaxChunkSize);
-    pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
+void* TfsXMLPool::AllocateChunk(size_t size, size_t align) {
+  if (size + align > chunkSize_ / 2 && next_) {
+    chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(size + align));
+    unsigned char* own = chunks_.back().get();
+    return own + (align - reinterpret_cast<uintptr_t>(own) % align) % align;
   }
+  const size_t want = std::max(chunkSize_, size + align);
+  chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(want));
+  next_ = chunks_.back().get();
+  left_ = want;
+  chunkSize_ = std::min(chunkSize_ * 2, kMaxChunkSize);
+  const size_t pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
   void* at = next_ + pad;
   next_ += pad + size;
   left_ -= pad + size;
@@ -128,11 +125,9 @@ TfsXMLItem::~TfsXMLItem() {
   if (flags_ & kOwnsPool) delete pool_;
 }
 
-TfsXMLPool& TfsXMLItem::Pool() {
-  if (!pool_) {
-    pool_ = new TfsXMLPool();
-    flags_ |= kOwnsPool;
-  }
+TfsXMLPool& TfsXMLItem::MakePool() {
+  pool_ = new TfsXMLPool();
+  flags_ |= kOwnsPool;
   return *pool_;
 }
 

@@ -113,7 +113,8 @@ class TfsXMLItem {
     kOwnsPool = 64,    // a root that made its pool
   };
 
-  TfsXMLPool& Pool();
+  TfsXMLPool& Pool() { return pool_ ? *pool_ : MakePool(); }
+  TfsXMLPool& MakePool();
   void AppendChildSlot(TfsXMLItem* child);
   void RemoveChildSlot(TfsXMLItem* child) noexcept;
   void CopyAttributes(const TfsXMLItem& from, TfsXMLPool& pool);
@@ -169,7 +170,15 @@ class TfsXMLPool {
   void Adopt(std::unique_ptr<TfsXMLItem> item);
 
  private:
-  void* Allocate(size_t size, size_t align);
+  void* Allocate(size_t size, size_t align) {
+    const size_t pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
+    if (!next_ || pad + size > left_) return AllocateChunk(size, align);
+    void* at = next_ + pad;
+    next_ += pad + size;
+    left_ -= pad + size;
+    return at;
+  }
+  void* AllocateChunk(size_t size, size_t align);
 
   std::vector<std::unique_ptr<unsigned char[]>> chunks_;
   unsigned char* next_ = nullptr;
