@@ -228,6 +228,50 @@ void TfsILParser::SetError(std::string_view message, int position, bool final) {
   error_.final = final;
 }
 
+namespace {
+
+// The value elements made so far, by their texts: a text is stored once per tree.
+class ValueTexts {
+ public:
+  const TfsXMLItem* Find(std::string_view text) const noexcept {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = Hash(text) & mask; slots_[slot]; slot = (slot + 1) & mask) {
+      const TfsXMLItem* item = slots_[slot];
+      if (item->TextView() == text) return item;
+    }
+    return nullptr;
+  }
+  void Add(const TfsXMLItem* item) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    size_t slot = Hash(item->TextView()) & mask;
+    while (slots_[slot]) slot = (slot + 1) & mask;
+    slots_[slot] = item;
+    ++count_;
+  }
+
+ private:
+  static size_t Hash(std::string_view text) noexcept {
+    uint32_t hash = 2166136261u;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+  }
+  void Grow() {
+    std::vector<const TfsXMLItem*> old(std::max<size_t>(64, slots_.size() * 2), nullptr);
+    old.swap(slots_);
+    count_ = 0;
+    for (const TfsXMLItem* item : old) {
+      if (item) Add(item);
+    }
+  }
+
+  std::vector<const TfsXMLItem*> slots_;
+  size_t count_ = 0;
+};
+
+}  // namespace
+
 // The tree is made from the records in two passes: the first counts the children of each
 // node, the second makes them side by side and fills them in, freeing the records read.
 void TfsILParser::BuildILDocument() {
@@ -279,6 +323,7 @@ void TfsILParser::BuildILDocument() {
       first = item;
     }
   };
+  ValueTexts values;
   for (size_t i = 0; i < count; ++i) {
     if ((i & 4095) == 0) lines_.ReleaseBefore(i);
     const OutputRecord& r = lines_[i];
@@ -304,7 +349,15 @@ void TfsILParser::BuildILDocument() {
         Frame& parent = parents.back();
         TfsXMLItem* item = parent.item->Child(parent.next++);
         setName(item, r.name);
-        if (r.type == Type::Value) item->SetText(lines_.TextOf(r));
+        if (r.type == Type::Value) {
+          const std::string_view text = lines_.TextOf(r);
+          if (const TfsXMLItem* same = values.Find(text)) {
+            item->SetTextOf(*same);
+          } else {
+            item->SetText(text);
+            values.Add(item);
+          }
+        }
         item->SetPos(Tokenizer.SourcePosAt(r.pos));
         if (r.type == Type::Open) {
           if (r.hasPos1) item->SetPos1(Tokenizer.SourcePosAt(r.pos1));

@@ -223,6 +223,17 @@ void TfsXMLItem::SetText(std::string_view text) {
   StoreValue(text, Pool());
 }
 
+void TfsXMLItem::SetTextOf(const TfsXMLItem& other) {
+  const bool shared = other.pool_ == &Pool() && (other.flags_ & kHasText) &&
+                      !(other.flags_ & kHasPos1) && !(flags_ & kHasPos1);
+  if (!shared) {
+    SetText(other.Text());
+    return;
+  }
+  flags_ = (flags_ & ~kHasUnit) | kHasText;
+  value_ = other.value_;
+}
+
 void TfsXMLItem::SetUnit(std::string_view unit) {
   if (!Decoded()) value_ = nullptr;
   flags_ = (flags_ & ~kHasText) | kHasUnit;
@@ -256,6 +267,10 @@ void TfsXMLItem::SetPos1(const TfsSourcePos& pos) {
 std::string TfsXMLItem::Text() const {
   if (!Decoded()) return RawAttribute(Value(), "text");
   return flags_ & kHasText ? std::string(Value()) : std::string();
+}
+
+std::string_view TfsXMLItem::TextView() const noexcept {
+  return flags_ & kHasText ? Value() : std::string_view();
 }
 
 std::string TfsXMLItem::PosText() const {

@@ -45,6 +45,9 @@ class TfsXMLItem {
   // The decoded IL attributes. An element read from a text answers from its raw text.
   // The text attribute (empty when absent).
   std::string Text() const;
+  // The text of an element that holds decoded attributes, without a copy (empty when it has
+  // none, and for an element read from a text).
+  std::string_view TextView() const noexcept;
   // The pos and pos1 attributes as texts ("line:column"; empty when absent).
   std::string PosText() const;
   std::string Pos1Text() const;
@@ -54,6 +57,8 @@ class TfsXMLItem {
   bool GetPos1(TfsSourcePos& pos) const;
   // Sets the decoded attributes (the element then holds no raw text).
   void SetText(std::string_view text);
+  // Takes the text of another element, kept once when both share a pool.
+  void SetTextOf(const TfsXMLItem& other);
   void SetUnit(std::string_view unit);
   void SetPos(const TfsSourcePos& pos);
   void SetPos1(const TfsSourcePos& pos);
