@@ -581,13 +581,19 @@ bool TfsILParser::MatchLoop(const GrammarElement& e, int start, size_t mark) {
 bool TfsILParser::TokenMatches(const GrammarElement& e, std::string_view token) const {
   if (token.empty()) return false;
   if (!e.hasText) return true;
-  return Tokenizer.CaseSensitive ? token == e.text : AnsiSameText(token, e.text);
+  if (token.size() != e.text.size()) return false;
+  if (Tokenizer.CaseSensitive) return token == e.text;
+  for (size_t i = 0; i < token.size(); ++i) {
+    if (AnsiFoldUpper(static_cast<unsigned char>(token[i])) !=
+        AnsiFoldUpper(static_cast<unsigned char>(e.text[i])))
+      return false;
+  }
+  return true;
 }
 
 // A token read beyond the position of an abandoned error: the text there has been read
 // another way, so the error is withdrawn.
-void TfsILParser::TokenAccepted(int tokenBegin) {
-  if (!error_.provisional || tokenBegin <= error_.offset) return;
+void TfsILParser::WithdrawError() {
   error_.message.clear();
   error_.pos.reset();
   error_.terminator = false;

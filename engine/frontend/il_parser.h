@@ -190,7 +190,10 @@ class TfsILParser {
   bool MatchOptional(const GrammarElement& e, int start, size_t mark);
   bool MatchLoop(const GrammarElement& e, int start, size_t mark);
   bool TokenMatches(const GrammarElement& e, std::string_view token) const;
-  void TokenAccepted(int tokenBegin);
+  void TokenAccepted(int tokenBegin) {
+    if (error_.provisional && tokenBegin > error_.offset) WithdrawError();
+  }
+  void WithdrawError();
   void SetBack(int position, size_t mark);
   void NoteGivenBack(int position) noexcept;
   void RecordError(const GrammarElement& e, int start);

@@ -17,11 +17,6 @@ bool IsHexDigit(unsigned char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-bool IsSymbol(unsigned char c) {
-  return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
-         (c >= 123 && c <= 126);
-}
-
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
@@ -336,11 +331,6 @@ std::string_view TfsParser::ReadIdent() {
     return {};
   }
   return word;
-}
-
-std::string_view TfsParser::ReadSymbol() {
-  if (!IsSymbol(static_cast<unsigned char>(text_[pos_ - 1]))) return {};
-  return {text_.data() + pos_++ - 1, 1};
 }
 
 bool TfsParser::ReadDigits() {

@@ -81,7 +81,12 @@ class TfsParser {
   // Views point into the text and stay valid until the next SetText.
   std::string_view ReadWord();
   std::string_view ReadIdent();
-  std::string_view ReadSymbol();
+  std::string_view ReadSymbol() {
+    const auto c = static_cast<unsigned char>(text_[static_cast<size_t>(pos_) - 1]);
+    if (!((c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126)))
+      return {};
+    return {text_.data() + pos_++ - 1, 1};
+  }
   std::string ReadNumber();
   std::string ReadString();
   std::string_view ReadBracketText();
