@@ -302,7 +302,8 @@ void TfsILParser::BuildILDocument() {
   }
   ILDocument.Clear();
   TfsXMLItem* root = ILDocument.Root();
-  root->ExpectTreeSize(64 * 1024);
+  // An element per record at most, with names, texts and the types section.
+  root->ExpectTreeSize(count * TfsXMLPool::kItemSize + 2048);
   root->SetName("program");
   root->MakeChildren(static_cast<int>(rootChildren) + 1);  // and the types section
   struct Frame {

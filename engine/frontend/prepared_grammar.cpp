@@ -48,6 +48,7 @@ TfsPreparedGrammar::TfsPreparedGrammar(std::string_view grammarText) {
   ReadParserSection();
   configured_ = std::make_unique<TfsParser>();
   ApplySettings(*configured_, declareVars_);
+  configured_->PrepareKeywordLookup();
   PrepareRules();
   AnalyseStarts();
 }

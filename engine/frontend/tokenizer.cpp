@@ -109,7 +109,8 @@ void TfsParser::CopySettingsFrom(const TfsParser& other) {
   block_ = other.block_;
   keywords_ = other.keywords_;
   ownKeywords_ = false;
-  keywordsIndexed_ = false;
+  keywordsIndexed_ = other.keywordsIndexed_;
+  keywordSlots_ = other.keywordSlots_;
 }
 
 void TfsParser::SetText(std::string_view text) {
@@ -249,16 +250,28 @@ void TfsParser::SkipBlanksHere() {
   if (memoBlanks_) memo = {from, pos_, blankGeneration_};
 }
 
+// A character cannot begin a skip when it is no blank and no first character of a marker
+// (line comment markers that are words also in the other case, as OpensLineComment sees them).
 void TfsParser::RememberBlanks(bool on) noexcept {
   memoBlanks_ = on;
   ForgetBlanks();
   if (!on) return;
-  auto opens = [](char c, const std::string& marker) { return !marker.empty() && marker[0] == c; };
-  for (size_t code = 0; code < tokenChars_.size(); ++code) {
-    const auto c = static_cast<char>(code);
-    tokenChars_[code] = !IsBlank(static_cast<unsigned char>(code)) && !opens(c, ContinuationChar) &&
-                        !OpensLineComment(c, LineComment1) && !OpensLineComment(c, LineComment2) &&
-                        !opens(c, block_[0].open) && !opens(c, block_[1].open);
+  tokenChars_.fill(true);
+  for (unsigned c = 0; c <= 32; ++c) tokenChars_[c] = !IsBlank(static_cast<unsigned char>(c));
+  auto opener = [this](const std::string& marker) {
+    if (!marker.empty()) tokenChars_[static_cast<unsigned char>(marker[0])] = false;
+  };
+  opener(ContinuationChar);
+  opener(block_[0].open);
+  opener(block_[1].open);
+  for (const std::string* marker : {&LineComment1, &LineComment2}) {
+    if (marker->empty()) continue;
+    opener(*marker);
+    if (!ident_chars_[static_cast<unsigned char>(marker->back())] || CaseSensitive) continue;
+    const unsigned char folded = AnsiFoldUpper(static_cast<unsigned char>((*marker)[0]));
+    for (unsigned c = 0; c < tokenChars_.size(); ++c) {
+      if (AnsiFoldUpper(static_cast<unsigned char>(c)) == folded) tokenChars_[c] = false;
+    }
   }
 }
 
@@ -291,24 +304,26 @@ uint32_t FoldedHash(std::string_view word) noexcept {
 // probe run.
 void TfsParser::IndexKeywords() const {
   keywordsIndexed_ = true;
-  keywordSlots_.clear();
+  keywordSlots_.reset();
   if (!keywords_ || keywords_->empty()) return;
   size_t capacity = 16;
   while (capacity < keywords_->size() * 2) capacity *= 2;
-  keywordSlots_.assign(capacity, 0);
+  auto slots = std::make_shared<std::vector<uint32_t>>(capacity, 0);
   for (size_t i = 0; i < keywords_->size(); ++i) {
     size_t slot = FoldedHash((*keywords_)[i]) & (capacity - 1);
-    while (keywordSlots_[slot] != 0) slot = (slot + 1) & (capacity - 1);
-    keywordSlots_[slot] = static_cast<uint32_t>(i + 1);
+    while ((*slots)[slot] != 0) slot = (slot + 1) & (capacity - 1);
+    (*slots)[slot] = static_cast<uint32_t>(i + 1);
   }
+  keywordSlots_ = std::move(slots);
 }
 
 bool TfsParser::IsKeyword(std::string_view word) const {
   if (!keywordsIndexed_) IndexKeywords();
-  if (keywordSlots_.empty()) return false;
-  const size_t mask = keywordSlots_.size() - 1;
-  for (size_t slot = FoldedHash(word) & mask; keywordSlots_[slot] != 0; slot = (slot + 1) & mask) {
-    const std::string& k = (*keywords_)[keywordSlots_[slot] - 1];
+  if (!keywordSlots_) return false;
+  const std::vector<uint32_t>& slots = *keywordSlots_;
+  const size_t mask = slots.size() - 1;
+  for (size_t slot = FoldedHash(word) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+    const std::string& k = (*keywords_)[slots[slot] - 1];
     if (CaseSensitive ? k == word : AnsiSameText(k, word)) return true;
   }
   return false;

@@ -120,6 +120,11 @@ class TfsParser {
   int UnclosedCommentAt() const noexcept { return unclosed_comment_; }
   int UnclosedStringAt() const noexcept { return unclosed_string_; }
   bool IsKeyword(std::string_view word) const;
+  // Makes the keyword lookup now: a tokenizer read by several threads must not make it at
+  // its first lookup.
+  void PrepareKeywordLookup() const {
+    if (!keywordsIndexed_) IndexKeywords();
+  }
 
   // The current position as "row:column".
   std::string RowColText() const;
@@ -184,8 +189,9 @@ class TfsParser {
   std::array<BlockMarkers, 2> block_;
   std::shared_ptr<const std::vector<std::string>> keywords_;  // null for none
   bool ownKeywords_ = false;  // keywords_ was made here, not handed in
-  // The keywords by the hash of their upper-case fold: index + 1, 0 for a free slot.
-  mutable std::vector<uint32_t> keywordSlots_;
+  // The keywords by the hash of their upper-case fold: index + 1, 0 for a free slot; made
+  // at the first lookup, and shared by the tokenizers that copy the settings.
+  mutable std::shared_ptr<const std::vector<uint32_t>> keywordSlots_;
   mutable bool keywordsIndexed_ = false;
   std::string text_;  // the source with a NUL appended
   int size_ = 0;
