@@ -57,3 +57,12 @@ function(add_test name)
 endfunction()
 ]=])
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${QOR_WINE_FIXTURE_FILE})
+
+# Every suite starts GoogleTest's thread watcher early and gives it time to start: a program
+# that ends while it is starting makes Wine fault.
+foreach(suite test_platform test_api test_runtime test_frontend test_backend test_threads test_framework
+              test_xtra test_win32)
+  if(TARGET ${suite})
+    target_sources(${suite} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/gtest_watcher_start.cpp)
+  endif()
+endforeach()
