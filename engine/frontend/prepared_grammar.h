@@ -37,12 +37,20 @@ enum class GrammarKind : uint8_t {
 
 // The fields the matcher reads at every step come first, within one cache line.
 struct alignas(64) GrammarElement {
+  const GrammarElement* rule = nullptr;  // resolved rule of a reference; null when undefined
+  // Start analysis. first: the characters (after blanks and comments) at which the element
+  // can read its first token. An element that is skippable fails, with no other effect,
+  // whenever the next character is not in first: it cannot succeed without reading a token,
+  // and no element it tries before its first token records an error or raises.
+  std::bitset<256> first;
+  uint32_t firstChild = 0;
+  uint32_t childCount = 0;
+  uint16_t nodeId = 0;  // the ids of node and add among the grammar's IL names
+  uint16_t addId = 0;
   GrammarKind kind = GrammarKind::Sequence;
   bool isRule = false;         // a rule definition (a child of the grammar root)
   bool hasText = false;        // a required token text or a loop separator
   bool skipBlanks = true;      // char: skip is not "0"
-  bool loopSkip = false;       // loop: skip is "1"
-  bool term = false;           // term is "1"
   bool hasError = false;       // err names a message
   bool nodeIsExpr = false;     // node is exactly "expr"
   bool nodeIsUses = false;     // node is "uses" (no case): splices units
@@ -53,17 +61,9 @@ struct alignas(64) GrammarElement {
   enum class Outside : uint8_t { Unknown, Fails, Empty };
   Outside outside = Outside::Unknown;
   bool plainReference = false;  // a rule reference with no attributes of its own but the rule
-  uint16_t nodeId = 0;         // the ids of node and add among the grammar's IL names
-  uint16_t addId = 0;
-  uint32_t firstChild = 0;
-  uint32_t childCount = 0;
-  const GrammarElement* rule = nullptr;  // resolved rule of a reference; null when undefined
+  bool loopSkip = false;        // loop: skip is "1"
 
-  // Start analysis. first: the characters (after blanks and comments) at which the element
-  // can read its first token. An element that is skippable fails, with no other effect,
-  // whenever the next character is not in first: it cannot succeed without reading a token,
-  // and no element it tries before its first token records an error or raises.
-  std::bitset<256> first;
+  bool term = false;      // term is "1"
   bool nullable = false;  // may succeed without reading anything
   bool opaque = false;    // its start cannot be analysed (for example, an undefined rule)
   bool mayRecord = false; // may record an error or raise before its first token
