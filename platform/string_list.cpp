@@ -1,6 +1,7 @@
 #include "platform/string_list.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "platform/class_builder.h"
@@ -137,25 +138,46 @@ std::string TStringList::Text() const {
 }
 
 void TStringList::SetText(std::string_view text) {
-    // Each line ends at CR LF, LF or CR; the lines are counted first, to make room once.
+    if (text.empty()) {
+        entries_.clear();
+        return;
+    }
+    // A text inside one of the entries is copied first: the entries are overwritten below.
+    const std::less_equal<const char*> notAfter;
+    for (const Entry& e : entries_) {
+        if (notAfter(e.Text.data(), text.data()) && notAfter(text.data(), e.Text.data() + e.Text.size())) {
+            const std::string copy(text);
+            SetText(copy);
+            return;
+        }
+    }
+    // Each line ends at CR LF, LF or CR. The lines are counted first, to make room once;
+    // the entries there are reused, so that setting a text of similar lines allocates little.
     auto forEachLine = [text](auto&& take) {
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find_first_of("\r\n", start);
-            if (end == std::string_view::npos) end = text.size();
-            take(text.substr(start, end - start));
-            if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-                start = end + 2;
-            else
-                start = end + 1;
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        while (p < end) {
+            const char* q = p;
+            while (q < end && *q != '\r' && *q != '\n') ++q;
+            take(std::string_view(p, static_cast<size_t>(q - p)));
+            if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n') ++q;
+            p = q + 1;
         }
     };
     size_t count = 0;
     forEachLine([&count](std::string_view) { ++count; });
-    std::vector<Entry> lines;
-    lines.reserve(count);
-    forEachLine([&lines](std::string_view line) { lines.push_back(Entry{std::string(line), nullptr}); });
-    entries_ = std::move(lines);
+    try {
+        entries_.resize(count);
+        size_t i = 0;
+        forEachLine([this, &i](std::string_view line) {
+            Entry& e = entries_[i++];
+            e.Text.assign(line);
+            e.Object = nullptr;
+        });
+    } catch (...) {
+        entries_.clear();
+        throw;
+    }
     if (sorted_) Sort();
 }
 

@@ -110,6 +110,7 @@ const TfsXMLItem* TfsILBuilder::TypesOf(const TfsXMLItem* program) {
     if (known == program) return types;
   }
   const TfsXMLItem* types = program->FindChild("types");
+  if (typesOf_.empty()) typesOf_.reserve(4);  // the program, the grammar, a few units
   typesOf_.emplace_back(program, types);
   return types;
 }

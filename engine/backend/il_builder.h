@@ -97,12 +97,16 @@ class TfsILBuilder {
   struct DeclarationScan {
     const TfsXMLItem* Element = nullptr;
     int TypeIndex = -1;                      // the first type child
-    std::vector<int> Idents;                 // the ident children
     std::vector<int> Shapes;                 // the array and init children
+    // Only for a declaration of many children (a short one is searched child by child):
+    bool Indexed = false;
+    std::vector<int> Idents;  // the ident children
     // (lower-cased text, child index), sorted by text, equal texts in document order.
     std::vector<std::pair<std::string, int>> FirstByText;
   };
   static void ScanDeclaration(const TfsXMLItem* element, DeclarationScan& scan);
+  static bool FindDeclaredName(const DeclarationScan& scan, const std::string& name, int& start,
+                               int& nextIdent);
   TfsCustomVariable* BuildArrayShape(TfsXMLItem* arrayElement, TfsScript* scope,
                                      const std::string& typeName, TfsTypeCode typeCode,
                                      Variant& initialValue);

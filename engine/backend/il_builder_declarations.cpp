@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <utility>
 #include <vector>
@@ -125,16 +126,32 @@ namespace {
 // The returns that nothing follows in a routine body, at the end of the list or of the
 // branches of an if that ends it, become TfsReturnStmt: no exit flag to set and test.
 void EndReturnsWithoutExit(TfsStatement& body) {
-  std::vector<TfsStatement*> tails{&body};
-  while (!tails.empty()) {
-    TfsStatement& list = *tails.back();
-    tails.pop_back();
+  // The lists to look at: on the stack while few.
+  TfsStatement* few[8];
+  size_t fewCount = 0;
+  std::vector<TfsStatement*> more;
+  auto push = [&](TfsStatement* list) {
+    if (more.empty() && fewCount < std::size(few))
+      few[fewCount++] = list;
+    else
+      more.push_back(list);
+  };
+  push(&body);
+  while (fewCount > 0 || !more.empty()) {
+    TfsStatement* next;
+    if (!more.empty()) {
+      next = more.back();
+      more.pop_back();
+    } else {
+      next = few[--fewCount];
+    }
+    TfsStatement& list = *next;
     const int count = list.Count();
     if (count == 0) continue;
     TfsStatement* last = list.Statement(count - 1);
     if (auto* branch = dynamic_cast<TfsIfStmt*>(last)) {
-      tails.push_back(branch);
-      tails.push_back(branch->ElseStmt.get());
+      push(branch);
+      push(branch->ElseStmt.get());
       continue;
     }
     auto* exitStmt = dynamic_cast<TfsExitStmt*>(last);
@@ -205,21 +222,62 @@ void TfsILBuilder::BuildVarSection(TfsXMLItem* element, TfsScript* scope, TfsSta
   }
 }
 
+namespace {
+// Declarations of more children than this are indexed by text.
+constexpr int kIndexedDeclaration = 16;
+}  // namespace
+
 void TfsILBuilder::ScanDeclaration(const TfsXMLItem* element, DeclarationScan& scan) {
   scan.Element = element;
   const int count = element->ChildCount();
-  scan.Idents.reserve(static_cast<size_t>(count));
-  scan.FirstByText.reserve(static_cast<size_t>(count));
+  scan.Indexed = count > kIndexedDeclaration;
+  if (scan.Indexed) {
+    scan.Idents.reserve(static_cast<size_t>(count));
+    scan.FirstByText.reserve(static_cast<size_t>(count));
+  }
   for (int i = 0; i < count; ++i) {
     const TfsXMLItem* child = element->Child(i);
     if (scan.TypeIndex < 0 && Is(child, IlKind::Type)) scan.TypeIndex = i;
-    if (Is(child, IlKind::Ident)) scan.Idents.push_back(i);
     if (Is(child, IlKind::Array) || Is(child, IlKind::Init)) scan.Shapes.push_back(i);
+    if (!scan.Indexed) continue;
+    if (Is(child, IlKind::Ident)) scan.Idents.push_back(i);
     scan.FirstByText.emplace_back(Lower(TextOf(child)), i);
   }
   // By text, and in document order among equal texts: the first of a text is found first.
-  std::stable_sort(scan.FirstByText.begin(), scan.FirstByText.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (scan.Indexed)
+    std::stable_sort(scan.FirstByText.begin(), scan.FirstByText.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+// The first child whose text is the name (no case), and the next ident child after it (or the
+// child count); false when no child has that text.
+bool TfsILBuilder::FindDeclaredName(const DeclarationScan& scan, const std::string& name,
+                                    int& start, int& nextIdent) {
+  const TfsXMLItem* element = scan.Element;
+  const int count = element->ChildCount();
+  nextIdent = count;
+  if (!scan.Indexed) {
+    start = -1;
+    for (int i = 0; i < count; ++i) {
+      const TfsXMLItem* child = element->Child(i);
+      if (start < 0) {
+        if (SameText(TextOf(child), name)) start = i;
+      } else if (Is(child, IlKind::Ident)) {
+        nextIdent = i;
+        break;
+      }
+    }
+    return start >= 0;
+  }
+  const std::string lowerName = Lower(name);
+  const auto found = std::lower_bound(
+      scan.FirstByText.begin(), scan.FirstByText.end(), lowerName,
+      [](const std::pair<std::string, int>& entry, const std::string& text) { return entry.first < text; });
+  if (found == scan.FirstByText.end() || found->first != lowerName) return false;
+  start = found->second;
+  const auto next = std::upper_bound(scan.Idents.begin(), scan.Idents.end(), start);
+  if (next != scan.Idents.end()) nextIdent = *next;
+  return true;
 }
 
 std::unique_ptr<TfsCustomVariable> TfsILBuilder::MakeDeclaredItem(
@@ -247,17 +305,10 @@ std::unique_ptr<TfsCustomVariable> TfsILBuilder::MakeDeclaredItem(
   // mention, up to the next identifier unless the type follows the names.
   TfsCustomVariable* arrayHelper = nullptr;
   TfsXMLItem* initElement = nullptr;
-  const std::string lowerName = Lower(name);
-  const auto found = std::lower_bound(
-      scan->FirstByText.begin(), scan->FirstByText.end(), lowerName,
-      [](const std::pair<std::string, int>& entry, const std::string& text) { return entry.first < text; });
-  if (found != scan->FirstByText.end() && found->first == lowerName) {
-    const int start = found->second;
-    int stop = element->ChildCount();
-    if (!typeAfterNames) {
-      const auto next = std::upper_bound(scan->Idents.begin(), scan->Idents.end(), start);
-      if (next != scan->Idents.end()) stop = *next;
-    }
+  int start = 0;
+  int nextIdent = 0;
+  if (FindDeclaredName(*scan, name, start, nextIdent)) {
+    const int stop = typeAfterNames ? element->ChildCount() : nextIdent;
     for (int i : scan->Shapes) {
       if (i <= start) continue;
       if (i >= stop) break;

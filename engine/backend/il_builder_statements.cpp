@@ -12,6 +12,7 @@
 #include "engine/backend/il_builder_support.h"
 #include "engine/backend/ole_helper.h"
 #include "engine/frontend/compile_messages.h"
+#include "engine/frontend/source_pos.h"
 #include "engine/frontend/tokenizer.h"
 #include "engine/frontend/xml_document.h"
 #include "engine/runtime/helpers.h"
@@ -307,11 +308,16 @@ void TfsILBuilder::BuildTry(TfsXMLItem* element, TfsScript* scope, TfsStatement*
 
 void TfsILBuilder::BuildReturn(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() == 1) {
+    // The value goes to Result: the path to it is made in front, at the value's position.
     TfsSourcePos pos;
     element->Child(0)->GetPos(pos);
-    auto designator = NewElement("dsgn", "", pos);
-    designator->AttachChild(NewElement("node", "Result", pos));
-    element->InsertChild(0, std::move(designator));
+    TfsXMLItem* designator = element->InsertNewChild(0);
+    designator->SetName("dsgn");
+    if (!pos.Empty()) designator->SetPos(pos);
+    TfsXMLItem* node = designator->NewChild();
+    node->SetName("node");
+    node->SetText("Result");
+    if (!pos.Empty()) node->SetPos(pos);
     const int before = list->Count();
     BuildAssignment(element, scope, list);
     NewStatement<TfsExitStmt>(element, scope, list)->AfterResult = list->Count() == before + 2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <utility>
@@ -157,21 +158,31 @@ void TfsScript::RebuildIndex() const {
   indexStale_ = false;
 }
 
-// Without memory for the index, the entries are searched one by one.
+namespace {
+// A table of at most this many entries is searched entry by entry, without an index.
+constexpr size_t kUnindexedEntries = 8;
+}  // namespace
+
+int TfsScript::NewestOfKey(std::string_view key, uint32_t hash) const noexcept {
+  int newest = -1;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const NameEntry& entry = items_[i];
+    if (entry.Hash != hash || entry.Key != key) continue;
+    if (newest < 0 || entry.Order > items_[static_cast<size_t>(newest)].Order)
+      newest = static_cast<int>(i);
+  }
+  return newest;
+}
+
+// Without memory for the index, the entries are searched one by one too.
 int TfsScript::IndexOfKey(std::string_view key, uint32_t hash) const noexcept {
   if (key.empty()) return -1;
+  if (items_.size() <= kUnindexedEntries) return NewestOfKey(key, hash);
   if (indexStale_) {
     try {
       RebuildIndex();
     } catch (const std::bad_alloc&) {
-      int newest = -1;
-      for (size_t i = 0; i < items_.size(); ++i) {
-        const NameEntry& entry = items_[i];
-        if (entry.Hash != hash || entry.Key != key) continue;
-        if (newest < 0 || entry.Order > items_[static_cast<size_t>(newest)].Order)
-          newest = static_cast<int>(i);
-      }
-      return newest;
+      return NewestOfKey(key, hash);
     }
   }
   const size_t mask = index_.size() - 1;
@@ -182,19 +193,23 @@ int TfsScript::IndexOfKey(std::string_view key, uint32_t hash) const noexcept {
   return -1;
 }
 
+TfsCustomVariable* TfsScript::AsItem(TObject* object) noexcept {
+  return dynamic_cast<TfsCustomVariable*>(object);
+}
+
 // The entry goes to the end; the index takes it at once while it has room.
-void TfsScript::InsertEntry(const std::string& name, TObject* object, bool owned) {
+void TfsScript::InsertEntry(const std::string& name, TObject* object, TfsCustomVariable* item,
+                            bool owned) {
   NameEntry entry;
   entry.Name = name;
   entry.Key = FoldedKey(name);
   entry.Hash = KeyHash(entry.Key);
   entry.Order = nextOrder_++;
   entry.Object = object;
-  entry.Item = dynamic_cast<TfsCustomVariable*>(object);
+  entry.Item = item;
   entry.Owned = owned;
-  entry.HoldsValue = dynamic_cast<TfsVariable*>(object) != nullptr ||
-                     dynamic_cast<TfsParamItem*>(object) != nullptr;
   if (entry.Item != nullptr) entry.Item->HostMark = HostMode;
+  if (items_.capacity() == 0) items_.reserve(kUnindexedEntries);
   items_.push_back(std::move(entry));
   if (indexStale_ || (indexed_ + 1) * 2 > index_.size()) {
     indexStale_ = true;
@@ -203,13 +218,18 @@ void TfsScript::InsertEntry(const std::string& name, TObject* object, bool owned
   }
 }
 
-void TfsScript::AddEntry(const std::string& name, std::unique_ptr<TObject> object) {
-  InsertEntry(name, object.get(), true);
-  object.release();  // NOLINT: owned by the entry now
+void TfsScript::AddItemReference(const std::string& name, TObject* object) {
+  InsertEntry(name, object, AsItem(object), false);
 }
 
-void TfsScript::AddItemReference(const std::string& name, TObject* object) {
-  InsertEntry(name, object, false);
+bool TfsScript::ItemHoldsValue(int index) const noexcept {
+  const NameEntry& entry = Entry(index);
+  if (entry.HoldsValue < 0) {
+    const TfsCustomVariable* item = entry.Item;
+    entry.HoldsValue = dynamic_cast<const TfsVariable*>(item) != nullptr ||
+                       dynamic_cast<const TfsParamItem*>(item) != nullptr;
+  }
+  return entry.HoldsValue != 0;
 }
 
 void TfsScript::EraseEntry(size_t index, bool freeObject) {
@@ -296,23 +316,37 @@ TObjectScope* TfsScript::ObjectsForRun() noexcept {
 
 // --- Compile and run -----------------------------------------------------------------------
 
+// The entries that stay move to the front in their order: the sorted part stays sorted, and
+// the kept ones entered since the last sort (seldom any) stay to be sorted in when asked for.
 void TfsScript::Clear() {
-  if (sortedCount_ != items_.size()) SortNewEntries();
-  std::vector<NameEntry> kept;
-  std::vector<TObject*> freed;
-  kept.reserve(items_.size());
-  for (NameEntry& entry : items_) {
+  // The objects to free, on the stack for the usual counts.
+  TObject* fewFreed[32];
+  size_t fewCount = 0;
+  std::vector<TObject*> moreFreed;
+  if (items_.size() > std::size(fewFreed)) moreFreed.reserve(items_.size());
+  size_t kept = 0;
+  size_t keptSorted = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    NameEntry& entry = items_[i];
+    // A script item is no module.
     const bool keep =
-        IsModule(entry.Object) || (entry.Item != nullptr && entry.Item->HostMark == 1);
-    if (keep)
-      kept.push_back(std::move(entry));
-    else if (entry.Owned)
-      freed.push_back(entry.Object);
+        entry.Item != nullptr ? entry.Item->HostMark == 1 : IsModule(entry.Object);
+    if (keep) {
+      if (kept != i) items_[kept] = std::move(entry);
+      ++kept;
+      if (i < sortedCount_) keptSorted = kept;
+    } else if (entry.Owned) {
+      if (fewCount < std::size(fewFreed))
+        fewFreed[fewCount++] = entry.Object;
+      else
+        moreFreed.push_back(entry.Object);
+    }
   }
-  items_.swap(kept);
-  sortedCount_ = items_.size();
+  items_.resize(kept);
+  sortedCount_ = keptSorted;
   indexStale_ = true;
-  for (TObject* object : freed) delete object;
+  for (size_t i = 0; i < fewCount; ++i) delete fewFreed[i];
+  for (TObject* object : moreFreed) delete object;
   ProgramStatement->Clear();
   ErrorPos.clear();
   ErrorMsg.clear();
@@ -702,7 +736,9 @@ void InstallBuiltinRTTIModule(TfsRTTIModuleClass moduleClass) {
 
 TfsScript* GlobalSession() {
   if (globalFinalised) return nullptr;
-  RTTIModuleList();
+  // The lock and the module list come to life before the global sessions, to outlive them.
+  ProcessLock();
+  Modules();
   GlobalSessions& globals = Globals();
   auto* entry = static_cast<GlobalEntry*>(globals.current.Get());
   if (entry == nullptr) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/frontend/parse_host.h"
@@ -95,7 +96,11 @@ class TfsScript : public TComponent, public TfsParseHost {
   template <class T>
   T* AddItem(const std::string& name, std::unique_ptr<T> object) {
     T* result = object.get();
-    AddEntry(name, std::unique_ptr<TObject>(std::move(object)));
+    if constexpr (std::is_base_of_v<TfsCustomVariable, T>)
+      InsertEntry(name, result, static_cast<TfsCustomVariable*>(result), true);
+    else
+      InsertEntry(name, result, AsItem(result), true);
+    object.release();  // NOLINT: owned by the entry now
     return result;
   }
   // Enters an item that something else owns (a procedure's parameter in its local session).
@@ -113,7 +118,7 @@ class TfsScript : public TComponent, public TfsParseHost {
   TfsCustomVariable* ItemVariable(int index) const noexcept { return Entry(index).Item; }
   // The entry holds a variable (TfsVariable) or a parameter (TfsParamItem): an item whose
   // value a recursive call saves.
-  bool ItemHoldsValue(int index) const noexcept { return Entry(index).HoldsValue; }
+  bool ItemHoldsValue(int index) const noexcept;
   // Lowest index of an entry of that name (no case); -1 when none. The empty name matches
   // nothing.
   int IndexOfName(std::string_view name) const noexcept;
@@ -217,19 +222,23 @@ class TfsScript : public TComponent, public TfsParseHost {
     TObject* Object = nullptr;    // owned when Owned is set
     TfsCustomVariable* Item = nullptr;  // Object as a script item, or null
     bool Owned = true;
-    bool HoldsValue = false;  // Item is a TfsVariable or a TfsParamItem
+    // Item is a TfsVariable or a TfsParamItem: 1 or 0, -1 until asked for.
+    mutable int8_t HoldsValue = -1;
   };
 
   const NameEntry& Entry(int index) const noexcept {
     if (sortedCount_ != items_.size()) SortNewEntries();
     return items_[static_cast<size_t>(index)];
   }
-  void AddEntry(const std::string& name, std::unique_ptr<TObject> object);
-  void InsertEntry(const std::string& name, TObject* object, bool owned);
+  // The object as a script item, or null.
+  static TfsCustomVariable* AsItem(TObject* object) noexcept;
+  void InsertEntry(const std::string& name, TObject* object, TfsCustomVariable* item, bool owned);
   void EraseEntry(size_t index, bool freeObject);
   // Index of the newest entry of that folded key in the present order; -1 when none or for
   // the empty key.
   int IndexOfKey(std::string_view key, uint32_t hash) const noexcept;
+  // The same, searching the entries one by one.
+  int NewestOfKey(std::string_view key, uint32_t hash) const noexcept;
   void RebuildIndex() const;
   // Enters the entry at i into the index, in front of older entries of its key.
   void IndexEntry(size_t i) const noexcept;

@@ -223,6 +223,46 @@ TEST(StringList, TextSplitsAtEveryLineBreakKind) {
     }
 }
 
+TEST(StringList, TextReplacesWhatTheListHeld) {
+    struct Case {
+        std::vector<std::string> before;
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {{"old 1", "old 2", "old 3"}, "a\nb", {"a", "b"}},
+        {{"x"}, "first line of some length\r\nsecond\rthird", {"first line of some length", "second", "third"}},
+        {{"a", "b"}, "", {}},
+        {{"kept as is", "b"}, "kept as is\nb", {"kept as is", "b"}},
+    };
+    TObject marker;
+    for (const Case& c : cases) {
+        TStringList list;
+        for (const std::string& line : c.before) list.AddObject(line, &marker);
+        list.SetText(c.text);
+        EXPECT_EQ(StringsOf(list), c.lines) << ::testing::PrintToString(c.text);
+        for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Objects(i), nullptr);
+    }
+}
+
+TEST(StringList, TextFromTheListItself) {
+    TStringList list;
+    list.SetText("a line that is longer than a short one\nsecond\nthird");
+    list.SetText(list.Strings(0));
+    EXPECT_EQ(StringsOf(list), (std::vector<std::string>{"a line that is longer than a short one"}));
+    list.SetText("one\ntwo words here and some more\nthree");
+    list.SetText(std::string_view(list.Strings(1)).substr(4));
+    EXPECT_EQ(StringsOf(list), (std::vector<std::string>{"words here and some more"}));
+}
+
+TEST(StringList, TextOfASortedListIsSorted) {
+    TStringList list;
+    list.SetSorted(true);
+    list.Add("zz");
+    list.SetText("c\nA\nb");
+    EXPECT_EQ(StringsOf(list), (std::vector<std::string>{"A", "b", "c"}));
+}
+
 TEST(StringList, TextRoundTrip) {
     TStringList list;
     list.SetText("line 1\nline 2\r\n\r\nline 4");

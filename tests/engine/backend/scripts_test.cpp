@@ -222,6 +222,13 @@ TEST(Scripts, CppScript) {
       {kCpp, "int m[2][3]; int x; { m[1][2] = 5; m[0, 1] = 2; x = m[1, 2] + m[0][1]; }",
        {{"x", "7"}}},
       {kCpp, "int x, a, b, c; { a = 2; b = 3; c = 4; x = a * b * + c; }", {{"x", "10"}}},
+      // Each name takes the array shape and the initial value that follow it, in a short
+      // declaration and in one of many names alike.
+      {kCpp, "int p = 1, q[2], r = 3; { q[1] = p + r; r = q[1] * 2; }", {{"p", "1"}, {"r", "8"}}},
+      {kCpp,
+       "int a, b = 2, c, d, e, f, g, h, i, j, k, l, m = 4, n[3], o = 5, p, q[2], r = 3;"
+       " { n[2] = m + o; q[1] = n[2] + r; p = q[1] + b; }",
+       {{"p", "14"}, {"m", "4"}, {"o", "5"}, {"a", "0"}}},
       {kCpp, "string s; { s = \"ab\" + \"cd\"; }", {}},
       {kCpp, "bool b; int x; { x = 5; b = (x > 1) && (x < 10); }", {{"b", "1"}}},
       {kCpp, "float f; { f = 1 + 2.5; }", {{"f", "3.5"}}},
@@ -300,6 +307,10 @@ TEST(Scripts, JScript) {
       {kJs, "x = (1 == 1) && (2 == 2); y = 1 == 1 && 2;", {{"x", "1"}, {"y", "0"}}},
       {kJs, "x = \"abc\"; y = x[2]; x[2] = \"Z\";", {{"x", "\"aZc\""}, {"y", "\"b\""}}},
       {kJs, "var a = 5, b; b = a;", {{"a", "5"}, {"b", "5"}}},
+      {kJs,
+       "var a, b = 2, c, d, e, f, g, h, i, j, k, l, m = 4, n[3], o = 5, p, q, r = 3;"
+       " n[2] = m + o; p = n[2] + r + b;",
+       {{"p", "14"}, {"m", "4"}, {"o", "5"}}},
   };
   for (const ScriptCase& c : cases) ExpectRuns(c);
 }
