@@ -49,17 +49,20 @@ extern "C" {
 
 namespace {
 std::atomic<int64_t> gAllocations{0};
-// Heap bytes in use (as the allocator sizes the blocks) and their peak.
+// While gTrackBytes: the heap bytes allocated less those freed (as the allocator sizes the
+// blocks), and their peak. Off, the other benchmarks pay nothing for it.
+std::atomic<bool> gTrackBytes{false};
 std::atomic<int64_t> gLiveBytes{0};
 std::atomic<int64_t> gPeakBytes{0};
 
 void* Counted(void* p) {
   if (!p) throw std::bad_alloc();
   gAllocations.fetch_add(1, std::memory_order_relaxed);
-  const int64_t live =
-      gLiveBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed) +
-      static_cast<int64_t>(malloc_usable_size(p));
-  if (live > gPeakBytes.load(std::memory_order_relaxed)) gPeakBytes.store(live, std::memory_order_relaxed);
+  if (gTrackBytes.load(std::memory_order_relaxed)) {
+    const auto size = static_cast<int64_t>(malloc_usable_size(p));
+    const int64_t live = gLiveBytes.fetch_add(size, std::memory_order_relaxed) + size;
+    if (live > gPeakBytes.load(std::memory_order_relaxed)) gPeakBytes.store(live, std::memory_order_relaxed);
+  }
   return p;
 }
 
@@ -72,7 +75,8 @@ void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
 
 void CountedFree(void* p) noexcept {
   if (!p) return;
-  gLiveBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+  if (gTrackBytes.load(std::memory_order_relaxed))
+    gLiveBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
   std::free(p);
 }
 }  // namespace
@@ -311,17 +315,18 @@ void ParseEngine(benchmark::State& state, Peer peer, size_t size) {
   Measure(state, [&]() -> const char* {
     qor::TfsILParser parser(&session);
     parser.LoadLanguage(kLanguageNames[peer]);
-    const int64_t before = gLiveBytes.load();
-    gPeakBytes.store(before);
-    if (!parser.ParseToIL(text)) {
-      error = "parse error: " + session.ErrorMsg + " at " + session.ErrorPos;
-      return error.c_str();
-    }
-    peakBytes = static_cast<double>(gPeakBytes.load() - before);
+    gLiveBytes.store(0);
+    gPeakBytes.store(0);
+    gTrackBytes.store(true);
+    const bool parsed = parser.ParseToIL(text);
+    peakBytes = static_cast<double>(gPeakBytes.load());
     const int64_t withTree = gLiveBytes.load();
     parser.ILDocument.Clear();
     treeBytes = static_cast<double>(withTree - gLiveBytes.load());
-    return nullptr;
+    gTrackBytes.store(false);
+    if (parsed) return nullptr;
+    error = "parse error: " + session.ErrorMsg + " at " + session.ErrorPos;
+    return error.c_str();
   });
   ReportBytes(state, text);
   state.counters["tree_B_per_B"] = treeBytes / static_cast<double>(text.size());
