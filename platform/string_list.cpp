@@ -1,6 +1,7 @@
 #include "platform/string_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -153,12 +154,20 @@ void TStringList::SetText(std::string_view text) {
     }
     // Each line ends at CR LF, LF or CR. The lines are counted first, to make room once;
     // the entries there are reused, so that setting a text of similar lines allocates little.
-    auto forEachLine = [text](auto&& take) {
+    // Without a CR in the text, the lines end at the LFs, which memchr finds quickly.
+    const bool lfOnly = std::memchr(text.data(), '\r', text.size()) == nullptr;
+    auto forEachLine = [text, lfOnly](auto&& take) {
         const char* p = text.data();
         const char* const end = p + text.size();
         while (p < end) {
-            const char* q = p;
-            while (q < end && *q != '\r' && *q != '\n') ++q;
+            const char* q;
+            if (lfOnly) {
+                q = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+                if (q == nullptr) q = end;
+            } else {
+                q = p;
+                while (q < end && *q != '\r' && *q != '\n') ++q;
+            }
             take(std::string_view(p, static_cast<size_t>(q - p)));
             if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n') ++q;
             p = q + 1;

@@ -38,20 +38,24 @@ bool Admits(TfsTypeCode left, TfsOperatorCode code) noexcept {
 // The Variant an operand node's value can be read from in place: a constant's own, or the
 // Value of the plain item a path reads; null when the value is computed.
 const Variant* ValueSlot(TfsExpressionNode* node) {
-  if (node == nullptr || !node->IsOperand()) return nullptr;
-  if (auto* path = dynamic_cast<TfsDesignatorNode*>(node)) {
-    TfsCustomVariable* target = path->ReadTarget();
-    return target->ValueForm() == TfsValueForm::Plain ? &target->Value : nullptr;
+  if (node == nullptr) return nullptr;
+  switch (node->NodeKind) {
+    case TfsNodeKind::Path: {
+      TfsCustomVariable* target = static_cast<TfsDesignatorNode*>(node)->ReadTarget();
+      return target->ValueForm() == TfsValueForm::Plain ? &target->Value : nullptr;
+    }
+    case TfsNodeKind::Constant:
+      return &node->Value;
+    default:
+      return nullptr;
   }
-  if (typeid(*node) == typeid(TfsOperandNode)) return &node->Value;
-  return nullptr;
 }
 
 // An operator node that a chain can hold: one that folds, with both operands.
 TfsOperatorNode* ChainLink(TfsExpressionNode* node) noexcept {
-  if (node == nullptr || node->IsOperand()) return nullptr;
-  auto* op = dynamic_cast<TfsOperatorNode*>(node);
-  return op != nullptr && op->Chains() && op->Left && op->Right ? op : nullptr;
+  if (node == nullptr || node->NodeKind != TfsNodeKind::Operator) return nullptr;
+  auto* op = static_cast<TfsOperatorNode*>(node);
+  return op->Chains() && op->Left && op->Right ? op : nullptr;
 }
 
 // Replaces the node in the slot, when it heads a run of two links or more down the left
@@ -75,23 +79,15 @@ void MakeChain(std::unique_ptr<TfsExpressionNode>& slot) {
   slot = std::move(chain);
 }
 
-// The placeholder root until Complete.
-class TNoneNode : public TfsOperatorNode {
- public:
-  TNoneNode() : TfsOperatorNode(opNone) {}
-  Variant GetValue() override { return Left ? Left->GetValue() : Variant::Null(); }
-};
-
 }  // namespace
 
-TfsExpressionBuilder::TfsExpressionBuilder(TfsExpression& expression)
-    : expression_(expression),
-      scaffold_(std::make_unique<TNoneNode>()),
-      current_(scaffold_.get()) {}
+TfsExpressionBuilder::TfsExpressionBuilder(TfsExpression& expression, TfsBracketPool* brackets)
+    : expression_(expression), brackets_(brackets), current_(&scaffold_) {}
 
 TfsExpressionBuilder::~TfsExpressionBuilder() = default;
 
 void TfsExpressionBuilder::AttachNode(std::unique_ptr<TfsExpressionNode> node) {
+  ++nodeCount_;
   node->SourcePos = expression_.SourcePos;
   TfsExpressionNode* raw = node.get();
   current_->AttachChild(std::move(node));
@@ -99,17 +95,14 @@ void TfsExpressionBuilder::AttachNode(std::unique_ptr<TfsExpressionNode> node) {
 }
 
 void TfsExpressionBuilder::InsertOperator(std::string_view text) {
-  std::unique_ptr<TfsOperatorNode> node = CreateOperatorNode(text);
-  if (!node) throw Exception("Unknown operator '" + std::string(text) + "'");
-  node->SourcePos = expression_.SourcePos;
-  const TfsOperatorCode code = node->OpCode;
+  TfsOperatorCode code = opNone;
+  bool concatenates = false;
+  if (!FindOperator(text, code, concatenates))
+    throw Exception("Unknown operator '" + std::string(text) + "'");
+  InsertOperator(code, concatenates);
+}
 
-  // Prefix operators wait for their operand.
-  if (code == opLeftBracket || code == opNot || code == opUnMinus) {
-    AttachNode(std::move(node));
-    return;
-  }
-
+void TfsExpressionBuilder::InsertOperator(TfsOperatorCode code, bool concatenates) {
   // Closing bracket: climb to the matching "(" and replace it by its contents.
   if (code == opRightBracket) {
     TfsExpressionNode* n = current_;
@@ -119,17 +112,38 @@ void TfsExpressionBuilder::InsertOperator(std::string_view text) {
     std::unique_ptr<TfsExpressionNode> inner = std::move(n->Left);
     TfsExpressionNode* innerRaw = inner.get();
     if (inner) inner->ParentNode = parent;
-    // The subexpression takes the bracket's slot; the bracket is freed.
-    if (parent->Left.get() == n)
-      parent->Left = std::move(inner);
-    else
-      parent->Right = std::move(inner);
+    // The subexpression takes the bracket's slot; the bracket is freed, or goes back to the
+    // pool.
+    std::unique_ptr<TfsExpressionNode>& slot =
+        parent->Left.get() == n ? parent->Left : parent->Right;
+    std::unique_ptr<TfsExpressionNode> bracket = std::move(slot);
+    slot = std::move(inner);
+    if (brackets_) {
+      bracket->Right.reset();
+      bracket->ParentNode = nullptr;
+      brackets_->push_back(std::move(bracket));
+    }
     current_ = innerRaw ? innerRaw : parent;
     return;
   }
 
+  if (code == opLeftBracket && brackets_ && !brackets_->empty()) {
+    std::unique_ptr<TfsExpressionNode> bracket = std::move(brackets_->back());
+    brackets_->pop_back();
+    AttachNode(std::move(bracket));
+    return;
+  }
+  std::unique_ptr<TfsOperatorNode> node = CreateOperatorNode(code, concatenates);
+  node->SourcePos = expression_.SourcePos;
+
+  // Prefix operators wait for their operand.
+  if (code == opLeftBracket || code == opNot || code == opUnMinus) {
+    AttachNode(std::move(node));
+    return;
+  }
+
   // A binary operator before any operand.
-  if (current_ == scaffold_.get()) {
+  if (current_ == &scaffold_) {
     AttachNode(std::move(node));
     return;
   }
@@ -147,6 +161,7 @@ void TfsExpressionBuilder::InsertOperator(std::string_view text) {
     b = b->ParentNode;
   }
   TfsOperatorNode* raw = node.get();
+  ++nodeCount_;
   if (p) {
     const bool wasLeft = b->Left.get() == p;
     std::unique_ptr<TfsExpressionNode> detached = b->DetachChild(p);
@@ -170,6 +185,10 @@ void TfsExpressionBuilder::AppendDesignator(std::unique_ptr<TfsDesignator> desig
   AttachNode(std::make_unique<TfsDesignatorNode>(std::move(designator)));
 }
 
+void TfsExpressionBuilder::AppendVariable(TfsCustomVariable* variable) {
+  AttachNode(std::make_unique<TfsDesignatorNode>(variable));
+}
+
 void TfsExpressionBuilder::AppendSet(std::unique_ptr<TfsSetExpression> set) {
   AttachNode(std::make_unique<TfsSetNode>(std::move(set)));
 }
@@ -178,15 +197,16 @@ void TfsExpressionBuilder::Close() {
   if (closed_ || completed_) return;
   closed_ = true;
   TfsSmallStack<std::unique_ptr<TfsExpressionNode>*> slots;
-  slots.push(&scaffold_);
+  if (scaffold_.Left) slots.push(&scaffold_.Left);
+  if (scaffold_.Right) slots.push(&scaffold_.Right);
   while (!slots.empty()) {
     std::unique_ptr<TfsExpressionNode>& slot = *slots.pop();
     MakeChain(slot);
     TfsExpressionNode* node = slot.get();
     if (node->Left) slots.push(&node->Left);
     if (node->Right) slots.push(&node->Right);
-    if (auto* chain = dynamic_cast<TfsChainNode*>(node)) {
-      for (const auto& link : chain->Links()) slots.push(&link->Right);
+    if (node->NodeKind == TfsNodeKind::Chain) {
+      for (const auto& link : static_cast<TfsChainNode*>(node)->Links()) slots.push(&link->Right);
     }
   }
 }
@@ -195,18 +215,19 @@ std::optional<TfsSourcePos> TfsExpressionBuilder::Complete() {
   Close();
   if (!completed_) {
     completed_ = true;
-    std::unique_ptr<TfsExpressionNode> root = std::move(scaffold_->Left);
+    std::unique_ptr<TfsExpressionNode> root = std::move(scaffold_.Left);
     if (!root) root = std::make_unique<TfsOperandNode>(Variant::Null());
     expression_.SetRoot(std::move(root));
-    scaffold_.reset();
+    scaffold_.Right.reset();
     current_ = expression_.Root();
   }
   std::optional<TfsSourcePos> errorPos;
   TfsTypeDescriptor type = Infer(expression_.Root(), errorPos);
   expression_.TypeCode = type.Code;
   expression_.TypeName = std::move(type.Name);
-  auto* node = dynamic_cast<TfsDesignatorNode*>(expression_.Root());
-  expression_.ReadOnly = !(node && !node->Designator()->ReadOnly);
+  const TfsExpressionNode* root = expression_.Root();
+  expression_.ReadOnly = !(root->NodeKind == TfsNodeKind::Path &&
+                           !static_cast<const TfsDesignatorNode*>(root)->PathReadOnly());
   return errorPos;
 }
 
@@ -214,7 +235,8 @@ TfsTypeDescriptor TfsExpressionBuilder::Infer(TfsExpressionNode* node,
                                               std::optional<TfsSourcePos>& errorPos) {
   if (!node) return {tcVariant, ""};
   if (node->IsOperand()) return {node->TypeCode, node->TypeName};
-  if (auto* chain = dynamic_cast<TfsChainNode*>(node)) return InferChain(*chain, errorPos);
+  if (node->NodeKind == TfsNodeKind::Chain)
+    return InferChain(*static_cast<TfsChainNode*>(node), errorPos);
 
   auto* op = static_cast<TfsOperatorNode*>(node);
   // An operator without its operands cannot be evaluated.
@@ -279,11 +301,11 @@ TfsTypeDescriptor TfsExpressionBuilder::InferOperator(TfsOperatorNode& op,
 
 char FoldCompoundAssignment(TfsExpression& expression, const TfsDesignator& target) {
   TfsExpressionNode* root = expression.Root();
-  if (!dynamic_cast<const TfsVariableDesignator*>(&target) || !root || root->IsOperand())
+  if (target.Kind() != TfsDesignatorKind::Variable || !root ||
+      root->NodeKind != TfsNodeKind::Operator)
     return ' ';
   // A chain is folded from its first operand on: x := x + a + b is not x += a + b.
-  auto* op = dynamic_cast<TfsOperatorNode*>(root);
-  if (op == nullptr) return ' ';
+  auto* op = static_cast<TfsOperatorNode*>(root);
   // "&" shares the code of "+" but joins texts with numbers; "+=" would add them.
   if (op->Concatenates) return ' ';
   const TfsOperatorCode code = op->OpCode;
@@ -305,9 +327,11 @@ char FoldCompoundAssignment(TfsExpression& expression, const TfsDesignator& targ
       return ' ';
   }
   auto overTarget = [&target](TfsExpressionNode* side) {
-    auto* node = dynamic_cast<TfsDesignatorNode*>(side);
-    return node && dynamic_cast<TfsVariableDesignator*>(node->Designator()) &&
-           node->Designator()->RefItem == target.RefItem;
+    if (side == nullptr || side->NodeKind != TfsNodeKind::Path) return false;
+    auto* node = static_cast<TfsDesignatorNode*>(side);
+    const TfsDesignator* path = node->Designator();
+    if (path == nullptr) return node->ReadTarget() == target.RefItem;
+    return path->Kind() == TfsDesignatorKind::Variable && path->RefItem == target.RefItem;
   };
   std::unique_ptr<TfsExpressionNode> newRoot;
   if (overTarget(op->Left.get())) {

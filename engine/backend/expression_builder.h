@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/frontend/source_pos.h"
 #include "engine/runtime/expression.h"
@@ -24,21 +25,30 @@ inline constexpr int kMaxExpressionDepth = 1000;
 // Static type of an item or expression: a type code and a type name.
 struct TfsTypeDescriptor {
   TfsTypeCode Code = tcVariant;
-  std::string Name;
+  TfsTypeName Name;
 };
+
+// Bracket nodes that the builders of one build take and give back: brackets are
+// scaffolding, removed again when they close.
+using TfsBracketPool = std::vector<std::unique_ptr<TfsExpressionNode>>;
 
 class TfsExpressionBuilder {
  public:
-  // Builds the tree of that expression; its SourcePos goes to every node.
-  explicit TfsExpressionBuilder(TfsExpression& expression);
+  // Builds the tree of that expression; its SourcePos goes to every node. The brackets
+  // come from the pool when one is given.
+  explicit TfsExpressionBuilder(TfsExpression& expression, TfsBracketPool* brackets = nullptr);
   ~TfsExpressionBuilder();
   TfsExpressionBuilder(const TfsExpressionBuilder&) = delete;
   TfsExpressionBuilder& operator=(const TfsExpressionBuilder&) = delete;
 
   // Places an operator given by its IL text (lower case). Raises for an unknown text.
   void InsertOperator(std::string_view text);
+  // Places an operator that FindOperator gave.
+  void InsertOperator(TfsOperatorCode code, bool concatenates);
   void AppendConstant(const Variant& value);
   void AppendDesignator(std::unique_ptr<TfsDesignator> designator);
+  // A path that comes down to a variable, without a designator (TfsDesignatorNode).
+  void AppendVariable(TfsCustomVariable* variable);
   void AppendSet(std::unique_ptr<TfsSetExpression> set);
   // Ends the building: runs of left-associated binary operators become chain nodes, so that
   // the tree's depth is its real nesting (brackets, unary operators, operands within
@@ -52,9 +62,20 @@ class TfsExpressionBuilder {
   TfsExpression& Expression() const noexcept { return expression_; }
   // Number of nodes on the longest path of the tree built so far, the placeholder root
   // included until Complete.
-  int Depth() const { return completed_ ? expression_.Depth() : TreeDepth(scaffold_.get()); }
+  int Depth() const { return completed_ ? expression_.Depth() : TreeDepth(&scaffold_); }
+  // Depth() > limit, found without a walk while the tree has too few nodes for that depth.
+  bool DeeperThan(int limit) const {
+    return (completed_ || nodeCount_ + 1 > limit) && Depth() > limit;
+  }
 
  private:
+  // The placeholder root until Complete.
+  class TNoneNode final : public TfsOperatorNode {
+   public:
+    TNoneNode() : TfsOperatorNode(opNone) {}
+    Variant GetValue() override { return Left ? Left->GetValue() : Variant::Null(); }
+  };
+
   void AttachNode(std::unique_ptr<TfsExpressionNode> node);
   TfsTypeDescriptor Infer(TfsExpressionNode* node, std::optional<TfsSourcePos>& errorPos);
   // The type of one operator over operands of the types given; checks that they fit.
@@ -64,8 +85,10 @@ class TfsExpressionBuilder {
   TfsTypeDescriptor InferChain(TfsChainNode& chain, std::optional<TfsSourcePos>& errorPos);
 
   TfsExpression& expression_;
-  std::unique_ptr<TfsExpressionNode> scaffold_;  // the placeholder root until Complete
+  TNoneNode scaffold_;        // its Left is the tree until Complete
+  TfsBracketPool* brackets_;  // not owned; may be null
   TfsExpressionNode* current_;
+  int nodeCount_ = 0;  // nodes attached so far: the tree has no more
   bool closed_ = false;
   bool completed_ = false;
 };

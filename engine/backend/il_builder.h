@@ -24,6 +24,7 @@ class TfsXMLItem;
 class TfsParser;
 class TfsExpression;
 class TfsExpressionBuilder;
+class TfsExpressionNode;
 class TfsSetExpression;
 class TfsClassVariable;
 class TfsProcVariable;
@@ -63,7 +64,20 @@ class TfsILBuilder {
   void BuildProgram(TfsXMLItem* root);
   std::unique_ptr<TfsDesignator> BuildDesignator(TfsXMLItem* element, TfsScript* scope,
                                                  TfsDesignatorPurpose purpose);
-  std::unique_ptr<TfsExpression> BuildExpression(TfsXMLItem* element, TfsScript* scope);
+  // BuildDesignator, except that a path of one name reaching a variable (a TfsVariable
+  // without parameters) gives no designator: null, with the variable in variable.
+  std::unique_ptr<TfsDesignator> BuildPath(TfsXMLItem* element, TfsScript* scope,
+                                           TfsDesignatorPurpose purpose,
+                                           TfsCustomVariable*& variable);
+  // The expression keeps its source text only for a macro routine's argument (withSourceText),
+  // the one use of that text.
+  std::unique_ptr<TfsExpression> BuildExpression(TfsXMLItem* element, TfsScript* scope,
+                                                 bool withSourceText = false);
+  // The tree of an expression without the expression around it, for a statement to hold:
+  // what the statement reads (TfsExpression::ValueSource) and its type are the same.
+  std::unique_ptr<TfsExpressionNode> BuildTree(TfsXMLItem* element, TfsScript* scope);
+  void BuildExpressionInto(TfsExpression& expression, TfsXMLItem* element, TfsScript* scope,
+                           bool withSourceText);
 
   // The position of the element being built; none before the first that has one.
   const std::optional<TfsSourcePos>& CurrentPos() const noexcept { return currentPos_; }
@@ -182,6 +196,8 @@ class TfsILBuilder {
   int hostILDepth_ = 0;  // element nesting of those units' documents, added up
   const DeclarationScan* declarationScan_ = nullptr;  // of the element being declared
   int expressionNesting_ = 0;
+  // Bracket nodes given back by the expressions built so far, for the next ones.
+  std::vector<std::unique_ptr<TfsExpressionNode>> brackets_;
   // Programs, units and grammars with their types sections (null for none).
   std::vector<std::pair<const TfsXMLItem*, const TfsXMLItem*>> typesOf_;
 };

@@ -41,8 +41,21 @@ std::unique_ptr<TfsSetExpression> TfsILBuilder::BuildSetExpression(TfsXMLItem* e
   return set;
 }
 
-std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element,
-                                                             TfsScript* scope) {
+std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element, TfsScript* scope,
+                                                             bool withSourceText) {
+  auto expression = std::make_unique<TfsExpression>(script_);
+  BuildExpressionInto(*expression, element, scope, withSourceText);
+  return expression;
+}
+
+std::unique_ptr<TfsExpressionNode> TfsILBuilder::BuildTree(TfsXMLItem* element, TfsScript* scope) {
+  TfsExpression expression(script_);
+  BuildExpressionInto(expression, element, scope, false);
+  return expression.TakeRoot();
+}
+
+void TfsILBuilder::BuildExpressionInto(TfsExpression& expression, TfsXMLItem* element,
+                                       TfsScript* scope, bool withSourceText) {
   // Expressions nest through call arguments and indexes; evaluation follows the nesting.
   struct NestingGuard {
     explicit NestingGuard(int& depth) : depth_(depth) { ++depth_; }
@@ -50,26 +63,33 @@ std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element
     int& depth_;
   } guard(expressionNesting_);
   if (expressionNesting_ > kMaxExpressionNesting) Fail(std::string(SExpressionTooComplex));
-  auto expression = std::make_unique<TfsExpression>(script_);
-  TfsExpressionBuilder builder(*expression);
+  TfsExpressionBuilder builder(expression, &brackets_);
   FillExpression(element, builder, scope);
   builder.Close();
-  if (builder.Depth() > kMaxExpressionDepth) Fail(std::string(SExpressionTooComplex));
-  expression->SourceText = SourceTextOf(element);
+  if (builder.DeeperThan(kMaxExpressionDepth)) Fail(std::string(SExpressionTooComplex));
+  if (withSourceText) expression.SourceText = SourceTextOf(element);
   const std::optional<TfsSourcePos> errorPos = builder.Complete();
   if (errorPos) {
     currentPos_ = errorPos;
     Fail(std::string(SIncompatibleTypes));
   }
-  return expression;
 }
 
 namespace {
 
+// An operator text that is not one of the brackets or prefix operators (an unknown text is
+// taken for a binary operator).
+bool IsBinaryOperator(bool known, TfsOperatorCode code) {
+  return !known ||
+         (code != opLeftBracket && code != opRightBracket && code != opNot && code != opUnMinus);
+}
+
 bool IsBinaryOperator(const TfsXMLItem* element) {
   if (!Is(element, IlKind::Op)) return false;
-  const std::string text = Lower(TextOf(element));
-  return text != "(" && text != ")" && text != "not" && text != "unminus";
+  TfsOperatorCode code = opNone;
+  bool concatenates = false;
+  const bool known = FindOperator(element->Text(), code, concatenates);
+  return IsBinaryOperator(known, code);
 }
 
 }  // namespace
@@ -83,21 +103,34 @@ void TfsILBuilder::FillExpression(TfsXMLItem* element, TfsExpressionBuilder& exp
     expression.Expression().SourcePos = PosToKeep();
     switch (child->Kind()) {
       case IlKind::Op: {
-        const std::string text = Lower(TextOf(child));
+        const std::string text = TextOf(child);
+        TfsOperatorCode code = opNone;
+        bool concatenates = false;
+        const bool known = FindOperator(text, code, concatenates);
         // A dangling operator (last, or followed by another binary operator) has no operand.
-        if (text != ")" && i == count - 1) continue;
-        if (IsBinaryOperator(child) && i + 1 < count && IsBinaryOperator(element->Child(i + 1)))
+        if (code != opRightBracket && i == count - 1) continue;
+        if (IsBinaryOperator(known, code) && i + 1 < count &&
+            IsBinaryOperator(element->Child(i + 1)))
           continue;
-        expression.InsertOperator(text);
+        if (known)
+          expression.InsertOperator(code, concatenates);
+        else
+          expression.InsertOperator(Lower(text));
         break;
       }
       case IlKind::Number:
       case IlKind::String:
         expression.AppendConstant(LiteralToVariant(TextOf(child)));
         break;
-      case IlKind::Dsgn:
-        expression.AppendDesignator(BuildDesignator(child, scope, dpPlain));
+      case IlKind::Dsgn: {
+        TfsCustomVariable* variable = nullptr;
+        std::unique_ptr<TfsDesignator> path = BuildPath(child, scope, dpPlain, variable);
+        if (path)
+          expression.AppendDesignator(std::move(path));
+        else
+          expression.AppendVariable(variable);
         break;
+      }
       case IlKind::Set:
         expression.AppendSet(BuildSetExpression(child, scope));
         break;

@@ -29,10 +29,58 @@ using namespace il;
 
 std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element, TfsScript* scope,
                                                              TfsDesignatorPurpose purpose) {
-  auto designator = std::make_unique<TfsDesignator>(scope);
+  TfsCustomVariable* variable = nullptr;
+  std::unique_ptr<TfsDesignator> designator = BuildPath(element, scope, purpose, variable);
+  if (!designator) designator = std::make_unique<TfsVariableDesignator>(scope, variable);
+  return designator;
+}
+
+namespace {
+
+// The kind that a path whose first step reaches item, over the children of its element, is
+// likely to finish as: what Finish makes of a variable and one index step. The class made
+// for it is kept when Finish agrees.
+TfsDesignatorKind LikelyKind(const TfsXMLItem* element, const TfsCustomVariable* item) {
+  const int count = element->ChildCount();
+  if (count < 3 || !Is(element->Child(1), IlKind::Node) || element->Child(1)->Text() != "[")
+    return TfsDesignatorKind::General;
+  for (int i = 2; i < count; ++i)
+    if (!Is(element->Child(i), IlKind::Expr)) return TfsDesignatorKind::General;
+  if (dynamic_cast<const TfsStringVariable*>(item)) return TfsDesignatorKind::StringChar;
+  if (item->TypeCode == tcArray && dynamic_cast<const TfsVariable*>(item))
+    return TfsDesignatorKind::ArrayElement;
+  return TfsDesignatorKind::General;
+}
+
+}  // namespace
+
+std::unique_ptr<TfsDesignator> TfsILBuilder::BuildPath(TfsXMLItem* element, TfsScript* scope,
+                                                       TfsDesignatorPurpose purpose,
+                                                       TfsCustomVariable*& variable) {
+  variable = nullptr;
+  std::unique_ptr<TfsDesignator> designator;
+  int from = 0;
+  TfsXMLItem* head = element->ChildCount() > 0 ? element->Child(0) : nullptr;
+  if (purpose == dpPlain && withList_.empty() && head != nullptr && Is(head, IlKind::Node)) {
+    // The first name resolved before the designator is made, as the walk below would.
+    NoteErrorPosition(head);
+    const bool takesArguments = element->ChildCount() > 1 && Is(element->Child(1), IlKind::Expr);
+    TfsCustomVariable* item = LookupOrDeclare(scope, TextOf(head), takesArguments);
+    if (element->ChildCount() == 1 && item->ParamCount() == 0 && dynamic_cast<TfsVariable*>(item)) {
+      variable = item;  // nothing would read the step: no designator
+      return nullptr;
+    }
+    designator = NewDesignatorOfKind(LikelyKind(element, item), scope);
+    TfsDesignatorItem* step = designator->AddStep();
+    step->SourcePos = PosToKeep();
+    step->Ref = item;
+    from = 1;
+  } else {
+    designator = std::make_unique<TfsDesignator>(scope);
+  }
   designator->Purpose = purpose;
 
-  for (int i = 0; i < element->ChildCount(); ++i) {
+  for (int i = from; i < element->ChildCount(); ++i) {
     TfsXMLItem* child = element->Child(i);
     NoteErrorPosition(child);
     if (Is(child, IlKind::Node)) {
@@ -60,7 +108,9 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element
       }
     } else if (Is(child, IlKind::Expr)) {
       if (designator->StepCount() == 0) continue;
-      designator->LastStep()->AddExpr(BuildExpression(child, scope));
+      TfsDesignatorItem* step = designator->LastStep();
+      // A macro routine receives its arguments as their source texts.
+      step->AddExpr(BuildExpression(child, scope, step->Ref != nullptr && step->Ref->IsMacro));
     } else if (Is(child, IlKind::Addr)) {
       if (element->ChildCount() != 2 || !Is(element->Child(1), IlKind::Node))
         Fail(std::string(SVarRequired));
@@ -94,27 +144,25 @@ std::unique_ptr<TfsDesignator> TfsILBuilder::BuildDesignator(TfsXMLItem* element
   return designator;
 }
 
-// A path resolved when it runs; one that frees needs TObject, whatever it comes to.
+// A path resolved when it runs; one that frees needs TObject, whatever it comes to. It is
+// accessed through the kind switch, which rebuilds it first.
 std::unique_ptr<TfsDesignator> TfsILBuilder::LeftLate(std::unique_ptr<TfsDesignator> designator) {
   if (designator->Purpose == dpRelease) RequireClass("TObject");
+  if (designator->ClassKind() != TfsDesignatorKind::General) {
+    auto general = std::make_unique<TfsDesignator>(designator->Session);
+    general->Purpose = designator->Purpose;
+    general->TakeOver(*designator);
+    general->LateCopy = std::move(designator->LateCopy);
+    designator = std::move(general);
+  }
   return designator;
 }
 
+// The designator in the class of its kind: as it is when it was made in that class.
 std::unique_ptr<TfsDesignator> TfsILBuilder::Specialise(std::unique_ptr<TfsDesignator> designator) {
-  std::unique_ptr<TfsDesignator> special;
-  switch (designator->Kind()) {
-    case TfsDesignatorKind::Variable:
-      special = std::make_unique<TfsVariableDesignator>(designator->Session);
-      break;
-    case TfsDesignatorKind::StringChar:
-      special = std::make_unique<TfsStringDesignator>(designator->Session);
-      break;
-    case TfsDesignatorKind::ArrayElement:
-      special = std::make_unique<TfsArrayDesignator>(designator->Session);
-      break;
-    case TfsDesignatorKind::General:
-      return designator;
-  }
+  if (designator->ClassKind() == designator->Kind()) return designator;
+  std::unique_ptr<TfsDesignator> special =
+      NewDesignatorOfKind(designator->Kind(), designator->Session);
   special->Purpose = designator->Purpose;
   special->TakeOver(*designator);
   return special;

@@ -127,10 +127,11 @@ void TfsILBuilder::BuildAssignment(TfsXMLItem* element, TfsScript* scope, TfsSta
     sourceIndex = 2;
   }
   if (sourceIndex >= element->ChildCount()) Fail(std::string(SIncompatibleTypes));
-  std::unique_ptr<TfsExpression> source = BuildExpression(element->Child(sourceIndex), scope);
+  TfsExpression source(script_);
+  BuildExpressionInto(source, element->Child(sourceIndex), scope, false);
   if (target->ReadOnly) Fail(std::string(SLeftCantAssigned));
-  CheckAssignable(target.get(), source.get());
-  if (modificator == ' ') modificator = FoldCompoundAssignment(*source, *target);
+  CheckAssignable(target.get(), &source);
+  if (modificator == ' ') modificator = FoldCompoundAssignment(source, *target);
 
   TfsAssignmentStmt* statement;
   switch (modificator) {
@@ -151,7 +152,7 @@ void TfsILBuilder::BuildAssignment(TfsXMLItem* element, TfsScript* scope, TfsSta
       break;
   }
   statement->Designator = std::move(target);
-  statement->Expression = std::move(source);
+  statement->Expression = source.TakeRoot();
   statement->Prepare();
 }
 
@@ -178,7 +179,7 @@ void TfsILBuilder::BuildCall(TfsXMLItem* element, TfsScript* scope, TfsStatement
 void TfsILBuilder::BuildIf(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() == 0) return;
   auto* statement = NewStatement<TfsIfStmt>(element, scope, list);
-  statement->Condition = BuildExpression(element->Child(0), scope);
+  statement->Condition = BuildTree(element->Child(0), scope);
   for (int i = 1; i < element->ChildCount(); ++i) {
     TfsXMLItem* child = element->Child(i);
     if (Is(child, IlKind::ThenStmt))
@@ -191,7 +192,7 @@ void TfsILBuilder::BuildIf(TfsXMLItem* element, TfsScript* scope, TfsStatement* 
 void TfsILBuilder::BuildCase(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() == 0) return;
   auto* statement = NewStatement<TfsCaseStmt>(element, scope, list);
-  statement->Condition = BuildExpression(element->Child(0), scope);
+  statement->Condition = BuildTree(element->Child(0), scope);
   for (int i = 1; i < element->ChildCount(); ++i)
     BuildCaseSelector(element->Child(i), scope, statement);
   TfsXMLItem* last = element->Child(element->ChildCount() - 1);
@@ -225,14 +226,14 @@ void TfsILBuilder::BuildFor(TfsXMLItem* element, TfsScript* scope, TfsStatement*
   if (down && element->ChildCount() < 4) return;
   auto* statement = NewStatement<TfsForStmt>(element, scope, list);
   statement->Variable = LoopVariable(element->Child(0), scope);
-  statement->BeginValue = BuildExpression(element->Child(1), scope);
+  statement->BeginValue = BuildTree(element->Child(1), scope);
   CheckAssignable(statement->Variable, statement->BeginValue.get());
   int endIndex = 2;
   if (down) {
     statement->Down = true;
     endIndex = 3;
   }
-  statement->EndValue = BuildExpression(element->Child(endIndex), scope);
+  statement->EndValue = BuildTree(element->Child(endIndex), scope);
   CheckAssignable(statement->Variable, statement->EndValue.get());
   if (endIndex + 1 < element->ChildCount())
     BuildStatement(element->Child(endIndex + 1), scope, statement);
@@ -242,13 +243,13 @@ void TfsILBuilder::BuildVbFor(TfsXMLItem* element, TfsScript* scope, TfsStatemen
   if (element->ChildCount() < 3) return;
   auto* statement = NewStatement<TfsVbForStmt>(element, scope, list);
   statement->Variable = LoopVariable(element->Child(0), scope);
-  statement->BeginValue = BuildExpression(element->Child(1), scope);
+  statement->BeginValue = BuildTree(element->Child(1), scope);
   CheckAssignable(statement->Variable, statement->BeginValue.get());
-  statement->EndValue = BuildExpression(element->Child(2), scope);
+  statement->EndValue = BuildTree(element->Child(2), scope);
   CheckAssignable(statement->Variable, statement->EndValue.get());
   int bodyIndex = 3;
   if (element->ChildCount() >= 4 && Is(element->Child(3), IlKind::Expr)) {
-    statement->Step = BuildExpression(element->Child(3), scope);
+    statement->Step = BuildTree(element->Child(3), scope);
     CheckAssignable(statement->Variable, statement->Step.get());
     bodyIndex = 4;
   }
@@ -264,7 +265,7 @@ void TfsILBuilder::BuildCppFor(TfsXMLItem* element, TfsScript* scope, TfsStateme
   auto* statement = NewStatement<TfsCppForStmt>(element, scope, list);
   for (int i = 0; i < conditionIndex; ++i)
     BuildStatement(element->Child(i), scope, statement->FirstStmt.get());
-  statement->Expression = BuildExpression(element->Child(conditionIndex), scope);
+  statement->Expression = BuildTree(element->Child(conditionIndex), scope);
   const int after = element->ChildCount() - conditionIndex - 1;
   const int bodyIndex = after >= 2 ? element->ChildCount() - 1 : -1;
   const int stepEnd = bodyIndex >= 0 ? bodyIndex : element->ChildCount();
@@ -276,7 +277,7 @@ void TfsILBuilder::BuildCppFor(TfsXMLItem* element, TfsScript* scope, TfsStateme
 void TfsILBuilder::BuildWhile(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
   if (element->ChildCount() == 0) return;
   auto* statement = NewStatement<TfsWhileStmt>(element, scope, list);
-  statement->Condition = BuildExpression(element->Child(0), scope);
+  statement->Condition = BuildTree(element->Child(0), scope);
   if (element->ChildCount() > 1) BuildStatement(element->Child(1), scope, statement);
 }
 
@@ -288,7 +289,7 @@ void TfsILBuilder::BuildRepeat(TfsXMLItem* element, TfsScript* scope, TfsStateme
   auto* statement = NewStatement<TfsRepeatStmt>(element, scope, list);
   statement->InverseCondition = inverse;
   for (int i = 0; i < conditionIndex; ++i) BuildStatement(element->Child(i), scope, statement);
-  statement->Condition = BuildExpression(element->Child(conditionIndex), scope);
+  statement->Condition = BuildTree(element->Child(conditionIndex), scope);
 }
 
 void TfsILBuilder::BuildTry(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {

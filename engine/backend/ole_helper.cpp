@@ -83,7 +83,7 @@ void TfsOLEHelper::InvokeMember(const Variant* args, int count, Variant* result,
 
   // 2. Its identifier for the name; an unknown name fails in Invoke.
   int32_t dispId = DISPID_UNKNOWN;
-  object->GetIDsOfNames(Name, &dispId);
+  object->GetIDsOfNames(Name.str(), &dispId);
 
   // 3. The arguments in reverse order, the last one first; a property put names its value.
   std::array<Variant, kMaxAutomationArgs> block;
@@ -104,7 +104,7 @@ void TfsOLEHelper::InvokeMember(const Variant* args, int count, Variant* result,
   DispatchException info;
   const int32_t code = object->Invoke(dispId, flags, block.data(), count, put ? &putId : nullptr,
                                       put ? 1 : 0, target, &info);
-  if (code != DISP_S_OK) throw Exception(OleErrorMessage(code, Name, info));
+  if (code != DISP_S_OK) throw Exception(OleErrorMessage(code, Name.str(), info));
 }
 
 }  // namespace qor

@@ -128,8 +128,11 @@ void TfsDesignatorItem::AddExpr(std::unique_ptr<TfsCustomExpression> expression)
 
 // --- Designator ----------------------------------------------------------------------------
 
-TfsDesignator::TfsDesignator(TfsScript* session)
-    : TfsCustomVariable("", "", tcVariant), Session(session) {}
+TfsDesignator::TfsDesignator(TfsScript* session, TfsDesignatorKind classKind)
+    : TfsCustomVariable("", "", tcVariant),
+      Session(session),
+      kind_(classKind),
+      classKind_(classKind) {}
 
 TfsDesignator::~TfsDesignator() = default;
 
@@ -356,6 +359,29 @@ Variant TfsDesignator::Walk(const Variant* toStore) {
 }
 
 // --- Specialised kinds ---------------------------------------------------------------------
+
+// Set as Finish sets a path of one step over a TfsVariable.
+TfsVariableDesignator::TfsVariableDesignator(TfsScript* session, TfsCustomVariable* variable)
+    : TfsVariableDesignator(session) {
+  TypeCode = variable->TypeCode == tcConstructor ? tcClass : variable->TypeCode;
+  TypeName = variable->TypeName;
+  ReadOnly = variable->ReadOnly;
+  RefItem = variable;
+}
+
+std::unique_ptr<TfsDesignator> NewDesignatorOfKind(TfsDesignatorKind kind, TfsScript* session) {
+  switch (kind) {
+    case TfsDesignatorKind::Variable:
+      return std::make_unique<TfsVariableDesignator>(session);
+    case TfsDesignatorKind::StringChar:
+      return std::make_unique<TfsStringDesignator>(session);
+    case TfsDesignatorKind::ArrayElement:
+      return std::make_unique<TfsArrayDesignator>(session);
+    case TfsDesignatorKind::General:
+      break;
+  }
+  return std::make_unique<TfsDesignator>(session);
+}
 
 Variant TfsVariableDesignator::GetValue() { return RefItem->GetValue(); }
 

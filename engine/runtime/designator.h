@@ -38,9 +38,9 @@ class TfsDesignatorItem : public TfsItemList {
   TfsCustomExpression* Expr(int index) const noexcept;
   void AddExpr(std::unique_ptr<TfsCustomExpression> expression);
 
-  bool IndexMark = false;            // brackets resolved through a default or indexed property
   TfsCustomVariable* Ref = nullptr;  // the referenced item; not owned
   TfsSourcePos SourcePos;
+  bool IndexMark = false;  // brackets resolved through a default or indexed property
 
   // Set by Finish from Ref, so that the step walk needs no type tests.
   enum class RefKind : uint8_t { Other, Designator, Procedure, Helper };
@@ -52,7 +52,7 @@ class TfsDesignatorItem : public TfsItemList {
 // order). TypeCode, TypeName, ReadOnly and RefItem describe the path's result.
 class TfsDesignator : public TfsCustomVariable {
  public:
-  explicit TfsDesignator(TfsScript* session);
+  explicit TfsDesignator(TfsScript* session) : TfsDesignator(session, TfsDesignatorKind::General) {}
   ~TfsDesignator() override;
 
   Variant GetValue() override;
@@ -77,6 +77,9 @@ class TfsDesignator : public TfsCustomVariable {
   void TakeOver(TfsDesignator& other);
 
   TfsDesignatorKind Kind() const noexcept { return kind_; }
+  // The kind the object's class is made for; a path whose Kind differs is accessed through
+  // the kind switch of this class, or its own (specialised classes) if they agree.
+  TfsDesignatorKind ClassKind() const noexcept { return classKind_; }
   // The item of a general path of one plain step (no call, helper or argument), which reading
   // and writing the path come down to; null for other paths.
   TfsCustomVariable* PlainStep() const noexcept { return plainStep_; }
@@ -92,7 +95,9 @@ class TfsDesignator : public TfsCustomVariable {
   TfsDesignatorPurpose Purpose = dpPlain;  // what a late rebuild builds for
 
  protected:
-  TfsDesignatorKind kind_ = TfsDesignatorKind::General;
+  TfsDesignator(TfsScript* session, TfsDesignatorKind classKind);
+
+  TfsDesignatorKind kind_;
   // A general path of one step whose item is read and written as it stands (no call, no
   // helper, no arguments): the walk comes down to that item's own read or write.
   TfsCustomVariable* plainStep_ = nullptr;
@@ -112,6 +117,7 @@ class TfsDesignator : public TfsCustomVariable {
   int ElementIndexes(const Variant& array, std::array<int32_t, 3>& index);
 
  private:
+  const TfsDesignatorKind classKind_;
   // Rebuilds the path from its late IL copy; raises when it cannot be resolved yet.
   void Rebuild();
   Variant Walk(const Variant* toStore);
@@ -120,9 +126,11 @@ class TfsDesignator : public TfsCustomVariable {
 // A plain variable: reads and writes RefItem.
 class TfsVariableDesignator : public TfsDesignator {
  public:
-  explicit TfsVariableDesignator(TfsScript* session) : TfsDesignator(session) {
-    kind_ = TfsDesignatorKind::Variable;
-  }
+  explicit TfsVariableDesignator(TfsScript* session)
+      : TfsDesignator(session, TfsDesignatorKind::Variable) {}
+  // The finished path of one step reaching a variable (a TfsVariable without parameters),
+  // kept without the step, which nothing reads once the path is finished.
+  TfsVariableDesignator(TfsScript* session, TfsCustomVariable* variable);
   Variant GetValue() override;
   void SetValue(const Variant& value) override;
 };
@@ -130,9 +138,8 @@ class TfsVariableDesignator : public TfsDesignator {
 // One character (1-based) of the string variable RefItem; IndexExpr is the index.
 class TfsStringDesignator : public TfsDesignator {
  public:
-  explicit TfsStringDesignator(TfsScript* session) : TfsDesignator(session) {
-    kind_ = TfsDesignatorKind::StringChar;
-  }
+  explicit TfsStringDesignator(TfsScript* session)
+      : TfsDesignator(session, TfsDesignatorKind::StringChar) {}
   Variant GetValue() override;
   void SetValue(const Variant& value) override;
 };
@@ -140,12 +147,14 @@ class TfsStringDesignator : public TfsDesignator {
 // One element of the array variable RefItem, indexed by the expressions of IndexList.
 class TfsArrayDesignator : public TfsDesignator {
  public:
-  explicit TfsArrayDesignator(TfsScript* session) : TfsDesignator(session) {
-    kind_ = TfsDesignatorKind::ArrayElement;
-  }
+  explicit TfsArrayDesignator(TfsScript* session)
+      : TfsDesignator(session, TfsDesignatorKind::ArrayElement) {}
   Variant GetValue() override;
   void SetValue(const Variant& value) override;
 };
+
+// A new designator of the class made for a kind, empty.
+std::unique_ptr<TfsDesignator> NewDesignatorOfKind(TfsDesignatorKind kind, TfsScript* session);
 
 // A set constructor: its own list holds expressions (owned, in source order); a null entry
 // is a range marker, so low, null, high stands for low..high.

@@ -196,11 +196,9 @@ class TInNode : public TfsOperatorNode {
  public:
   TInNode() : TfsOperatorNode(opIn) {}
   Variant GetValue() override {
-    if (Right->IsOperand()) {
-      if (auto* setNode = dynamic_cast<TfsSetNode*>(Right.get())) {
-        Variant x = Left->GetValue();
-        return Variant(setNode->Set()->Contains(x));
-      }
+    if (Right->NodeKind == TfsNodeKind::Set) {
+      Variant x = Left->GetValue();
+      return Variant(static_cast<TfsSetNode*>(Right.get())->Set()->Contains(x));
     }
     Variant list = Right->GetValue();
     Variant x = Left->GetValue();
@@ -244,61 +242,144 @@ class TIsNode : public TfsOperatorNode {
  private:
   // The host class named by the first step of the right operand's path.
   const TClassInfo* RightClass() const {
-    auto* node = dynamic_cast<TfsDesignatorNode*>(Right.get());
-    if (node && node->Designator()->StepCount() > 0) {
-      if (auto* cls = dynamic_cast<TfsClassVariable*>(node->Designator()->Step(0)->Ref))
-        return cls->ClassRef;
+    TfsDesignator* path = Right->NodeKind == TfsNodeKind::Path
+                              ? static_cast<TfsDesignatorNode*>(Right.get())->Designator()
+                              : nullptr;
+    if (path && path->StepCount() > 0) {
+      if (auto* cls = dynamic_cast<TfsClassVariable*>(path->Step(0)->Ref)) return cls->ClassRef;
     }
     throw Exception("Class type required on the right of 'is'");
   }
 };
 
-std::unique_ptr<TfsOperatorNode> CreateOperatorNode(std::string_view text) {
-  std::string t(text);
-  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (t == ">") return std::make_unique<TGreatNode>();
-  if (t == "<") return std::make_unique<TLessNode>();
-  if (t == "<=") return std::make_unique<TLessEqNode>();
-  if (t == ">=") return std::make_unique<TGreatEqNode>();
-  if (t == "<>") return std::make_unique<TNonEqNode>();
-  if (t == "=") return std::make_unique<TEqNode>();
-  if (t == "+") return std::make_unique<TPlusNode>();
-  if (t == "strcat") return std::make_unique<TStrCatNode>();
-  if (t == "-") return std::make_unique<TMinusNode>();
-  if (t == "or") return std::make_unique<TOrNode>();
-  if (t == "xor") return std::make_unique<TXorNode>();
-  if (t == "*") return std::make_unique<TMulNode>();
-  if (t == "/") return std::make_unique<TDivFloatNode>();
-  if (t == "div") return std::make_unique<TDivIntNode>();
-  if (t == "mod") return std::make_unique<TModNode>();
-  if (t == "and") return std::make_unique<TAndNode>();
-  if (t == "shl") return std::make_unique<TShlNode>();
-  if (t == "shr") return std::make_unique<TShrNode>();
-  if (t == "(") return std::make_unique<TLeftBracketNode>();
-  if (t == ")") return std::make_unique<TRightBracketNode>();
-  if (t == "not") return std::make_unique<TNotNode>();
-  if (t == "unminus") return std::make_unique<TUnMinusNode>();
-  if (t == "in") return std::make_unique<TInNode>();
-  if (t == "is") return std::make_unique<TIsNode>();
+namespace {
+
+struct TOperatorText {
+  std::string_view Text;  // lower case
+  TfsOperatorCode Code;
+  bool Concatenates;
+};
+
+constexpr TOperatorText kOperatorTexts[] = {
+    {">", opGreat, false},         {"<", opLess, false},         {"<=", opLessEq, false},
+    {">=", opGreatEq, false},      {"<>", opNonEq, false},       {"=", opEq, false},
+    {"+", opPlus, false},          {"strcat", opPlus, true},     {"-", opMinus, false},
+    {"or", opOr, false},           {"xor", opXor, false},        {"*", opMul, false},
+    {"/", opDivFloat, false},      {"div", opDivInt, false},     {"mod", opMod, false},
+    {"and", opAnd, false},         {"shl", opShl, false},        {"shr", opShr, false},
+    {"(", opLeftBracket, false},   {")", opRightBracket, false}, {"not", opNot, false},
+    {"unminus", opUnMinus, false}, {"in", opIn, false},          {"is", opIs, false},
+};
+
+bool SameLowerText(std::string_view text, std::string_view lower) noexcept {
+  if (text.size() != lower.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != lower[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+bool FindOperator(std::string_view text, TfsOperatorCode& code, bool& concatenates) noexcept {
+  for (const TOperatorText& entry : kOperatorTexts) {
+    if (SameLowerText(text, entry.Text)) {
+      code = entry.Code;
+      concatenates = entry.Concatenates;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::unique_ptr<TfsOperatorNode> CreateOperatorNode(TfsOperatorCode code, bool concatenates) {
+  switch (code) {
+    case opGreat:
+      return std::make_unique<TGreatNode>();
+    case opLess:
+      return std::make_unique<TLessNode>();
+    case opLessEq:
+      return std::make_unique<TLessEqNode>();
+    case opGreatEq:
+      return std::make_unique<TGreatEqNode>();
+    case opNonEq:
+      return std::make_unique<TNonEqNode>();
+    case opEq:
+      return std::make_unique<TEqNode>();
+    case opPlus:
+      if (concatenates) return std::make_unique<TStrCatNode>();
+      return std::make_unique<TPlusNode>();
+    case opMinus:
+      return std::make_unique<TMinusNode>();
+    case opOr:
+      return std::make_unique<TOrNode>();
+    case opXor:
+      return std::make_unique<TXorNode>();
+    case opMul:
+      return std::make_unique<TMulNode>();
+    case opDivFloat:
+      return std::make_unique<TDivFloatNode>();
+    case opDivInt:
+      return std::make_unique<TDivIntNode>();
+    case opMod:
+      return std::make_unique<TModNode>();
+    case opAnd:
+      return std::make_unique<TAndNode>();
+    case opShl:
+      return std::make_unique<TShlNode>();
+    case opShr:
+      return std::make_unique<TShrNode>();
+    case opLeftBracket:
+      return std::make_unique<TLeftBracketNode>();
+    case opRightBracket:
+      return std::make_unique<TRightBracketNode>();
+    case opNot:
+      return std::make_unique<TNotNode>();
+    case opUnMinus:
+      return std::make_unique<TUnMinusNode>();
+    case opIn:
+      return std::make_unique<TInNode>();
+    case opIs:
+      return std::make_unique<TIsNode>();
+    case opNone:
+      break;
+  }
   return nullptr;
+}
+
+std::unique_ptr<TfsOperatorNode> CreateOperatorNode(std::string_view text) {
+  TfsOperatorCode code;
+  bool concatenates;
+  if (!FindOperator(text, code, concatenates)) return nullptr;
+  return CreateOperatorNode(code, concatenates);
 }
 
 // --- Nodes ---------------------------------------------------------------------------------
 
+namespace {
+
+// A node freed as it stands frees nothing below it.
+bool IsLeaf(const TfsExpressionNode* node) noexcept {
+  return node == nullptr || (!node->Left && !node->Right && node->NodeKind != TfsNodeKind::Chain);
+}
+
+}  // namespace
+
 TfsExpressionNode::~TfsExpressionNode() {
-  std::vector<std::unique_ptr<TfsExpressionNode>> pending;
-  if (Left) pending.push_back(std::move(Left));
-  if (Right) pending.push_back(std::move(Right));
+  // Operands and operators over operands go at once; deeper subtrees one node at a time.
+  if (IsLeaf(Left.get()) && IsLeaf(Right.get())) return;
+  TPendingNodes pending;
+  if (Left) pending.push(Left.release());
+  if (Right) pending.push(Right.release());
   FreeNodes(pending);
 }
 
-void TfsExpressionNode::FreeNodes(std::vector<std::unique_ptr<TfsExpressionNode>>& pending) {
+void TfsExpressionNode::FreeNodes(TPendingNodes& pending) noexcept {
   while (!pending.empty()) {
-    std::unique_ptr<TfsExpressionNode> node = std::move(pending.back());
-    pending.pop_back();
-    if (node->Left) pending.push_back(std::move(node->Left));
-    if (node->Right) pending.push_back(std::move(node->Right));
-    if (auto* chain = dynamic_cast<TfsChainNode*>(node.get())) chain->TakeLinks(pending);
+    std::unique_ptr<TfsExpressionNode> node(pending.pop());
+    if (node->Left) pending.push(node->Left.release());
+    if (node->Right) pending.push(node->Right.release());
+    if (node->NodeKind == TfsNodeKind::Chain)
+      static_cast<TfsChainNode*>(node.get())->TakeLinks(pending);
   }  // each node goes without its children
 }
 
@@ -306,20 +387,20 @@ void TfsExpressionNode::FreeNodes(std::vector<std::unique_ptr<TfsExpressionNode>
 
 TfsChainNode::TfsChainNode(std::unique_ptr<TfsExpressionNode> first,
                            std::vector<std::unique_ptr<TfsOperatorNode>> links)
-    : TfsExpressionNode(tcVariant), links_(std::move(links)) {
+    : TfsExpressionNode(TfsNodeKind::Chain, tcVariant), links_(std::move(links)) {
   SourcePos = links_.back()->SourcePos;
   AttachChild(std::move(first));
   for (const auto& link : links_) link->ParentNode = this;
 }
 
 TfsChainNode::~TfsChainNode() {
-  std::vector<std::unique_ptr<TfsExpressionNode>> pending;
+  TPendingNodes pending;
   TakeLinks(pending);
   FreeNodes(pending);
 }
 
-void TfsChainNode::TakeLinks(std::vector<std::unique_ptr<TfsExpressionNode>>& into) {
-  for (auto& link : links_) into.push_back(std::move(link));
+void TfsChainNode::TakeLinks(TPendingNodes& into) noexcept {
+  for (auto& link : links_) into.push(link.release());
   links_.clear();
 }
 
@@ -357,14 +438,14 @@ TfsTypeCode TfsOperandNode::TypeCodeOfValue(const Variant& value) noexcept {
 }
 
 TfsOperandNode::TfsOperandNode(const Variant& value)
-    : TfsExpressionNode(TypeCodeOfValue(value)) {
+    : TfsExpressionNode(TfsNodeKind::Constant, TypeCodeOfValue(value)) {
   Value = value;
 }
 
 TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
-    : TfsOperandNode(designator->TypeCode), designator_(std::move(designator)) {
+    : TfsOperandNode(TfsNodeKind::Path, designator->TypeCode), designator_(std::move(designator)) {
   TypeName = designator_->TypeName;
-  if (dynamic_cast<TfsVariableDesignator*>(designator_.get()) && designator_->RefItem)
+  if (designator_->Kind() == TfsDesignatorKind::Variable && designator_->RefItem)
     target_ = designator_->RefItem;
   else if (PlainItem(designator_->PlainStep()))
     target_ = designator_->PlainStep();  // a parameter, say: its read needs no path
@@ -372,12 +453,31 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
     target_ = designator_.get();
 }
 
+// Typed as TfsDesignator::Finish types a path of one step.
+TfsDesignatorNode::TfsDesignatorNode(TfsCustomVariable* variable)
+    : TfsOperandNode(TfsNodeKind::Path,
+                     variable->TypeCode == tcConstructor ? tcClass : variable->TypeCode),
+      target_(variable) {
+  TypeName = variable->TypeName;
+}
+
 TfsDesignatorNode::~TfsDesignatorNode() = default;
 
 Variant TfsDesignatorNode::GetValue() { return target_->GetValue(); }
 
+void TfsDesignatorNode::Write(const Variant& value) {
+  if (designator_)
+    designator_->SetValue(value);
+  else
+    target_->SetValue(value);
+}
+
+bool TfsDesignatorNode::PathReadOnly() const noexcept {
+  return designator_ ? designator_->ReadOnly : target_->ReadOnly;
+}
+
 TfsSetNode::TfsSetNode(std::unique_ptr<TfsSetExpression> set)
-    : TfsOperandNode(tcVariant), set_(std::move(set)) {}
+    : TfsOperandNode(TfsNodeKind::Set, tcVariant), set_(std::move(set)) {}
 
 TfsSetNode::~TfsSetNode() = default;
 
@@ -393,8 +493,8 @@ Variant TfsExpression::GetValue() { return root_ ? root_->GetValue() : Variant::
 
 void TfsExpression::SetValue(const Variant& value) {
   if (ReadOnly) return;
-  if (auto* node = dynamic_cast<TfsDesignatorNode*>(root_.get()))
-    node->Designator()->SetValue(value);
+  if (root_ && root_->NodeKind == TfsNodeKind::Path)
+    static_cast<TfsDesignatorNode*>(root_.get())->Write(value);
 }
 
 void TfsExpression::SetRoot(std::unique_ptr<TfsExpressionNode> root) {
@@ -411,8 +511,9 @@ int TreeDepth(const TfsExpressionNode* root) {
     if (depth > deepest) deepest = depth;
     if (node->Left) pending.push({node->Left.get(), depth + 1});
     if (node->Right) pending.push({node->Right.get(), depth + 1});
-    if (auto* chain = dynamic_cast<const TfsChainNode*>(node)) {
-      for (const auto& link : chain->Links()) pending.push({link->Right.get(), depth + 1});
+    if (node->NodeKind == TfsNodeKind::Chain) {
+      for (const auto& link : static_cast<const TfsChainNode*>(node)->Links())
+        pending.push({link->Right.get(), depth + 1});
     }
   }
   return deepest;
@@ -420,25 +521,33 @@ int TreeDepth(const TfsExpressionNode* root) {
 
 int TfsExpression::Depth() const { return TreeDepth(root_.get()); }
 
-TfsCustomVariable* TfsExpression::DirectSource() const noexcept {
-  if (!root_ || !root_->IsOperand()) return nullptr;
-  if (auto* node = dynamic_cast<TfsDesignatorNode*>(root_.get())) return node->ReadTarget();
-  if (dynamic_cast<TfsSetNode*>(root_.get())) return root_.get();
-  return root_.get();
+TfsCustomVariable* TfsExpression::DirectSourceOf(TfsExpressionNode* root) noexcept {
+  if (!root || !root->IsOperand()) return nullptr;
+  if (root->NodeKind == TfsNodeKind::Path)
+    return static_cast<TfsDesignatorNode*>(root)->ReadTarget();
+  return root;
 }
 
 TfsCustomVariable* TfsExpression::ValueSource(TfsCustomVariable* item) {
+  if (auto* node = dynamic_cast<TfsExpressionNode*>(item)) {
+    TfsCustomVariable* direct = DirectSourceOf(node);
+    return direct != nullptr ? direct : node;
+  }
   auto* expression = dynamic_cast<TfsExpression*>(item);
   if (expression == nullptr) return item;
   if (TfsCustomVariable* direct = expression->DirectSource()) return direct;
   return expression->Root() != nullptr ? expression->Root() : item;
 }
 
-TfsExpressionNode* TfsExpression::ConcatTail(const TfsCustomVariable* variable) const noexcept {
-  auto* concat = dynamic_cast<TStrCatNode*>(root_.get());
-  if (concat == nullptr || concat->Right == nullptr) return nullptr;
-  auto* left = dynamic_cast<TfsDesignatorNode*>(concat->Left.get());
-  if (left == nullptr || left->ReadTarget() != variable) return nullptr;
+TfsExpressionNode* TfsExpression::ConcatTailOf(TfsExpressionNode* root,
+                                               const TfsCustomVariable* variable) noexcept {
+  if (!root || root->NodeKind != TfsNodeKind::Operator) return nullptr;
+  auto* concat = static_cast<TfsOperatorNode*>(root);
+  if (!concat->Concatenates || concat->Right == nullptr) return nullptr;
+  const TfsExpressionNode* left = concat->Left.get();
+  if (left == nullptr || left->NodeKind != TfsNodeKind::Path ||
+      static_cast<const TfsDesignatorNode*>(left)->ReadTarget() != variable)
+    return nullptr;
   return concat->Right.get();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/runtime/small_stack.h"
 #include "engine/runtime/variables.h"
 #include "platform/variant.h"
 
@@ -54,25 +55,39 @@ class TfsCustomExpression : public TfsCustomVariable {
   std::string SourceText;
 };
 
+// The classes of expression nodes, so that walks over a tree need no type tests.
+enum class TfsNodeKind : uint8_t {
+  Constant,  // TfsOperandNode itself
+  Path,      // TfsDesignatorNode
+  Set,       // TfsSetNode
+  Operator,  // TfsOperatorNode and its subclasses
+  Chain,     // TfsChainNode
+};
+
 class TfsExpressionNode : public TfsCustomVariable {
  public:
-  explicit TfsExpressionNode(TfsTypeCode typeCode) : TfsCustomVariable("", "", typeCode) {}
+  TfsExpressionNode(TfsNodeKind kind, TfsTypeCode typeCode)
+      : TfsCustomVariable("", "", typeCode), NodeKind(kind) {}
   // Frees the subtree without recursion, so that long operator chains are safe.
   ~TfsExpressionNode() override;
 
   virtual int BindingLevel() const noexcept = 0;
-  virtual bool IsOperand() const noexcept { return false; }
+  // A constant, a path or a set.
+  bool IsOperand() const noexcept { return NodeKind <= TfsNodeKind::Set; }
 
   // Attaches a child in the left slot when it is free, else in the right slot.
   void AttachChild(std::unique_ptr<TfsExpressionNode> child);
   // Takes a child out of its slot; the slot becomes free.
   std::unique_ptr<TfsExpressionNode> DetachChild(TfsExpressionNode* child);
+  // Nodes taken out of a tree to be freed; each entry owns its node.
+  using TPendingNodes = TfsSmallStack<TfsExpressionNode*, 16>;
   // Frees the nodes and their subtrees, one node at a time.
-  static void FreeNodes(std::vector<std::unique_ptr<TfsExpressionNode>>& pending);
+  static void FreeNodes(TPendingNodes& pending) noexcept;
 
   std::unique_ptr<TfsExpressionNode> Left;
   std::unique_ptr<TfsExpressionNode> Right;
   TfsExpressionNode* ParentNode = nullptr;  // not owned
+  const TfsNodeKind NodeKind;
 };
 
 // A constant. Its type code follows the constant's Variant kind.
@@ -81,26 +96,34 @@ class TfsOperandNode : public TfsExpressionNode {
   explicit TfsOperandNode(const Variant& value);
 
   int BindingLevel() const noexcept override { return 0; }
-  bool IsOperand() const noexcept override { return true; }
   Variant GetValue() override { return Value; }
 
   static TfsTypeCode TypeCodeOfValue(const Variant& value) noexcept;
 
  protected:
-  explicit TfsOperandNode(TfsTypeCode typeCode) : TfsExpressionNode(typeCode) {}
+  TfsOperandNode(TfsNodeKind kind, TfsTypeCode typeCode) : TfsExpressionNode(kind, typeCode) {}
 };
 
-// An access path. A plain-variable path is read through its variable directly.
+// An access path. A plain-variable path is read through its variable directly; one that the
+// builder found to be a lone variable has no designator at all.
 class TfsDesignatorNode : public TfsOperandNode {
  public:
   explicit TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator);
+  // The path of one step reaching a variable (a TfsVariable without parameters), read and
+  // written as that variable, typed as it is: what a TfsVariableDesignator over it gives.
+  explicit TfsDesignatorNode(TfsCustomVariable* variable);
   ~TfsDesignatorNode() override;
 
   Variant GetValue() override;
+  // Writes through the designator, or into the variable.
+  void Write(const Variant& value);
+  // Null for a lone variable.
   TfsDesignator* Designator() const noexcept { return designator_.get(); }
   // The variable of a plain-variable path, the item of a path of one plain step over a plain
   // item (a parameter), else the designator.
   TfsCustomVariable* ReadTarget() const noexcept { return target_; }
+  // Whether writing the path leaves it unchanged.
+  bool PathReadOnly() const noexcept;
 
  private:
   std::unique_ptr<TfsDesignator> designator_;
@@ -123,7 +146,7 @@ class TfsSetNode : public TfsOperandNode {
 class TfsOperatorNode : public TfsExpressionNode {
  public:
   explicit TfsOperatorNode(TfsOperatorCode code)
-      : TfsExpressionNode(tcVariant), OpCode(code) {}
+      : TfsExpressionNode(TfsNodeKind::Operator, tcVariant), OpCode(code) {}
 
   int BindingLevel() const noexcept override;
   // True for the operators that read their left operand, then their right one, and combine
@@ -175,7 +198,7 @@ class TfsChainNode : public TfsExpressionNode {
 
   const std::vector<std::unique_ptr<TfsOperatorNode>>& Links() const noexcept { return links_; }
   // Moves the links out, for FreeNodes.
-  void TakeLinks(std::vector<std::unique_ptr<TfsExpressionNode>>& into);
+  void TakeLinks(TPendingNodes& into) noexcept;
 
  private:
   std::vector<std::unique_ptr<TfsOperatorNode>> links_;  // at least one
@@ -197,13 +220,20 @@ class TfsExpression : public TfsCustomExpression {
 
   // The item an assignment may read instead of evaluating the expression: the variable of a
   // plain-variable path, another designator, or a constant node; null otherwise.
-  TfsCustomVariable* DirectSource() const noexcept;
+  TfsCustomVariable* DirectSource() const noexcept { return DirectSourceOf(root_.get()); }
+  // The same for the tree of that root.
+  static TfsCustomVariable* DirectSourceOf(TfsExpressionNode* root) noexcept;
   // What reading an item comes down to: for an expression, the item its single operand reads
-  // (DirectSource) or its root node; any other item itself.
+  // (DirectSource) or its root node; for an expression node (a statement may hold the tree
+  // without its expression), the same with that node as the root; any other item itself.
   static TfsCustomVariable* ValueSource(TfsCustomVariable* item);
   // For "s := s & t": the right operand when the root is the "&" operator (strcat) and its
   // left operand reads exactly that variable; null otherwise.
-  TfsExpressionNode* ConcatTail(const TfsCustomVariable* variable) const noexcept;
+  TfsExpressionNode* ConcatTail(const TfsCustomVariable* variable) const noexcept {
+    return ConcatTailOf(root_.get(), variable);
+  }
+  static TfsExpressionNode* ConcatTailOf(TfsExpressionNode* root,
+                                         const TfsCustomVariable* variable) noexcept;
   TfsExpressionNode* Root() const noexcept { return root_.get(); }
   // Number of nodes on the longest path from the root (0 for an empty tree).
   int Depth() const;
@@ -220,6 +250,12 @@ class TfsExpression : public TfsCustomExpression {
 // once, its operands one level deeper), walked without recursion.
 int TreeDepth(const TfsExpressionNode* root);
 
+// The operator of an IL operator text (matched without case): its code, and whether it is
+// the "&" of BasicScript (strcat, which shares the code of "+"). False for a text outside the
+// operator table.
+bool FindOperator(std::string_view text, TfsOperatorCode& code, bool& concatenates) noexcept;
+// Creates the node of an operator that FindOperator gave.
+std::unique_ptr<TfsOperatorNode> CreateOperatorNode(TfsOperatorCode code, bool concatenates);
 // Creates the operator node of an IL operator text (matched without case); null for a text
 // outside the operator table.
 std::unique_ptr<TfsOperatorNode> CreateOperatorNode(std::string_view text);

@@ -144,7 +144,7 @@ void TfsPropertyHelper::SetValue(const Variant& value) {
   if (ReadOnly) return;
   TObject* object = ParentObject(ParentValue);
   if (object == nullptr)
-    throw EAccessViolation("Cannot write property " + Name + " of a nil object");
+    throw EAccessViolation("Cannot write property " + Name.str() + " of a nil object");
   const TPropInfo* prop = GetPropInfo(*object, Name);
   if (prop == nullptr) return;
   const TTypeKind kind = prop->Kind();
@@ -168,7 +168,7 @@ TfsMethodHelper::TfsMethodHelper(std::string_view declaration, TfsScript* sessio
     : TfsCustomHelper("", "", tcVariant) {
   std::unique_ptr<TfsCustomVariable> parsed = ParseDeclaration(declaration, session);
   Name = parsed->Name;
-  UpperName = parsed->UpperName;
+  upperName_ = parsed->UpperName();
   TypeName = parsed->TypeName;
   TypeCode = parsed->TypeCode;
   ReadOnly = true;
@@ -188,17 +188,17 @@ Variant TfsMethodHelper::GetValue() {
   if (instance != nullptr) {
     // A method of a class runs only on an object of that class.
     if (ClassRef != nullptr && !instance->InheritsFrom(ClassRef)) RaiseInvalidCast();
-    if (FreesInstance(UpperName)) CheckMayFree(*instance);
+    if (FreesInstance(upperName_)) CheckMayFree(*instance);
   }
   Variant result;
   if (OnCallArray) {
     for (int i = 0; i < ParamCount(); ++i) ParamArray.ArrayPut({i}, Param(i)->Value);
-    OnCallArray(instance, ClassRef, result, ParamArray, UpperName);
+    OnCallArray(instance, ClassRef, result, ParamArray, upperName_);
     for (int i = 0; i < ParamCount(); ++i) {
       if (Param(i)->IsVarParam) Param(i)->SetValue(ParamArray.ArrayGet({i}));
     }
   } else if (OnCall) {
-    OnCall(instance, ClassRef, result, this, UpperName);
+    OnCall(instance, ClassRef, result, this, upperName_);
   } else {
     result = Variant(int32_t{0});
   }

@@ -94,6 +94,9 @@ class TfsMethodHelper : public TfsCustomHelper {
   Variant SetValueBuffer;
   std::string Syntax;  // the declaration text
   Variant ParamArray;  // one element per parameter (when there are parameters)
+
+ private:
+  std::string upperName_;  // Name in upper case, as the call events receive it
 };
 
 // A component owned by a registered component.

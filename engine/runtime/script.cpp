@@ -60,12 +60,17 @@ class FoldedName {
   explicit FoldedName(std::string_view name) {
     char* out = buffer_;
     if (name.size() > sizeof(buffer_)) {
-      long_.resize(name.size());
-      out = long_.data();
+      long_ = std::make_unique<char[]>(name.size());
+      out = long_.get();
     }
-    for (size_t i = 0; i < name.size(); ++i) out[i] = static_cast<char>(Fold(name[i]));
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < name.size(); ++i) {
+      const unsigned char c = Fold(name[i]);
+      out[i] = static_cast<char>(c);
+      hash = (hash ^ c) * 16777619u;
+    }
     key_ = std::string_view(out, name.size());
-    hash_ = KeyHash(key_);
+    hash_ = hash;
   }
   FoldedName(const FoldedName&) = delete;
   FoldedName& operator=(const FoldedName&) = delete;
@@ -75,7 +80,7 @@ class FoldedName {
 
  private:
   char buffer_[96];
-  std::string long_;
+  std::unique_ptr<char[]> long_;
   std::string_view key_;
   uint32_t hash_ = 0;
 };
@@ -631,7 +636,7 @@ TfsMethodHelper* TfsScript::RegisterFunction(std::string_view declaration,
   helper->OnCall = std::move(callEvent);
   helper->Description = description.empty() ? helper->Name : description;
   helper->Category = category;
-  const std::string name = helper->Name;
+  const std::string name = helper->Name.str();
   return AddItem(name, std::move(helper));
 }
 
@@ -643,7 +648,7 @@ TfsMethodHelper* TfsScript::RegisterArrayFunction(std::string_view declaration,
   helper->OnCallArray = std::move(callEvent);
   helper->Description = description.empty() ? helper->Name : description;
   helper->Category = category;
-  const std::string name = helper->Name;
+  const std::string name = helper->Name.str();
   return AddItem(name, std::move(helper));
 }
 

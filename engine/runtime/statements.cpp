@@ -122,9 +122,15 @@ void TfsAssignmentStmt::Prepare() {
   }
   ExprCache = Expression.get();
   ConcatTail = nullptr;
-  if (auto* expression = dynamic_cast<TfsExpression*>(Expression.get())) {
-    if (TfsCustomVariable* direct = expression->DirectSource()) ExprCache = direct;
-    ConcatTail = expression->ConcatTail(VarCache);
+  // The builder hands the expression's tree without the expression.
+  TfsExpressionNode* root = dynamic_cast<TfsExpressionNode*>(Expression.get());
+  if (root == nullptr) {
+    if (auto* expression = dynamic_cast<TfsExpression*>(Expression.get()))
+      root = expression->Root();
+  }
+  if (root != nullptr) {
+    if (TfsCustomVariable* direct = TfsExpression::DirectSourceOf(root)) ExprCache = direct;
+    ConcatTail = TfsExpression::ConcatTailOf(root, VarCache);
   }
   PlainTarget = VarCache->ValueForm() == TfsValueForm::Plain ? VarCache : nullptr;
   SourceSlot = ExprCache->ValueForm() == TfsValueForm::Plain ? &ExprCache->Value : nullptr;

@@ -1,6 +1,8 @@
 #include "engine/runtime/variables.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <typeinfo>
 
@@ -37,29 +39,46 @@ std::string TypeText(TfsTypeCode typeCode, std::string_view typeName) {
 
 // --- TfsItemList ---------------------------------------------------------------------------
 
+void TfsItemList::FreeBlock::operator()(Block* block) const noexcept {
+  ::operator delete(block);
+}
+
 TfsItemList::~TfsItemList() { TfsItemList::Clear(); }
 
 void TfsItemList::Clear() {
   // Taken out first, so that no destructor sees a half-emptied list.
-  std::vector<std::unique_ptr<TObject>> items;
-  items.swap(items_);
-  for (auto& item : items) item.reset();
+  std::unique_ptr<Block, FreeBlock> block = std::move(block_);
+  const uint32_t count = std::exchange(count_, 0);
+  for (uint32_t i = 0; i < count; ++i) {
+    delete block->Items()[i];
+    block->Items()[i] = nullptr;
+  }
 }
 
 // Most lists hold a few items: room for four is made at once.
 int TfsItemList::Add(std::unique_ptr<TObject> item) {
-  if (items_.capacity() == 0) items_.reserve(4);
-  items_.push_back(std::move(item));
-  return Count() - 1;
+  if (!block_ || count_ == block_->capacity) {
+    const uint32_t capacity = count_ < 4 ? 4 : count_ * 2;
+    std::unique_ptr<Block, FreeBlock> grown(
+        static_cast<Block*>(::operator new(sizeof(Block) + sizeof(TObject*) * capacity)));
+    grown->capacity = capacity;
+    if (count_ > 0) std::memcpy(grown->Items(), block_->Items(), sizeof(TObject*) * count_);
+    block_ = std::move(grown);
+  }
+  block_->Items()[count_] = item.release();
+  return static_cast<int>(count_++);
 }
 
 std::unique_ptr<TObject> TfsItemList::Remove(TObject* item) {
-  auto it = std::find_if(items_.begin(), items_.end(),
-                         [item](const std::unique_ptr<TObject>& p) { return p.get() == item; });
-  if (it == items_.end() || item == nullptr) return nullptr;
-  std::unique_ptr<TObject> result = std::move(*it);
-  items_.erase(it);
-  return result;
+  if (item == nullptr) return nullptr;
+  TObject** items = count_ > 0 ? block_->Items() : nullptr;
+  for (uint32_t i = 0; i < count_; ++i) {
+    if (items[i] != item) continue;
+    std::memmove(items + i, items + i + 1, sizeof(TObject*) * (count_ - i - 1));
+    --count_;
+    return std::unique_ptr<TObject>(item);
+  }
+  return nullptr;
 }
 
 // --- TfsCustomVariable ---------------------------------------------------------------------
@@ -74,13 +93,12 @@ std::string UpperCaseName(std::string_view name) {
 
 }  // namespace
 
-TfsCustomVariable::TfsCustomVariable(std::string name, std::string typeName,
-                                     TfsTypeCode typeCode)
-    : Name(std::move(name)),
-      TypeCode(typeCode),
-      TypeName(std::move(typeName)),
-      UpperName(UpperCaseName(Name)),
-      Value(Variant::Null()) {}
+TfsCustomVariable::TfsCustomVariable(std::string name, std::string typeName, TfsTypeCode typeCode)
+    : Name(std::move(name)), TypeName(typeName), Value(Variant::Null()), TypeCode(typeCode) {}
+
+std::string TfsCustomVariable::UpperName() const {
+  return UpperCaseName(Name);
+}
 
 void TfsCustomVariable::SetValue(const Variant& value) {
   if (!ReadOnly) Value = value;
@@ -211,7 +229,7 @@ class ActivationGuard {
 }  // namespace
 
 Variant TfsProcVariable::GetValue() {
-  if (Incomplete) throw Exception("Cannot call '" + Name + "' before its body is built");
+  if (Incomplete) throw Exception("Cannot call '" + Name.str() + "' before its body is built");
   TfsRunContext* run = CurrentRun();
   if (run == nullptr) {
     // Called from outside a run (a host reading a function's value): a run of its own.

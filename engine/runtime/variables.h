@@ -2,6 +2,7 @@
 // Script items: the owned item list, the common item class and the plain item kinds
 // (variables, constants, types, parameters, procedures).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "engine/frontend/source_pos.h"
 #include "engine/frontend/source_unit.h"
+#include "engine/runtime/item_name.h"
+#include "engine/runtime/type_name.h"
 #include "platform/object.h"
 #include "platform/variant.h"
 
@@ -37,7 +40,8 @@ enum TfsTypeCode : uint8_t {
 // tcClass and tcEnum, "Variant" for every other code.
 std::string TypeText(TfsTypeCode typeCode, std::string_view typeName);
 
-// An ordered list of objects that it owns. Entries may be null.
+// An ordered list of objects that it owns. Entries may be null. An empty list takes no more
+// than a pointer: most items and steps hold nothing.
 class TfsItemList : public TObject {
  public:
   TfsItemList() = default;
@@ -48,8 +52,8 @@ class TfsItemList : public TObject {
   // Frees every object, first to last, and empties the list.
   virtual void Clear();
 
-  int Count() const noexcept { return static_cast<int>(items_.size()); }
-  TObject* Item(int index) const noexcept { return items_[static_cast<size_t>(index)].get(); }
+  int Count() const noexcept { return static_cast<int>(count_); }
+  TObject* Item(int index) const noexcept { return block_->Items()[index]; }
   // The entry as a given class; the caller knows what the list holds.
   template <class T>
   T* ItemAs(int index) const noexcept {
@@ -61,7 +65,17 @@ class TfsItemList : public TObject {
   std::unique_ptr<TObject> Remove(TObject* item);
 
  private:
-  std::vector<std::unique_ptr<TObject>> items_;
+  // The capacity, followed in the same allocation by the entries (owned).
+  struct alignas(TObject*) Block {
+    uint32_t capacity;
+    TObject** Items() noexcept { return reinterpret_cast<TObject**>(this + 1); }
+  };
+  struct FreeBlock {
+    void operator()(Block* block) const noexcept;
+  };
+
+  uint32_t count_ = 0;
+  std::unique_ptr<Block, FreeBlock> block_;
 };
 
 // How an item keeps its value, for statements that update it in place.
@@ -100,18 +114,20 @@ class TfsCustomVariable : public TfsItemList {
     return form_;
   }
 
-  int HostMark = 0;                     // 1: added while the session's HostMode was set
-  bool IsMacro = false;                 // host function taking its arguments as source text
-  bool ReadOnly = false;                // SetValue leaves the value unchanged
-  std::string Name;                     // as declared
-  bool NeedResult = true;               // set by the access path before each read
+  // Name in upper case.
+  std::string UpperName() const;
+
+  TfsItemName Name;  // as declared
+  TfsTypeName TypeName;
   TfsCustomVariable* RefItem = nullptr;  // linked item; not owned
+  Variant Value;                         // Null after creation
   TfsSourcePos SourcePos;                // of the declaration or expression
   TfsUnitRef Unit;                       // of the declaration
   TfsTypeCode TypeCode;
-  std::string TypeName;
-  std::string UpperName;  // Name in upper case
-  Variant Value;          // Null after creation
+  uint8_t HostMark = 0;    // 1: added while the session's HostMode was set
+  bool IsMacro = false;    // host function taking its arguments as source text
+  bool ReadOnly = false;   // SetValue leaves the value unchanged
+  bool NeedResult = true;  // set by the access path before each read
 
  private:
   TfsValueForm FindValueForm() const noexcept;

@@ -53,7 +53,7 @@ TEST(SysRobustness, AwkwardArgumentsGiveValuesOrPlatformErrors) {
   int functions = 0;
   for (int i = 0; i < session.ItemCount(); ++i) {
     auto* function = dynamic_cast<TfsMethodHelper*>(session.ItemVariable(i));
-    if (!function || function->UpperName == "RANDOMIZE") continue;
+    if (!function || function->UpperName() == "RANDOMIZE") continue;
     ++functions;
     for (int round = 0; round < 400; ++round) {
       for (int p = 0; p < function->ParamCount(); ++p)

@@ -299,7 +299,7 @@ TEST(MethodHelper, DeclarationGivesNameTypeAndParameters) {
   s.RegisterType("Integer", tcInteger);
   TfsMethodHelper h("macrofunction Twice(var A: Integer; B: Integer = 1): Integer", &s);
   EXPECT_EQ(h.Name, "Twice");
-  EXPECT_EQ(h.UpperName, "TWICE");
+  EXPECT_EQ(h.UpperName(), "TWICE");
   EXPECT_EQ(h.TypeCode, tcInteger);
   EXPECT_TRUE(h.IsMacro);
   EXPECT_TRUE(h.ReadOnly);

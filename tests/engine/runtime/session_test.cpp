@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/exceptions.h"
 #include "platform/object_registry.h"
 #include "platform/text_compare.h"
+#include "platform/text_routines.h"
 
 namespace qor {
 namespace {
@@ -207,6 +209,38 @@ TEST(SessionClear, ModulesAndTheirItemsSurvive) {
   EXPECT_EQ(s.ItemCount(), moduleEntries);
   EXPECT_NE(s.FindLocal("TestModuleVar"), nullptr);
   EXPECT_EQ(s.FindLocal("later"), nullptr);
+}
+
+// Host items among script items, some entered before the table was last sorted and some
+// after; few and many (over the hashed-lookup and freed-list sizes). Clear keeps the host
+// items, sorted and found, and frees the rest.
+TEST(SessionClear, HostItemsStaySortedAndFoundWhereverTheyWereEntered) {
+  for (int count : {3, 40}) {
+    TfsScript s;
+    std::vector<std::string> hostNames;
+    for (int i = 0; i < count; ++i) {
+      if (i == count / 2) (void)s.IndexOfName("sort now");
+      const std::string suffix = std::to_string((i * 7) % count);
+      s.HostMode = 1;
+      AddVar(s, "Host" + suffix);
+      hostNames.push_back("HOST" + suffix);
+      s.HostMode = 0;
+      AddVar(s, "script" + suffix);
+      AddVar(s, "more" + suffix);
+    }
+    s.Clear();
+    std::vector<std::string> names;
+    for (int i = 0; i < s.ItemCount(); ++i) names.push_back(UpperCase(s.ItemName(i)));
+    std::sort(hostNames.begin(), hostNames.end());
+    EXPECT_EQ(names, hostNames) << count;
+    for (int i = 0; i < count; ++i) {
+      const std::string suffix = std::to_string(i);
+      EXPECT_NE(s.Find("host" + suffix), nullptr) << count << " " << suffix;
+      EXPECT_EQ(s.Find("script" + suffix), nullptr) << count << " " << suffix;
+    }
+    AddVar(s, "afterwards");
+    EXPECT_NE(s.Find("AFTERWARDS"), nullptr);
+  }
 }
 
 TEST(SessionModules, LoadStampsItemsAndEntersTheInstanceNameless) {

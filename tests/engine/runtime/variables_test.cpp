@@ -1,12 +1,14 @@
+#include "engine/runtime/variables.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/script.h"
 #include "engine/runtime/statements.h"
-#include "engine/runtime/variables.h"
 #include "platform/exceptions.h"
 #include "tests/engine/runtime/test_items.h"
 
@@ -37,7 +39,7 @@ TEST(ItemTypeText, FixedWordsAndNamesByCode) {
 TEST(Items, CreationDefaults) {
   TfsVariable v("myVar", "Integer", tcInteger);
   EXPECT_EQ(v.Name, "myVar");
-  EXPECT_EQ(v.UpperName, "MYVAR");
+  EXPECT_EQ(v.UpperName(), "MYVAR");
   EXPECT_TRUE(v.Value.IsNull());
   EXPECT_TRUE(v.NeedResult);
   EXPECT_FALSE(v.ReadOnly);
@@ -94,6 +96,30 @@ TEST(ItemList, RemoveTakesOutWithoutFreeingAndClearFreesInOrder) {
   list.Clear();
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(freed, (std::vector<std::string>{"a", "c"}));
+}
+
+// Lists growing past their first room keep their order through removals at either end and in
+// the middle, and are usable again after Clear.
+TEST(ItemList, GrowsAndRemovesInOrder) {
+  TfsItemList list;
+  std::vector<TObject*> added;
+  for (int i = 0; i < 11; ++i) {
+    auto item = std::make_unique<TObject>();
+    added.push_back(item.get());
+    EXPECT_EQ(list.Add(std::move(item)), i);
+  }
+  for (TObject* gone : {added[0], added[10], added[5]}) {
+    EXPECT_EQ(list.Remove(gone).get(), gone);
+    added.erase(std::find(added.begin(), added.end(), gone));
+  }
+  ASSERT_EQ(list.Count(), static_cast<int>(added.size()));
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Item(i), added[static_cast<size_t>(i)]);
+  EXPECT_EQ(list.Remove(nullptr), nullptr);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Remove(added[0]), nullptr);
+  EXPECT_EQ(list.Add(nullptr), 0);
+  EXPECT_EQ(list.Item(0), nullptr);
 }
 
 // --- String variables -------------------------------------------------------------------
