@@ -4,6 +4,8 @@
 //   RunnerCall/duktape (duk_peval_string on a reused heap) of the equivalent script.
 // - Compile/<language>/100KB and /1MB: compiling a generated source, beside luaL_loadbuffer
 //   and duk_pcompile on the equivalent source.
+// - ParseToIL/<language>/1MB: the matcher alone on the Compile source, with the bytes its IL
+//   tree holds per source byte (tree_B_per_B) and the peak of the parse's heap (peak_MB).
 // - CompileRun/<language>/5000: compile and run 5,000 generated statements (the whole
 //   compile path), beside the peers doing the same.
 // Every benchmark reports `allocs`, the heap allocations per iteration.
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "engine/backend/script_runner.h"
+#include "engine/frontend/il_parser.h"
 #include "engine/runtime/script.h"
 
 #include <sys/resource.h>
@@ -36,6 +39,7 @@ extern "C" {
 #include <lualib.h>
 }
 #endif
+#include <malloc.h>
 #ifdef QOR_BENCH_DUKTAPE
 #include <duktape.h>
 #endif
@@ -45,18 +49,35 @@ extern "C" {
 
 namespace {
 std::atomic<int64_t> gAllocations{0};
+// While gTrackBytes: the heap bytes allocated less those freed (as the allocator sizes the
+// blocks), and their peak. Off, the other benchmarks pay nothing for it.
+std::atomic<bool> gTrackBytes{false};
+std::atomic<int64_t> gLiveBytes{0};
+std::atomic<int64_t> gPeakBytes{0};
 
-void* CountedAlloc(std::size_t size) {
+void* Counted(void* p) {
+  if (!p) throw std::bad_alloc();
   gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
+  if (gTrackBytes.load(std::memory_order_relaxed)) {
+    const auto size = static_cast<int64_t>(malloc_usable_size(p));
+    const int64_t live = gLiveBytes.fetch_add(size, std::memory_order_relaxed) + size;
+    if (live > gPeakBytes.load(std::memory_order_relaxed)) gPeakBytes.store(live, std::memory_order_relaxed);
+  }
+  return p;
 }
 
+void* CountedAlloc(std::size_t size) { return Counted(std::malloc(size ? size : 1)); }
+
 void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
   const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
+  return Counted(std::aligned_alloc(a, (size + a - 1) / a * a));
+}
+
+void CountedFree(void* p) noexcept {
+  if (!p) return;
+  if (gTrackBytes.load(std::memory_order_relaxed))
+    gLiveBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+  std::free(p);
 }
 }  // namespace
 
@@ -80,14 +101,14 @@ void* operator new(std::size_t size, std::align_val_t align) { return CountedAli
 void* operator new[](std::size_t size, std::align_val_t align) {
   return CountedAlignedAlloc(size, align);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
+void operator delete(void* p, std::align_val_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { CountedFree(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { CountedFree(p); }
 
 namespace {
 
@@ -284,6 +305,34 @@ void CompileEngine(benchmark::State& state, Peer peer, size_t size) {
   ReportBytes(state, text);
 }
 
+// The matcher alone: a parser per iteration, as a compile makes one.
+void ParseEngine(benchmark::State& state, Peer peer, size_t size) {
+  const std::string text = GenerateSize(peer, size);
+  qor::TfsScript session;
+  double treeBytes = 0;
+  double peakBytes = 0;
+  std::string error;
+  Measure(state, [&]() -> const char* {
+    qor::TfsILParser parser(&session);
+    parser.LoadLanguage(kLanguageNames[peer]);
+    gLiveBytes.store(0);
+    gPeakBytes.store(0);
+    gTrackBytes.store(true);
+    const bool parsed = parser.ParseToIL(text);
+    peakBytes = static_cast<double>(gPeakBytes.load());
+    const int64_t withTree = gLiveBytes.load();
+    parser.ILDocument.Clear();
+    treeBytes = static_cast<double>(withTree - gLiveBytes.load());
+    gTrackBytes.store(false);
+    if (parsed) return nullptr;
+    error = "parse error: " + session.ErrorMsg + " at " + session.ErrorPos;
+    return error.c_str();
+  });
+  ReportBytes(state, text);
+  state.counters["tree_B_per_B"] = treeBytes / static_cast<double>(text.size());
+  state.counters["peak_MB"] = peakBytes / 1e6;
+}
+
 // --- Lua -----------------------------------------------------------------------------------
 
 #ifdef QOR_BENCH_LUA
@@ -436,6 +485,11 @@ int RegisterAll() {
                                    [peer = peer, size = size](benchmark::State& s) { CompilePeer(s, peer, size); })
           ->Unit(benchmark::kMillisecond);
     }
+  }
+  for (int p = kPascal; p <= kBasic; ++p) {
+    benchmark::RegisterBenchmark(("ParseToIL/" + std::string(kLanguageNames[p]) + "/1MB").c_str(),
+                                 [peer = static_cast<Peer>(p)](benchmark::State& s) { ParseEngine(s, peer, k1MB); })
+        ->Unit(benchmark::kMillisecond);
   }
   for (const auto& [peer, name] : peers) {
     benchmark::RegisterBenchmark(("CompileRun/" + name + "/" + std::to_string(kCompileRunStatements)).c_str(),

@@ -1,7 +1,6 @@
 #include "engine/frontend/il_parser.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/frontend/language_registry.h"
 #include "platform/exceptions.h"
@@ -77,35 +76,18 @@ std::string NormalizeLineEnds(std::string_view text) {
 
 // --- Output records ----------------------------------------------------------------------------
 
-TfsILParser::OutputRecord& TfsILParser::OutputRecords::Add(OutputRecord::Type type,
-                                                           std::string_view name,
-                                                           std::string_view text) {
-  OutputRecord& record = records_.emplace_back();
-  record.type = type;
-  record.name = name;
-  record.created = text_.size();
-  record.textOffset = static_cast<uint32_t>(text_.size());
-  record.textLength = static_cast<uint32_t>(text.size());
-  text_ += text;
-  return record;
+void TfsILParser::OutputRecords::AddChunk() {
+  chunks_.push_back(std::make_unique_for_overwrite<OutputRecord[]>(kChunkSize));
 }
 
 void TfsILParser::OutputRecords::Insert(size_t at, const OutputRecord& record,
                                         std::string_view text) {
+  Add(record.type, record.name, text);
   OutputRecord copy = record;
-  copy.created = text_.size();
-  copy.textOffset = static_cast<uint32_t>(text_.size());
+  copy.textOffset = (*this)[count_ - 1].textOffset;
   copy.textLength = static_cast<uint32_t>(text.size());
-  text_ += text;
-  records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), copy);
-}
-
-// Records of a failed element all began after its first record did, and records written
-// since belong to elements nested in it, so the text from that point on is no longer used.
-void TfsILParser::OutputRecords::Truncate(size_t count) noexcept {
-  if (count >= records_.size()) return;
-  text_.resize(records_[count].created);
-  records_.resize(count);
+  for (size_t i = count_ - 1; i > at; --i) (*this)[i] = (*this)[i - 1];
+  (*this)[at] = copy;
 }
 
 // --- Loading a language ----------------------------------------------------------------------
@@ -152,13 +134,14 @@ bool TfsILParser::ParseToIL(std::string_view text) {
   if (!grammar_) throw Exception(std::string(SInvalidLanguage));
   text = WithoutByteOrderMark(text);
   lines_.Clear();
-  lines_.ReserveCapacity(text.size() / 2 + 64, text.size() + 16);
+  lines_.ReserveText(text.size() / 2 + 16);
   unitTrees_.clear();
   error_ = ErrorSlot();
   furthest_ = RecordedError();
   unit_sources_.clear();
   Tokenizer.SetText(text);
   steps_ = 0;
+  skipImpossible_ = SkipImpossibleAlternatives && !AllowsHighChars(Host);
   stepLimit_ = std::max(kMinSteps, kMaxStepsPerCharacter * static_cast<int64_t>(text.size()));
   bool built = false;
   try {
@@ -245,51 +228,105 @@ void TfsILParser::SetError(std::string_view message, int position, bool final) {
   error_.final = final;
 }
 
-// The tree is made from the records in one pass, each element with room for exactly its
-// children (counted first).
+namespace {
+
+// The value elements made so far, by their texts: a text is stored once per tree.
+class ValueTexts {
+ public:
+  const TfsXMLItem* Find(std::string_view text) const noexcept {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = Hash(text) & mask; slots_[slot]; slot = (slot + 1) & mask) {
+      const TfsXMLItem* item = slots_[slot];
+      if (item->TextView() == text) return item;
+    }
+    return nullptr;
+  }
+  void Add(const TfsXMLItem* item) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    size_t slot = Hash(item->TextView()) & mask;
+    while (slots_[slot]) slot = (slot + 1) & mask;
+    slots_[slot] = item;
+    ++count_;
+  }
+
+ private:
+  static size_t Hash(std::string_view text) noexcept {
+    uint32_t hash = 2166136261u;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+  }
+  void Grow() {
+    std::vector<const TfsXMLItem*> old(std::max<size_t>(64, slots_.size() * 2), nullptr);
+    old.swap(slots_);
+    count_ = 0;
+    for (const TfsXMLItem* item : old) {
+      if (item) Add(item);
+    }
+  }
+
+  std::vector<const TfsXMLItem*> slots_;
+  size_t count_ = 0;
+};
+
+}  // namespace
+
+// The tree is made from the records in two passes: the first counts the children of each
+// node, the second makes them side by side and fills them in, freeing the records read.
 void TfsILParser::BuildILDocument() {
   using Type = OutputRecord::Type;
   const size_t count = lines_.Count();
-  std::vector<uint32_t> childCounts(count + 1, 0);  // the last entry is the root's
+  uint32_t rootChildren = 0;
+  uint32_t unitChildren = 0;  // a unit block's are attached, not counted
   std::vector<size_t> open;
   open.reserve(64);
-  open.push_back(count);
   for (size_t i = 0; i < count; ++i) {
-    const Type type = lines_[i].type;
-    if (type == Type::Reserved) continue;
-    if (type == Type::Close) {
-      if (open.size() > 1) open.pop_back();
-      continue;
+    OutputRecord& r = lines_[i];
+    switch (r.type) {
+      case Type::Reserved:
+        continue;
+      case Type::Close:
+        if (!open.empty()) open.pop_back();
+        continue;
+      default:
+        break;
     }
-    ++childCounts[open.back()];
-    if (type == Type::Open || type == Type::Uses) open.push_back(i);
+    if (open.empty()) {
+      ++rootChildren;
+    } else {
+      OutputRecord& parent = lines_[open.back()];
+      ++(parent.type == Type::Open ? parent.textLength : unitChildren);
+    }
+    if (r.type == Type::Open || r.type == Type::Uses) open.push_back(i);
   }
   ILDocument.Clear();
   TfsXMLItem* root = ILDocument.Root();
-  // An element per record but the end tags, with names, texts and the types section.
+  // An element per record at most, with names, texts and the types section.
   root->ExpectTreeSize(count * TfsXMLPool::kItemSize + 2048);
   root->SetName("program");
-  root->ReserveChildren(static_cast<int>(childCounts[count]) + 1);
-  std::vector<TfsXMLItem*> parents;
-  parents.reserve(64);
-  parents.push_back(root);
-  // The last element made for each name text (the names of the records are the grammar's
-  // strings), so that a name is looked up once.
-  struct NamedBefore {
-    const char* text = nullptr;
-    const TfsXMLItem* item = nullptr;
+  root->MakeChildren(static_cast<int>(rootChildren) + 1);  // and the types section
+  struct Frame {
+    TfsXMLItem* item;
+    int next;
   };
-  std::array<NamedBefore, 64> namedBefore{};
-  auto setName = [&namedBefore](TfsXMLItem* item, std::string_view name) {
-    NamedBefore& slot = namedBefore[(reinterpret_cast<uintptr_t>(name.data()) >> 3) & 63];
-    if (slot.text == name.data() && slot.item->Name().size() == name.size()) {
-      item->SetNameOf(*slot.item);
+  std::vector<Frame> parents;
+  parents.reserve(64);
+  parents.push_back({root, 0});
+  // The first element made with each name, whose name the others take over.
+  std::vector<const TfsXMLItem*> named(grammar_->IlNameCount(), nullptr);
+  auto setName = [&](TfsXMLItem* item, uint16_t name) {
+    const TfsXMLItem*& first = named[name];
+    if (first) {
+      item->SetNameOf(*first);
     } else {
-      item->SetName(name);
-      slot = {name.data(), item};
+      item->SetName(grammar_->IlName(name));
+      first = item;
     }
   };
+  ValueTexts values;
   for (size_t i = 0; i < count; ++i) {
+    if ((i & 4095) == 0) lines_.ReleaseBefore(i);
     const OutputRecord& r = lines_[i];
     switch (r.type) {
       case Type::Reserved:
@@ -298,29 +335,41 @@ void TfsILParser::BuildILDocument() {
         if (parents.size() > 1) parents.pop_back();
         break;
       case Type::UnitTree:
-        parents.back()->AttachChild(std::move(unitTrees_[r.tree]));
+        parents.back().item->AttachChild(std::move(unitTrees_[static_cast<size_t>(r.pos1)]));
         break;
-      case Type::Open:
-      case Type::Uses:
-      case Type::Value: {
-        TfsXMLItem* item = parents.back()->NewChild();
+      case Type::Uses: {
+        Frame& parent = parents.back();
+        TfsXMLItem* item = parent.item->Child(parent.next++);
         setName(item, r.name);
-        if (r.type == Type::Uses) {
-          item->SetUnit(lines_.TextOf(r));
-        } else {
-          if (r.type == Type::Value) item->SetText(lines_.TextOf(r));
-          item->SetPos(r.pos);
-          if (r.hasPos1) item->SetPos1(r.pos1);
+        item->SetUnit(lines_.TextOf(r));
+        parents.push_back({item, 0});
+        break;
+      }
+      case Type::Open:
+      case Type::Value: {
+        Frame& parent = parents.back();
+        TfsXMLItem* item = parent.item->Child(parent.next++);
+        setName(item, r.name);
+        if (r.type == Type::Value) {
+          const std::string_view text = lines_.TextOf(r);
+          if (const TfsXMLItem* same = values.Find(text)) {
+            item->SetTextOf(*same);
+          } else {
+            item->SetText(text);
+            values.Add(item);
+          }
         }
-        if (r.type != Type::Value) {
-          item->ReserveChildren(static_cast<int>(childCounts[i]));
-          parents.push_back(item);
+        item->SetPos(Tokenizer.SourcePosAt(r.pos));
+        if (r.type == Type::Open) {
+          if (r.hasPos1) item->SetPos1(Tokenizer.SourcePosAt(r.pos1));
+          item->MakeChildren(static_cast<int>(r.textLength));
+          parents.push_back({item, 0});
         }
         break;
       }
     }
   }
-  root->NewChild()->CopyFrom(&grammar_->Types());
+  root->Child(static_cast<int>(rootChildren))->CopyFrom(&grammar_->Types());
   lines_.Release();
   unitTrees_.clear();
 }
@@ -342,6 +391,21 @@ class NestingScope {
 
 }  // namespace
 
+// A plain rule reference: Match of the reference and of its rule in one, the steps and the
+// nesting counted as there.
+bool TfsILParser::MatchReference(const GrammarElement& e) {
+  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  NestingScope nesting(depth_);
+  if (!e.rule) throw Exception(std::string(SInvalidLanguage));
+  if (skipImpossible_ && e.skippable && !e.first[Tokenizer.PeekAfterBlanks()]) {
+    const int start = Tokenizer.Position();
+    NoteGivenBack(start);
+    Tokenizer.SetPosition(start);
+    return false;
+  }
+  return Match(*e.rule);
+}
+
 bool TfsILParser::Match(const GrammarElement& e) {
   if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
   NestingScope nesting(depth_);
@@ -360,7 +424,7 @@ bool TfsILParser::Match(const GrammarElement& e) {
       break;
   }
   // The start tag of a node goes here; it is written once the element has succeeded.
-  if (!e.node.empty() && !e.nodeIsUses) lines_.Reserve();
+  if (e.nodeId != 0 && !e.nodeIsUses) lines_.Reserve();
 
   std::string_view token;
   bool readsToken = true;
@@ -401,7 +465,8 @@ bool TfsILParser::Match(const GrammarElement& e) {
     case GrammarKind::RuleReference:
       readsToken = false;
       if (!e.rule) throw Exception(std::string(SInvalidLanguage));
-      ok = CanStartHere(e) && Match(*e.rule);
+      ok = (!skipImpossible_ || !e.skippable || e.first[Tokenizer.PeekAfterBlanks()]) &&
+           Match(*e.rule);
       break;
     default:  // sequence, rule definition
       readsToken = false;
@@ -411,36 +476,40 @@ bool TfsILParser::Match(const GrammarElement& e) {
     ok = TokenMatches(e, token);
     if (ok) TokenAccepted(tokenBegin);
   }
+  const bool closes = e.nodeId != 0 || e.nodeIsUses;
   if (!ok) {
-    RecordError(e, start);
+    if (e.hasError) RecordError(e, start);
   } else {
-    if (!e.isRule) CloseNode(e, start, mark);
-    if (!e.add.empty()) AppendValue(e, token);
-    ok = MatchChildren(e);
+    if (!e.isRule && closes) CloseNode(e, start, mark);
+    if (e.addId != 0) AppendValue(e, token);
+    ok = e.childCount == 0 || MatchChildren(e);
   }
   if (!ok) {
     SetBack(start, mark);
-  } else if (e.isRule) {
+  } else if (e.isRule && closes) {
     CloseNode(e, start, mark);
   }
   return ok;
 }
 
+// A child whose outcome the next character decides is not tried.
 bool TfsILParser::MatchChildren(const GrammarElement& e) {
+  using Outside = GrammarElement::Outside;
   for (uint32_t i = 0; i < e.childCount; ++i) {
-    if (!Match(grammar_->Child(e, i))) return false;
+    const GrammarElement& child = grammar_->Child(e, i);
+    if (skipImpossible_ && child.outside != Outside::Unknown &&
+        !child.first[Tokenizer.PeekAfterBlanks()]) {
+      NoteGivenBack(Tokenizer.Position());
+      if (child.outside == Outside::Fails) return false;
+      continue;
+    }
+    if (!MatchElement(child)) return false;
   }
   return true;
 }
 
-// False when the element is sure to fail at the next character without any other effect.
-bool TfsILParser::CanStartHere(const GrammarElement& e) {
-  if (!e.skippable || !SkipImpossibleAlternatives || AllowsHighChars(Host)) return true;
-  return e.first[Tokenizer.PeekAfterBlanks()];
-}
-
 bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
-  const bool skip = SkipImpossibleAlternatives && !AllowsHighChars(Host);
+  const bool skip = skipImpossible_;
   int next = -1;
   for (uint32_t i = 0; i < e.childCount; ++i) {
     const GrammarElement& alternative = grammar_->Child(e, i);
@@ -451,14 +520,23 @@ bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
         continue;
       }
     }
-    if (Match(alternative)) return true;
+    if (MatchElement(alternative)) return true;
   }
   if (e.kind == GrammarKind::OptionalSwitch || e.childCount == 0) return true;
   RecordError(e, start);
   return false;
 }
 
+// True when the children, in sequence, are sure to fail at the next character without any
+// other effect; the giving back of a failed attempt is noted.
+bool TfsILParser::BodyCannotStart(const GrammarElement& e, int position) {
+  if (!skipImpossible_ || !e.bodySkippable || e.first[Tokenizer.PeekAfterBlanks()]) return false;
+  NoteGivenBack(position);
+  return true;
+}
+
 bool TfsILParser::MatchOptional(const GrammarElement& e, int start, size_t mark) {
+  if (BodyCannotStart(e, start)) return true;
   if (!MatchChildren(e)) SetBack(start, mark);
   return true;
 }
@@ -470,6 +548,11 @@ bool TfsILParser::MatchLoop(const GrammarElement& e, int start, size_t mark) {
   for (;;) {
     ++repetitions;
     const int repetitionStart = Tokenizer.Position();
+    if (BodyCannotStart(e, repetitionStart)) {
+      complete = false;
+      end = repetitionStart;
+      break;
+    }
     complete = MatchChildren(e);
     end = Tokenizer.Position();
     if (complete && e.hasText) {
@@ -499,13 +582,19 @@ bool TfsILParser::MatchLoop(const GrammarElement& e, int start, size_t mark) {
 bool TfsILParser::TokenMatches(const GrammarElement& e, std::string_view token) const {
   if (token.empty()) return false;
   if (!e.hasText) return true;
-  return Tokenizer.CaseSensitive ? token == e.text : AnsiSameText(token, e.text);
+  if (token.size() != e.text.size()) return false;
+  if (Tokenizer.CaseSensitive) return token == e.text;
+  for (size_t i = 0; i < token.size(); ++i) {
+    if (AnsiFoldUpper(static_cast<unsigned char>(token[i])) !=
+        AnsiFoldUpper(static_cast<unsigned char>(e.text[i])))
+      return false;
+  }
+  return true;
 }
 
 // A token read beyond the position of an abandoned error: the text there has been read
 // another way, so the error is withdrawn.
-void TfsILParser::TokenAccepted(int tokenBegin) {
-  if (!error_.provisional || tokenBegin <= error_.offset) return;
+void TfsILParser::WithdrawError() {
   error_.message.clear();
   error_.pos.reset();
   error_.terminator = false;
@@ -546,7 +635,7 @@ void TfsILParser::CloseNode(const GrammarElement& e, int start, size_t mark) {
     SpliceUnits(mark, start);
     return;
   }
-  if (e.node.empty()) return;
+  if (e.nodeId == 0) return;
   const int here = Tokenizer.Position();
   Tokenizer.SetPosition(start);
   Tokenizer.SkipBlanks();
@@ -554,39 +643,39 @@ void TfsILParser::CloseNode(const GrammarElement& e, int start, size_t mark) {
   Tokenizer.SetPosition(here);
   OutputRecord& open = lines_[mark];
   open.type = OutputRecord::Type::Open;
-  open.name = e.node;
-  open.pos = Tokenizer.SourcePosAt(first);
+  open.name = e.nodeId;
+  open.pos = first;
   if (e.nodeIsExpr) {
     open.hasPos1 = true;
-    open.pos1 = Tokenizer.SourcePosAt(here);
+    open.pos1 = here;
   }
-  lines_.Add(OutputRecord::Type::Close, e.node);
+  lines_.Add(OutputRecord::Type::Close, e.nodeId);
 }
 
-void TfsILParser::AddValue(std::string_view name, std::string_view text, const TfsSourcePos& pos) {
-  lines_.Add(OutputRecord::Type::Value, name, text).pos = pos;
+void TfsILParser::AddValue(uint16_t name, std::string_view text, int position) {
+  lines_.Add(OutputRecord::Type::Value, name, text).pos = position;
 }
 
 void TfsILParser::AppendValue(const GrammarElement& e, std::string_view token) {
-  AddValue(e.add, e.addText.empty() ? token : std::string_view(e.addText),
-           Tokenizer.SourcePosAt(Tokenizer.Position()));
+  AddValue(e.addId, e.addText.empty() ? token : std::string_view(e.addText), Tokenizer.Position());
 }
 
 // A bracket text is a call of the script function Get with the text as its argument.
 void TfsILParser::AppendFragment(std::string_view bracketText) {
   using Type = OutputRecord::Type;
-  const TfsSourcePos pos = Tokenizer.SourcePosAt(Tokenizer.Position());
-  lines_.Add(Type::Open, "dsgn").pos = pos;
-  AddValue("node", "Get", pos);
-  lines_.Add(Type::Open, "expr").pos = pos;
+  using Name = TfsPreparedGrammar::FixedName;
+  const int pos = Tokenizer.Position();
+  lines_.Add(Type::Open, Name::kDsgnName).pos = pos;
+  AddValue(Name::kNodeName, "Get", pos);
+  lines_.Add(Type::Open, Name::kExprName).pos = pos;
   std::string quoted;
   quoted.reserve(bracketText.size() + 2);
   quoted += '\'';
   quoted += bracketText;
   quoted += '\'';
-  AddValue("string", quoted, pos);
-  lines_.Add(Type::Close, "expr");
-  lines_.Add(Type::Close, "dsgn");
+  AddValue(Name::kStringName, quoted, pos);
+  lines_.Add(Type::Close, Name::kExprName);
+  lines_.Add(Type::Close, Name::kDsgnName);
 }
 
 // --- Units -------------------------------------------------------------------------------------
@@ -655,19 +744,19 @@ void TfsILParser::AddUnit(const std::string& name, size_t& mark, int usesStart) 
   }
   OutputRecord block;
   block.type = OutputRecord::Type::Uses;
-  block.name = "uses";
+  block.name = TfsPreparedGrammar::kUsesName;
   lines_.Insert(mark, block, name);
   size_t at = mark + 1;
   if (il) {
     OutputRecord tree;
     tree.type = OutputRecord::Type::UnitTree;
-    tree.tree = static_cast<uint32_t>(unitTrees_.size());
+    tree.pos1 = static_cast<int32_t>(unitTrees_.size());
     unitTrees_.push_back(std::move(il));
     lines_.Insert(at++, tree);
   }
   OutputRecord close;
   close.type = OutputRecord::Type::Close;
-  close.name = "uses";
+  close.name = TfsPreparedGrammar::kUsesName;
   lines_.Insert(at, close);
   mark = at + 1;
 }

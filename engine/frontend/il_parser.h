@@ -88,7 +88,8 @@ class TfsILParser {
   // The IL as it is written: one record per start tag, end tag and value element, in
   // document order, with the values in one text that only grows at its end. A node's start
   // is reserved before its content is matched and filled in once it has succeeded; an
-  // element that fails drops the records (and text) written since it began.
+  // element that fails drops the records (and text) written since it began. Positions are
+  // text offsets until the tree is built; names are the grammar's IL name ids.
   struct OutputRecord {
     enum class Type : uint8_t {
       Reserved,  // a node start not filled in (yet)
@@ -100,49 +101,76 @@ class TfsILParser {
     };
     Type type = Type::Reserved;
     bool hasPos1 = false;
-    std::string_view name;  // in a grammar that the parser keeps
-    size_t created = 0;     // text size when the record was made
-    uint32_t textOffset = 0;
-    uint32_t textLength = 0;
-    TfsSourcePos pos;
-    TfsSourcePos pos1;
-    uint32_t tree = 0;
+    uint16_t name = 0;
+    uint32_t textOffset = 0;  // also the text size when the record was made
+    uint32_t textLength = 0;  // an open record's child count while the tree is built
+    int32_t pos = 0;
+    int32_t pos1 = 0;  // of a unit tree: its index
   };
 
+  // The records in chunks that stay put as the list grows.
   class OutputRecords {
    public:
-    size_t Count() const noexcept { return records_.size(); }
-    const OutputRecord& operator[](size_t i) const noexcept { return records_[i]; }
-    OutputRecord& operator[](size_t i) noexcept { return records_[i]; }
+    OutputRecords() = default;
+    OutputRecords(const OutputRecords&) = delete;
+    OutputRecords& operator=(const OutputRecords&) = delete;
+
+    size_t Count() const noexcept { return count_; }
+    const OutputRecord& operator[](size_t i) const noexcept {
+      return chunks_[i >> kChunkBits][i & (kChunkSize - 1)];
+    }
+    OutputRecord& operator[](size_t i) noexcept { return chunks_[i >> kChunkBits][i & (kChunkSize - 1)]; }
     std::string_view TextOf(const OutputRecord& r) const noexcept {
       return std::string_view(text_).substr(r.textOffset, r.textLength);
     }
     // A record at the end; text, when given, is its value.
-    OutputRecord& Add(OutputRecord::Type type, std::string_view name, std::string_view text = {});
+    OutputRecord& Add(OutputRecord::Type type, uint16_t name, std::string_view text = {}) {
+      if (count_ == chunks_.size() << kChunkBits) AddChunk();
+      OutputRecord& record = (*this)[count_++];
+      record.type = type;
+      record.hasPos1 = false;
+      record.name = name;
+      record.textOffset = static_cast<uint32_t>(text_.size());
+      record.textLength = static_cast<uint32_t>(text.size());
+      if (!text.empty()) text_ += text;
+      return record;
+    }
     size_t Reserve() {
-      Add(OutputRecord::Type::Reserved, {});
-      return records_.size() - 1;
+      Add(OutputRecord::Type::Reserved, 0);
+      return count_ - 1;
     }
     void Insert(size_t at, const OutputRecord& record, std::string_view text = {});
     // Drops the records from count on, and the text written since the first of them began.
-    void Truncate(size_t count) noexcept;
+    void Truncate(size_t count) noexcept {
+      if (count >= count_) return;
+      text_.resize((*this)[count].textOffset);
+      count_ = count;
+    }
     // Drops the last record, keeping the text (records inserted since may lie beyond it).
-    void DropLast() noexcept { records_.pop_back(); }
+    void DropLast() noexcept { --count_; }
     void Clear() noexcept {
-      records_.clear();
+      if (!chunks_.empty() && !chunks_.front()) chunks_.clear();
+      count_ = 0;
       text_.clear();
     }
-    void ReserveCapacity(size_t records, size_t text) {
-      records_.reserve(records);
-      text_.reserve(text);
+    void ReserveText(size_t text) { text_.reserve(text); }
+    // Frees the chunks that hold only records before index (read no more).
+    void ReleaseBefore(size_t index) noexcept {
+      for (size_t c = 0; c < (index >> kChunkBits) && c < chunks_.size(); ++c) chunks_[c].reset();
     }
     void Release() noexcept {
-      std::vector<OutputRecord>().swap(records_);
+      chunks_.clear();
+      count_ = 0;
       std::string().swap(text_);
     }
 
    private:
-    std::vector<OutputRecord> records_;
+    static constexpr size_t kChunkBits = 12;
+    static constexpr size_t kChunkSize = size_t{1} << kChunkBits;
+    void AddChunk();
+
+    std::vector<std::unique_ptr<OutputRecord[]>> chunks_;
+    size_t count_ = 0;
     std::string text_;
   };
 
@@ -154,19 +182,24 @@ class TfsILParser {
   };
 
   bool Match(const GrammarElement& e);
+  bool MatchElement(const GrammarElement& e) { return e.plainReference ? MatchReference(e) : Match(e); }
+  bool MatchReference(const GrammarElement& e);
   bool MatchChildren(const GrammarElement& e);
-  bool CanStartHere(const GrammarElement& e);
   bool MatchSwitch(const GrammarElement& e, int start);
+  bool BodyCannotStart(const GrammarElement& e, int position);
   bool MatchOptional(const GrammarElement& e, int start, size_t mark);
   bool MatchLoop(const GrammarElement& e, int start, size_t mark);
   bool TokenMatches(const GrammarElement& e, std::string_view token) const;
-  void TokenAccepted(int tokenBegin);
+  void TokenAccepted(int tokenBegin) {
+    if (error_.provisional && tokenBegin > error_.offset) WithdrawError();
+  }
+  void WithdrawError();
   void SetBack(int position, size_t mark);
   void NoteGivenBack(int position) noexcept;
   void RecordError(const GrammarElement& e, int start);
   void CloseNode(const GrammarElement& e, int start, size_t mark);
   void AppendValue(const GrammarElement& e, std::string_view token);
-  void AddValue(std::string_view name, std::string_view text, const TfsSourcePos& pos);
+  void AddValue(uint16_t name, std::string_view text, int position);
   void AppendFragment(std::string_view bracketText);
   void RequireTextEnd();
   void ReportUnclosedText();
@@ -186,6 +219,9 @@ class TfsILParser {
   int depth_ = 0;
   int64_t steps_ = 0;      // matching steps of this parse
   int64_t stepLimit_ = 0;  // set by ParseToIL
+  // Alternatives that cannot begin at the next character are passed over: a rule reference
+  // that is skippable fails, with no other effect, when its rule's first set lacks it.
+  bool skipImpossible_ = false;
   std::vector<std::pair<std::string, std::unique_ptr<TfsParser>>> unit_sources_;
 };
 

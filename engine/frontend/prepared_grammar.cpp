@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/frontend/compile_messages.h"
 #include "engine/frontend/tokenizer.h"
+#include "platform/exceptions.h"
 #include "platform/text_compare.h"
 #include "platform/text_routines.h"
 #include "platform/thread_lock.h"
@@ -46,6 +48,7 @@ TfsPreparedGrammar::TfsPreparedGrammar(std::string_view grammarText) {
   ReadParserSection();
   configured_ = std::make_unique<TfsParser>();
   ApplySettings(*configured_, declareVars_);
+  configured_->PrepareKeywordLookup();
   PrepareRules();
   AnalyseStarts();
 }
@@ -105,6 +108,15 @@ void TfsPreparedGrammar::ReadAttributes(const TfsXMLItem& item, GrammarElement& 
   e.term = item.Attribute("term") == "1";
 }
 
+// Names are few; a grammar with more than an id can number is refused.
+uint16_t TfsPreparedGrammar::IlNameId(const std::string& name) {
+  const auto known = std::find(ilNames_.begin(), ilNames_.end(), name);
+  if (known != ilNames_.end()) return static_cast<uint16_t>(known - ilNames_.begin());
+  if (ilNames_.size() > UINT16_MAX) throw Exception(std::string(SInvalidFileFormat));
+  ilNames_.push_back(name);
+  return static_cast<uint16_t>(ilNames_.size() - 1);
+}
+
 // Elements are laid out breadth first, so that the children of each element are contiguous.
 // The walk is iterative: a deeply nested grammar cannot exhaust the stack here.
 void TfsPreparedGrammar::PrepareRules() {
@@ -131,6 +143,8 @@ void TfsPreparedGrammar::PrepareRules() {
     e.firstChild = first;
     e.childCount = count;
     ReadAttributes(*item, e);
+    e.nodeId = IlNameId(e.node);
+    e.addId = IlNameId(e.add);
   }
   const int program = root->IndexOfChild("program");
   if (program >= 0) {
@@ -327,6 +341,18 @@ void TfsPreparedGrammar::AnalyseStarts() {
     e.opaque = starts[i].opaque;
     e.mayRecord = starts[i].mayRecord;
     e.skippable = !e.nullable && !e.opaque && !e.mayRecord;
+    if (e.kind == GrammarKind::Optional || e.kind == GrammarKind::OptionalLoop ||
+        e.kind == GrammarKind::Loop) {
+      const Start body = sequence(e.firstChild, e.firstChild + e.childCount);
+      e.bodySkippable = !body.nullable && !body.opaque && !body.mayRecord;
+    }
+    e.plainReference = e.kind == GrammarKind::RuleReference && e.nodeId == 0 && e.addId == 0 &&
+                       e.childCount == 0 && !e.hasError;
+    if (e.skippable) {
+      e.outside = GrammarElement::Outside::Fails;
+    } else if (e.bodySkippable && e.kind != GrammarKind::Loop) {
+      e.outside = GrammarElement::Outside::Empty;
+    }
   }
 }
 

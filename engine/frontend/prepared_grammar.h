@@ -35,35 +35,45 @@ enum class GrammarKind : uint8_t {
   RuleDefinition,
 };
 
-struct GrammarElement {
+// The fields the matcher reads at every step come first, within one cache line.
+struct alignas(64) GrammarElement {
+  const GrammarElement* rule = nullptr;  // resolved rule of a reference; null when undefined
+  // Start analysis. first: the characters (after blanks and comments) at which the element
+  // can read its first token. An element that is skippable fails, with no other effect,
+  // whenever the next character is not in first: it cannot succeed without reading a token,
+  // and no element it tries before its first token records an error or raises.
+  std::bitset<256> first;
+  uint32_t firstChild = 0;
+  uint32_t childCount = 0;
+  uint16_t nodeId = 0;  // the ids of node and add among the grammar's IL names
+  uint16_t addId = 0;
   GrammarKind kind = GrammarKind::Sequence;
   bool isRule = false;         // a rule definition (a child of the grammar root)
   bool hasText = false;        // a required token text or a loop separator
   bool skipBlanks = true;      // char: skip is not "0"
-  bool loopSkip = false;       // loop: skip is "1"
-  bool term = false;           // term is "1"
   bool hasError = false;       // err names a message
   bool nodeIsExpr = false;     // node is exactly "expr"
   bool nodeIsUses = false;     // node is "uses" (no case): splices units
+  bool skippable = false;      // see first
+  bool bodySkippable = false;  // optional, loops: so is the sequence of the children
+  // When the next character is not in first: the element fails (Fails) or succeeds reading
+  // nothing (Empty), in either case with no other effect than a failed attempt's.
+  enum class Outside : uint8_t { Unknown, Fails, Empty };
+  Outside outside = Outside::Unknown;
+  bool plainReference = false;  // a rule reference with no attributes of its own but the rule
+  bool loopSkip = false;        // loop: skip is "1"
+
+  bool term = false;      // term is "1"
+  bool nullable = false;  // may succeed without reading anything
+  bool opaque = false;    // its start cannot be analysed (for example, an undefined rule)
+  bool mayRecord = false; // may record an error or raise before its first token
+
   std::string text;            // the text attribute, lower-cased
   std::string node;            // node element name; empty for none
   std::string add;             // value element name; empty for none
   std::string addText;         // addtext, decoded; empty for none
   std::string errorMessage;    // the message err names; empty counts as no error
   std::string name;            // element name as written (for rule references)
-  const GrammarElement* rule = nullptr;  // resolved rule of a reference; null when undefined
-  uint32_t firstChild = 0;
-  uint32_t childCount = 0;
-
-  // Start analysis. first: the characters (after blanks and comments) at which the element
-  // can read its first token. An element that is skippable fails, with no other effect,
-  // whenever the next character is not in first: it cannot succeed without reading a token,
-  // and no element it tries before its first token records an error or raises.
-  std::bitset<256> first;
-  bool nullable = false;  // may succeed without reading anything
-  bool opaque = false;    // its start cannot be analysed (for example, an undefined rule)
-  bool mayRecord = false; // may record an error or raise before its first token
-  bool skippable = false;
 };
 
 class TfsPreparedGrammar {
@@ -80,6 +90,11 @@ class TfsPreparedGrammar {
   const GrammarElement& Child(const GrammarElement& e, uint32_t i) const noexcept {
     return elements_[e.firstChild + i];
   }
+
+  // The element names the IL is written with, by id; the matcher's own come first.
+  enum FixedName : uint16_t { kNoName, kDsgnName, kNodeName, kExprName, kStringName, kUsesName };
+  std::string_view IlName(uint16_t id) const noexcept { return ilNames_[id]; }
+  size_t IlNameCount() const noexcept { return ilNames_.size(); }
 
   // Applies the parser section to a tokenizer whose settings are the defaults: keywords
   // and the settings of each key, in order (prepared once, copied here).
@@ -105,6 +120,7 @@ class TfsPreparedGrammar {
   void PrepareRules();
   void AnalyseStarts();
   void ReadAttributes(const TfsXMLItem& item, GrammarElement& e) const;
+  uint16_t IlNameId(const std::string& name);
 
   TfsXMLDocument document_;
   std::shared_ptr<std::vector<std::string>> keywords_;
@@ -112,6 +128,7 @@ class TfsPreparedGrammar {
   std::unique_ptr<TfsParser> configured_;  // default settings with the parser section applied
   bool declareVars_ = true;
   std::vector<GrammarElement> elements_;
+  std::vector<std::string> ilNames_{"", "dsgn", "node", "expr", "string", "uses"};
   uint32_t program_ = 0;
   const TfsXMLItem* errors_ = nullptr;
   const TfsXMLItem* types_ = nullptr;

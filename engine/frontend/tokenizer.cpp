@@ -17,11 +17,6 @@ bool IsHexDigit(unsigned char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-bool IsSymbol(unsigned char c) {
-  return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
-         (c >= 123 && c <= 126);
-}
-
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
@@ -33,8 +28,9 @@ TfsParser::TfsParser() {
 }
 
 void TfsParser::Reset() {
-  blanks_.known = false;
+  ForgetBlanks();
   keywords_.reset();
+  keywordsIndexed_ = false;
   LineComment1 = "//";
   block_[0] = {"{,}", "{", "}"};
   block_[1] = {"(*,*)", "(*", "*)"};
@@ -85,11 +81,13 @@ void TfsParser::AddKeyword(std::string_view word) {
   words->emplace(at, word);
   keywords_ = std::move(words);
   ownKeywords_ = true;
+  keywordsIndexed_ = false;
 }
 
 void TfsParser::SetSortedKeywords(const std::vector<std::string>& words) {
   keywords_ = std::make_shared<std::vector<std::string>>(words);
   ownKeywords_ = true;
+  keywordsIndexed_ = false;
 }
 
 const std::vector<std::string>& TfsParser::Keywords() const noexcept {
@@ -98,7 +96,7 @@ const std::vector<std::string>& TfsParser::Keywords() const noexcept {
 }
 
 void TfsParser::CopySettingsFrom(const TfsParser& other) {
-  blanks_.known = false;
+  ForgetBlanks();
   CaseSensitive = other.CaseSensitive;
   LineComment1 = other.LineComment1;
   LineComment2 = other.LineComment2;
@@ -111,6 +109,8 @@ void TfsParser::CopySettingsFrom(const TfsParser& other) {
   block_ = other.block_;
   keywords_ = other.keywords_;
   ownKeywords_ = false;
+  keywordsIndexed_ = other.keywordsIndexed_;
+  keywordSlots_ = other.keywordSlots_;
 }
 
 void TfsParser::SetText(std::string_view text) {
@@ -123,7 +123,7 @@ void TfsParser::SetText(std::string_view text) {
   line_starts_.clear();
   line_starts_.push_back(0);
   row_hint_ = 0;
-  blanks_.known = false;
+  ForgetBlanks();
   if (!TrackLines) return;
   const char* begin = text_.data();
   const char* end = begin + size_;
@@ -226,9 +226,10 @@ bool TfsParser::SkipComment() {
 
 // Each continuation character owes one run of line ends, skipped once the blanks and
 // comments after it are passed (the scan is iterative, so long runs cannot exhaust the stack).
-void TfsParser::SkipBlanks() {
-  if (blanks_.known && blanks_.from == pos_) {
-    pos_ = token_start_ = blanks_.to;
+void TfsParser::SkipBlanksHere() {
+  BlankSkip& memo = blanks_[static_cast<size_t>(pos_) & (blanks_.size() - 1)];
+  if (memo.generation == blankGeneration_ && memo.from == pos_) {
+    pos_ = token_start_ = memo.to;
     return;
   }
   const int from = pos_;
@@ -246,15 +247,35 @@ void TfsParser::SkipBlanks() {
     while (pos_ <= size_ && IsLineEnd(text_[pos_ - 1])) ++pos_;
   }
   token_start_ = pos_;
-  if (memoBlanks_) blanks_ = {from, pos_, true};
+  if (memoBlanks_) memo = {from, pos_, blankGeneration_};
 }
 
+// A character cannot begin a skip when it is no blank and no first character of a marker
+// (line comment markers that are words also in the other case, as OpensLineComment sees them).
 void TfsParser::RememberBlanks(bool on) noexcept {
   memoBlanks_ = on;
-  blanks_.known = false;
+  ForgetBlanks();
+  if (!on) return;
+  tokenChars_.fill(true);
+  for (unsigned c = 0; c <= 32; ++c) tokenChars_[c] = !IsBlank(static_cast<unsigned char>(c));
+  auto opener = [this](const std::string& marker) {
+    if (!marker.empty()) tokenChars_[static_cast<unsigned char>(marker[0])] = false;
+  };
+  opener(ContinuationChar);
+  opener(block_[0].open);
+  opener(block_[1].open);
+  for (const std::string* marker : {&LineComment1, &LineComment2}) {
+    if (marker->empty()) continue;
+    opener(*marker);
+    if (!ident_chars_[static_cast<unsigned char>(marker->back())] || CaseSensitive) continue;
+    const unsigned char folded = AnsiFoldUpper(static_cast<unsigned char>((*marker)[0]));
+    for (unsigned c = 0; c < tokenChars_.size(); ++c) {
+      if (AnsiFoldUpper(static_cast<unsigned char>(c)) == folded) tokenChars_[c] = false;
+    }
+  }
 }
 
-unsigned char TfsParser::PeekAfterBlanks() {
+unsigned char TfsParser::PeekAfterBlanksHere() {
   const int position = pos_;
   const int tokenStart = token_start_;
   SkipBlanks();
@@ -271,13 +292,41 @@ bool TfsParser::SkipLineEnd() {
   return true;
 }
 
+namespace {
+uint32_t FoldedHash(std::string_view word) noexcept {
+  uint32_t hash = 2166136261u;
+  for (char c : word) hash = (hash ^ AnsiFoldUpper(static_cast<unsigned char>(c))) * 16777619u;
+  return hash;
+}
+}  // namespace
+
+// An open-addressing table at most half full; keywords that differ only in case share a
+// probe run.
+void TfsParser::IndexKeywords() const {
+  keywordsIndexed_ = true;
+  keywordSlots_.reset();
+  if (!keywords_ || keywords_->empty()) return;
+  size_t capacity = 16;
+  while (capacity < keywords_->size() * 2) capacity *= 2;
+  auto slots = std::make_shared<std::vector<uint32_t>>(capacity, 0);
+  for (size_t i = 0; i < keywords_->size(); ++i) {
+    size_t slot = FoldedHash((*keywords_)[i]) & (capacity - 1);
+    while ((*slots)[slot] != 0) slot = (slot + 1) & (capacity - 1);
+    (*slots)[slot] = static_cast<uint32_t>(i + 1);
+  }
+  keywordSlots_ = std::move(slots);
+}
+
 bool TfsParser::IsKeyword(std::string_view word) const {
-  if (!keywords_) return false;
-  auto range = std::equal_range(
-      keywords_->begin(), keywords_->end(), word,
-      [](const auto& a, const auto& b) { return AnsiCompareText(a, b) < 0; });
-  if (!CaseSensitive) return range.first != range.second;
-  return std::any_of(range.first, range.second, [&](const std::string& k) { return k == word; });
+  if (!keywordsIndexed_) IndexKeywords();
+  if (!keywordSlots_) return false;
+  const std::vector<uint32_t>& slots = *keywordSlots_;
+  const size_t mask = slots.size() - 1;
+  for (size_t slot = FoldedHash(word) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+    const std::string& k = (*keywords_)[slots[slot] - 1];
+    if (CaseSensitive ? k == word : AnsiSameText(k, word)) return true;
+  }
+  return false;
 }
 
 std::string_view TfsParser::ReadWord() {
@@ -297,11 +346,6 @@ std::string_view TfsParser::ReadIdent() {
     return {};
   }
   return word;
-}
-
-std::string_view TfsParser::ReadSymbol() {
-  if (!IsSymbol(static_cast<unsigned char>(text_[pos_ - 1]))) return {};
-  return {text_.data() + pos_++ - 1, 1};
 }
 
 bool TfsParser::ReadDigits() {
@@ -488,10 +532,13 @@ void TfsParser::RowCol(int position, int& row, int& column) const {
     return;
   }
   // Row r holds the positions line_starts_[r-1]+1 .. line_starts_[r] (the LF ending it).
+  auto fits = [&](size_t r) {
+    return r >= 1 && r <= line_starts_.size() && line_starts_[r - 1] < position &&
+           (r == line_starts_.size() || position <= line_starts_[r]);
+  };
   size_t r = row_hint_;
-  const bool hintFits = r >= 1 && line_starts_[r - 1] < position &&
-                        (r == line_starts_.size() || position <= line_starts_[r]);
-  if (!hintFits) {
+  if (!fits(r) && fits(r + 1)) row_hint_ = ++r;
+  if (!fits(r)) {
     r = static_cast<size_t>(std::lower_bound(line_starts_.begin(), line_starts_.end(), position) -
                             line_starts_.begin());
     if (r == 0) r = 1;
@@ -499,12 +546,6 @@ void TfsParser::RowCol(int position, int& row, int& column) const {
   }
   row = static_cast<int>(r);
   column = position - line_starts_[r - 1];
-}
-
-TfsSourcePos TfsParser::SourcePosAt(int position) const {
-  TfsSourcePos pos;
-  RowCol(position, pos.Line, pos.Column);
-  return pos;
 }
 
 void TfsParser::AppendRowCol(int position, std::string& out) const {

@@ -36,8 +36,12 @@ class TfsParser {
   void SetSortedKeywords(std::shared_ptr<const std::vector<std::string>> words) {
     keywords_ = std::move(words);
     ownKeywords_ = false;
+    keywordsIndexed_ = false;
   }
-  void ClearKeywords() { keywords_.reset(); }
+  void ClearKeywords() {
+    keywords_.reset();
+    keywordsIndexed_ = false;
+  }
   const std::vector<std::string>& Keywords() const noexcept;
   // Takes over every setting of another tokenizer (not its text, position or TrackLines).
   void CopySettingsFrom(const TfsParser& other);
@@ -77,18 +81,37 @@ class TfsParser {
   // Views point into the text and stay valid until the next SetText.
   std::string_view ReadWord();
   std::string_view ReadIdent();
-  std::string_view ReadSymbol();
+  std::string_view ReadSymbol() {
+    const auto c = static_cast<unsigned char>(text_[static_cast<size_t>(pos_) - 1]);
+    if (!((c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126)))
+      return {};
+    return {text_.data() + pos_++ - 1, 1};
+  }
   std::string ReadNumber();
   std::string ReadString();
   std::string_view ReadBracketText();
 
   // Skips blanks, comments and continuation characters; sets TokenStart.
-  void SkipBlanks();
+  void SkipBlanks() {
+    if (AtTokenChar()) {
+      token_start_ = pos_;
+      return;
+    }
+    if (const BlankSkip* memo = Remembered()) {
+      pos_ = token_start_ = memo->to;
+      return;
+    }
+    SkipBlanksHere();
+  }
   // On: SkipBlanks remembers where the last skip from a position ended, for as long as
   // neither the text nor a setting changes (the parser turns it on while it matches).
   void RememberBlanks(bool on) noexcept;
   // The character a token read now would begin with (0 at the end), without moving.
-  unsigned char PeekAfterBlanks();
+  unsigned char PeekAfterBlanks() {
+    if (AtTokenChar()) return static_cast<unsigned char>(text_[static_cast<size_t>(pos_) - 1]);
+    if (const BlankSkip* memo = Remembered()) return static_cast<unsigned char>(text_[static_cast<size_t>(memo->to) - 1]);
+    return PeekAfterBlanksHere();
+  }
   // SkipBlanks, then the whole run of CR and LF characters at the position, if any.
   bool SkipLineEnd();
   // Where the first block comment that runs to the end of the text, or the first string part
@@ -97,13 +120,26 @@ class TfsParser {
   int UnclosedCommentAt() const noexcept { return unclosed_comment_; }
   int UnclosedStringAt() const noexcept { return unclosed_string_; }
   bool IsKeyword(std::string_view word) const;
+  // Makes the keyword lookup now: a tokenizer read by several threads must not make it at
+  // its first lookup.
+  void PrepareKeywordLookup() const {
+    if (!keywordsIndexed_) IndexKeywords();
+  }
 
   // The current position as "row:column".
   std::string RowColText() const;
   // Appends "row:column" of a position to out.
   void AppendRowCol(int position, std::string& out) const;
   void RowCol(int position, int& row, int& column) const;
-  TfsSourcePos SourcePosAt(int position) const;
+  // Positions near the last one asked for are found without a search.
+  TfsSourcePos SourcePosAt(int position) const {
+    const size_t r = row_hint_;
+    if (r >= 1 && r < line_starts_.size() && line_starts_[r - 1] < position && position <= line_starts_[r])
+      return {static_cast<int32_t>(r), position - line_starts_[r - 1]};
+    TfsSourcePos pos;
+    RowCol(position, pos.Line, pos.Column);
+    return pos;
+  }
   // LineStarts[row - 1] + column, or -1 when row is outside the line table.
   int OffsetOfRowCol(int column, int row) const noexcept;
 
@@ -112,6 +148,23 @@ class TfsParser {
     std::string pair, open, close;
   };
 
+  // While blanks are remembered: the character at the position cannot begin a blank run,
+  // a comment or a continuation, so there is nothing to skip.
+  bool AtTokenChar() const noexcept {
+    return memoBlanks_ && tokenChars_[static_cast<unsigned char>(text_[static_cast<size_t>(pos_) - 1])];
+  }
+  struct BlankSkip {
+    int from = 0;
+    int to = 0;
+    uint32_t generation = 0;  // known while it equals blankGeneration_
+  };
+  // The remembered skip from the position, or null.
+  const BlankSkip* Remembered() const noexcept {
+    const BlankSkip& memo = blanks_[static_cast<size_t>(pos_) & (blanks_.size() - 1)];
+    return memo.generation == blankGeneration_ && memo.from == pos_ ? &memo : nullptr;
+  }
+  void SkipBlanksHere();
+  unsigned char PeekAfterBlanksHere();
   bool IsBlank(unsigned char c) const noexcept {
     return c <= 32 && (c != 13 || SkipLineEnds);
   }
@@ -130,11 +183,16 @@ class TfsParser {
   bool ReadQuotedPart(std::string& out, char quote, bool cStyle);
   bool ReadCharCode(std::string& out);
   void AppendHexEscape(std::string& out);
+  void IndexKeywords() const;
 
   std::array<bool, 256> ident_chars_{};
   std::array<BlockMarkers, 2> block_;
   std::shared_ptr<const std::vector<std::string>> keywords_;  // null for none
   bool ownKeywords_ = false;  // keywords_ was made here, not handed in
+  // The keywords by the hash of their upper-case fold: index + 1, 0 for a free slot; made
+  // at the first lookup, and shared by the tokenizers that copy the settings.
+  mutable std::shared_ptr<const std::vector<uint32_t>> keywordSlots_;
+  mutable bool keywordsIndexed_ = false;
   std::string text_;  // the source with a NUL appended
   int size_ = 0;
   int pos_ = 1;
@@ -143,13 +201,12 @@ class TfsParser {
   int unclosed_comment_ = 0;
   int unclosed_string_ = 0;
   mutable size_t row_hint_ = 0;  // last row found, speeds up nearby lookups
-  struct BlankSkip {
-    int from = 0;
-    int to = 0;
-    bool known = false;
-  };
-  BlankSkip blanks_;  // the last SkipBlanks, while memoBlanks_
+  void ForgetBlanks() noexcept { ++blankGeneration_; }
+  // The last SkipBlanks from positions that differ in their low bits, while memoBlanks_.
+  std::array<BlankSkip, 16> blanks_{};
+  uint32_t blankGeneration_ = 1;
   bool memoBlanks_ = false;
+  std::array<bool, 256> tokenChars_{};  // see AtTokenChar, set by RememberBlanks
 };
 
 }  // namespace qor

@@ -17,24 +17,40 @@ namespace qor {
 
 namespace {
 constexpr size_t kMaxChunkSize = 64 * 1024;
+constexpr uint32_t kMaxNames = 1u << 24;
+
+uint32_t NameHash(std::string_view name) noexcept {
+  uint32_t hash = 2166136261u;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+// A stored value: its length, then its characters.
+uint32_t CountedLength(const char* at) noexcept {
+  uint32_t length;
+  std::memcpy(&length, at, sizeof length);
+  return length;
+}
 }  // namespace
 
-TfsXMLPool::TfsXMLPool() = default;
+TfsXMLPool::TfsXMLPool() { names_.push_back({}); }
 
 TfsXMLPool::~TfsXMLPool() = default;
 
 // Chunks grow from 1 KB to 64 KB, so that a small tree takes little and a large one few
-// allocations.
-void* TfsXMLPool::Allocate(size_t size, size_t align) {
-  size_t pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
-  if (!next_ || pad + size > left_) {
-    const size_t want = std::max(chunkSize_, size + align);
-    chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(want));
-    next_ = chunks_.back().get();
-    left_ = want;
-    chunkSize_ = std::min(chunkSize_ * 2, kMaxChunkSize);
-    pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
+// allocations. A large block gets a chunk of its own, and the chunk in use stays.
+void* TfsXMLPool::AllocateChunk(size_t size, size_t align) {
+  if (size + align > chunkSize_ / 2 && next_) {
+    chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(size + align));
+    unsigned char* own = chunks_.back().get();
+    return own + (align - reinterpret_cast<uintptr_t>(own) % align) % align;
   }
+  const size_t want = std::max(chunkSize_, size + align);
+  chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(want));
+  next_ = chunks_.back().get();
+  left_ = want;
+  chunkSize_ = std::min(chunkSize_ * 2, kMaxChunkSize);
+  const size_t pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
   void* at = next_ + pad;
   next_ += pad + size;
   left_ -= pad + size;
@@ -45,93 +61,120 @@ void TfsXMLPool::SetChunkSize(size_t bytes) noexcept {
   chunkSize_ = std::clamp<size_t>(bytes, 256, kMaxChunkSize);
 }
 
-TfsXMLItem* TfsXMLPool::NewItem() {
-  auto* item = new (Allocate(sizeof(TfsXMLItem), alignof(TfsXMLItem))) TfsXMLItem();
-  item->pool_ = this;
-  return item;
+TfsXMLItem* TfsXMLPool::NewItems(uint32_t count) {
+  auto* items = static_cast<TfsXMLItem*>(Allocate(sizeof(TfsXMLItem) * count, alignof(TfsXMLItem)));
+  for (uint32_t i = 0; i < count; ++i) {
+    TfsXMLItem* item = new (&items[i]) TfsXMLItem();
+    item->pool_ = this;
+  }
+  return items;
 }
 
-namespace {
-uint32_t NameHash(std::string_view name) noexcept {
-  uint32_t hash = 2166136261u;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
-}
-}  // namespace
-
-// An open-addressing table in the pool's own memory, at most half full.
-std::string_view TfsXMLPool::InternName(std::string_view name, IlKind& kind) {
-  const uint32_t hash = NameHash(name);
-  if (nameCount_ * 2 >= nameCapacity_) GrowNames();
-  const uint32_t mask = nameCapacity_ - 1;
-  for (uint32_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    InternedName& entry = names_[slot];
-    if (!entry.used) {
-      entry = {Store(name), IlKindOf(name), true};
-      ++nameCount_;
-      kind = entry.kind;
-      return entry.name;
+// An open-addressing table of indexes into names_, at most half full.
+uint32_t TfsXMLPool::InternName(std::string_view name) {
+  if (name.empty()) return 0;
+  if (names_.size() * 2 >= tableCapacity_) GrowNames();
+  const uint32_t mask = tableCapacity_ - 1;
+  for (uint32_t slot = NameHash(name) & mask;; slot = (slot + 1) & mask) {
+    const uint32_t entry = table_[slot];
+    if (entry == 0) {
+      if (names_.size() >= kMaxNames) throw Exception(std::string(SInvalidFileFormat));
+      const char* stored = StoreCounted(name);
+      names_.push_back({std::string_view(stored + sizeof(uint32_t), name.size()), IlKindOf(name)});
+      table_[slot] = static_cast<uint32_t>(names_.size() - 1) + 1;
+      return static_cast<uint32_t>(names_.size() - 1);
     }
-    if (entry.name == name) {
-      kind = entry.kind;
-      return entry.name;
-    }
+    if (names_[entry - 1].name == name) return entry - 1;
   }
 }
 
 void TfsXMLPool::GrowNames() {
-  const uint32_t capacity = nameCapacity_ ? nameCapacity_ * 2 : 32;
-  auto* table = static_cast<InternedName*>(Allocate(sizeof(InternedName) * capacity, alignof(InternedName)));
-  for (uint32_t i = 0; i < capacity; ++i) new (&table[i]) InternedName();
-  for (uint32_t i = 0; i < nameCapacity_; ++i) {
-    if (!names_[i].used) continue;
+  const uint32_t capacity = tableCapacity_ ? tableCapacity_ * 2 : 32;
+  auto* table = static_cast<uint32_t*>(Allocate(sizeof(uint32_t) * capacity, alignof(uint32_t)));
+  std::fill(table, table + capacity, 0u);
+  for (uint32_t i = 1; i < names_.size(); ++i) {
     uint32_t slot = NameHash(names_[i].name) & (capacity - 1);
-    while (table[slot].used) slot = (slot + 1) & (capacity - 1);
-    table[slot] = names_[i];
+    while (table[slot] != 0) slot = (slot + 1) & (capacity - 1);
+    table[slot] = i + 1;
   }
-  names_ = table;
-  nameCapacity_ = capacity;
+  table_ = table;
+  tableCapacity_ = capacity;
 }
 
-std::string_view TfsXMLPool::Store(std::string_view text) {
-  if (text.empty()) return {};
-  auto* at = static_cast<char*>(Allocate(text.size(), 1));
-  std::memcpy(at, text.data(), text.size());
-  return {at, text.size()};
+const char* TfsXMLPool::StoreCounted(std::string_view text, size_t prefix) {
+  if (text.empty() && prefix == 0) return nullptr;
+  auto* at = static_cast<char*>(Allocate(prefix + sizeof(uint32_t) + text.size(), 1));
+  const auto length = static_cast<uint32_t>(text.size());
+  std::memcpy(at + prefix, &length, sizeof length);
+  if (!text.empty()) std::memcpy(at + prefix + sizeof length, text.data(), text.size());
+  return at;
 }
 
+// The slots follow a count of them.
 TfsXMLItem** TfsXMLPool::NewSlots(uint32_t count) {
-  return static_cast<TfsXMLItem**>(Allocate(sizeof(TfsXMLItem*) * count, alignof(TfsXMLItem*)));
+  auto** at = static_cast<TfsXMLItem**>(Allocate(sizeof(TfsXMLItem*) * (count + 1), alignof(TfsXMLItem*)));
+  at[0] = reinterpret_cast<TfsXMLItem*>(static_cast<uintptr_t>(count));
+  return at + 1;
 }
 
 void TfsXMLPool::Adopt(std::unique_ptr<TfsXMLItem> item) { adopted_.push_back(std::move(item)); }
 
 // --- TfsXMLItem ----------------------------------------------------------------------------
 
-TfsXMLItem::~TfsXMLItem() = default;
+TfsXMLItem::~TfsXMLItem() {
+  if (flags_ & kOwnsPool) delete pool_;
+}
 
-TfsXMLPool& TfsXMLItem::Pool() {
-  if (!pool_) {
-    ownPool_ = std::make_unique<TfsXMLPool>();
-    pool_ = ownPool_.get();
-  }
+TfsXMLPool& TfsXMLItem::MakePool() {
+  pool_ = new TfsXMLPool();
+  flags_ |= kOwnsPool;
   return *pool_;
 }
 
-void TfsXMLItem::SetName(std::string_view name) { name_ = Pool().InternName(name, kind_); }
+std::string_view TfsXMLItem::Value() const noexcept {
+  if (!(flags_ & kHasPos1) || (flags_ & kPos1Stored)) {
+    const char* at = value_;
+    if (!at) return {};
+    if (flags_ & kPos1Stored) at += sizeof(TfsSourcePos);
+    return {at + sizeof(uint32_t), CountedLength(at)};
+  }
+  return {};
+}
+
+TfsSourcePos TfsXMLItem::Pos1() const noexcept {
+  if (!(flags_ & kHasPos1)) return {};
+  if (!(flags_ & kPos1Stored)) return {pos1_[0], pos1_[1]};
+  TfsSourcePos pos;
+  std::memcpy(&pos, value_, sizeof pos);
+  return pos;
+}
+
+// An element with both a value and pos1 keeps pos1 in front of the stored value.
+void TfsXMLItem::StoreValue(std::string_view value, TfsXMLPool& pool) {
+  if (flags_ & kHasPos1) {
+    const TfsSourcePos pos1 = Pos1();
+    char* at = const_cast<char*>(pool.StoreCounted(value, sizeof(TfsSourcePos)));
+    std::memcpy(at, &pos1, sizeof pos1);
+    value_ = at;
+    flags_ |= kPos1Stored;
+  } else {
+    value_ = pool.StoreCounted(value);
+  }
+}
+
+void TfsXMLItem::SetName(std::string_view name) { name_ = Pool().InternName(name); }
 
 void TfsXMLItem::SetNameOf(const TfsXMLItem& other) {
   if (&Pool() != other.pool_) {
-    SetName(other.name_);
+    SetName(other.Name());
     return;
   }
   name_ = other.name_;
-  kind_ = other.kind_;
 }
 
 void TfsXMLItem::SetAttrText(std::string_view text) {
-  flags_ = 0;
-  value_ = Pool().Store(text);
+  flags_ &= ~(kDecoded | kPos1Stored);
+  value_ = Pool().StoreCounted(text);
 }
 
 std::string TfsXMLItem::AttrText() const {
@@ -142,7 +185,7 @@ std::string TfsXMLItem::AttrText() const {
 
 void TfsXMLItem::AppendAttrText(std::string& out) const {
   if (!Decoded()) {
-    out += value_;
+    out += Value();
     return;
   }
   const size_t start = out.size();
@@ -151,7 +194,7 @@ void TfsXMLItem::AppendAttrText(std::string& out) const {
   };
   if (flags_ & kHasText) {
     out += "text=\"";
-    AppendEncodedXMLText(value_, out);
+    AppendEncodedXMLText(Value(), out);
     out += '"';
   }
   if (flags_ & kHasPos) {
@@ -163,72 +206,99 @@ void TfsXMLItem::AppendAttrText(std::string& out) const {
   if (flags_ & kHasPos1) {
     separate();
     out += "pos1=\"";
-    AppendSourcePos(pos1_, out);
+    AppendSourcePos(Pos1(), out);
     out += '"';
   }
   if (flags_ & kHasUnit) {
     separate();
     out += "unit=\"";
-    AppendEncodedXMLText(value_, out);
+    AppendEncodedXMLText(Value(), out);
     out += '"';
   }
 }
 
 void TfsXMLItem::SetText(std::string_view text) {
-  if (!Decoded()) value_ = {};
-  flags_ = static_cast<uint8_t>((flags_ & ~kHasUnit) | kHasText);
-  value_ = Pool().Store(text);
+  if (!Decoded()) value_ = nullptr;
+  flags_ = (flags_ & ~kHasUnit) | kHasText;
+  StoreValue(text, Pool());
+}
+
+void TfsXMLItem::SetTextOf(const TfsXMLItem& other) {
+  const bool shared = other.pool_ == &Pool() && (other.flags_ & kHasText) &&
+                      !(other.flags_ & kHasPos1) && !(flags_ & kHasPos1);
+  if (!shared) {
+    SetText(other.Text());
+    return;
+  }
+  flags_ = (flags_ & ~kHasUnit) | kHasText;
+  value_ = other.value_;
 }
 
 void TfsXMLItem::SetUnit(std::string_view unit) {
-  if (!Decoded()) value_ = {};
-  flags_ = static_cast<uint8_t>((flags_ & ~kHasText) | kHasUnit);
-  value_ = Pool().Store(unit);
+  if (!Decoded()) value_ = nullptr;
+  flags_ = (flags_ & ~kHasText) | kHasUnit;
+  StoreValue(unit, Pool());
 }
 
 void TfsXMLItem::SetPos(const TfsSourcePos& pos) {
-  if (!Decoded()) value_ = {};
+  if (!Decoded()) value_ = nullptr;
   flags_ |= kHasPos;
   pos_ = pos;
 }
 
 void TfsXMLItem::SetPos1(const TfsSourcePos& pos) {
-  if (!Decoded()) value_ = {};
-  flags_ |= kHasPos1;
-  pos1_ = pos;
+  if (!Decoded()) value_ = nullptr;
+  if (flags_ & (kHasText | kHasUnit)) {
+    const std::string value(Value());
+    flags_ |= kHasPos1;
+    if (!(flags_ & kPos1Stored)) {
+      char* at = const_cast<char*>(Pool().StoreCounted(value, sizeof(TfsSourcePos)));
+      value_ = at;
+      flags_ |= kPos1Stored;
+    }
+    std::memcpy(const_cast<char*>(value_), &pos, sizeof pos);
+    return;
+  }
+  flags_ = (flags_ | kHasPos1) & ~kPos1Stored;
+  pos1_[0] = pos.Line;
+  pos1_[1] = pos.Column;
 }
 
 std::string TfsXMLItem::Text() const {
-  if (!Decoded()) return RawAttribute(value_, "text");
-  return flags_ & kHasText ? std::string(value_) : std::string();
+  if (!Decoded()) return RawAttribute(Value(), "text");
+  return flags_ & kHasText ? std::string(Value()) : std::string();
+}
+
+std::string_view TfsXMLItem::TextView() const noexcept {
+  return flags_ & kHasText ? Value() : std::string_view();
 }
 
 std::string TfsXMLItem::PosText() const {
-  if (!Decoded()) return RawAttribute(value_, "pos");
+  if (!Decoded()) return RawAttribute(Value(), "pos");
   return flags_ & kHasPos ? SourcePosText(pos_) : std::string();
 }
 
 std::string TfsXMLItem::Pos1Text() const {
-  if (!Decoded()) return RawAttribute(value_, "pos1");
-  return flags_ & kHasPos1 ? SourcePosText(pos1_) : std::string();
+  if (!Decoded()) return RawAttribute(Value(), "pos1");
+  return flags_ & kHasPos1 ? SourcePosText(Pos1()) : std::string();
 }
 
 bool TfsXMLItem::GetPos(TfsSourcePos& pos) const {
-  if (!Decoded()) return ParseSourcePos(RawAttribute(value_, "pos"), pos);
+  if (!Decoded()) return ParseSourcePos(RawAttribute(Value(), "pos"), pos);
   if (!(flags_ & kHasPos)) return false;
   pos = pos_;
   return true;
 }
 
 bool TfsXMLItem::GetPos1(TfsSourcePos& pos) const {
-  if (!Decoded()) return ParseSourcePos(RawAttribute(value_, "pos1"), pos);
+  if (!Decoded()) return ParseSourcePos(RawAttribute(Value(), "pos1"), pos);
   if (!(flags_ & kHasPos1)) return false;
-  pos = pos1_;
+  pos = Pos1();
   return true;
 }
 
 std::string TfsXMLItem::Attribute(std::string_view name) const {
-  if (!Decoded()) return RawAttribute(value_, name);
+  if (!Decoded()) return RawAttribute(Value(), name);
   switch (name.size()) {
     case 3:
       if (AnsiSameText(name, "pos")) return PosText();
@@ -236,7 +306,7 @@ std::string TfsXMLItem::Attribute(std::string_view name) const {
     case 4:
       if (AnsiSameText(name, "text")) return Text();
       if (AnsiSameText(name, "pos1")) return Pos1Text();
-      if (AnsiSameText(name, "unit") && (flags_ & kHasUnit)) return std::string(value_);
+      if (AnsiSameText(name, "unit") && (flags_ & kHasUnit)) return std::string(Value());
       break;
     default:
       break;
@@ -246,30 +316,55 @@ std::string TfsXMLItem::Attribute(std::string_view name) const {
 
 void TfsXMLItem::ExpectTreeSize(size_t bytes) { Pool().SetChunkSize(bytes); }
 
+uint32_t TfsXMLItem::SlotCapacity() const noexcept {
+  if (!(flags_ & kSlots)) return 0;
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(slots_[-1]));
+}
+
+// Children side by side are listed in slots once the list changes.
 void TfsXMLItem::ReserveChildren(int count) {
-  if (count <= 0 || static_cast<uint32_t>(count) <= capacity_) return;
+  if (count <= 0 || static_cast<uint32_t>(count) <= SlotCapacity()) return;
+  if (!(flags_ & kSlots) && count_ > static_cast<uint32_t>(count)) count = static_cast<int>(count_);
   TfsXMLItem** slots = Pool().NewSlots(static_cast<uint32_t>(count));
-  if (count_ > 0) std::memcpy(slots, children_, sizeof(TfsXMLItem*) * count_);
-  children_ = slots;
-  capacity_ = static_cast<uint32_t>(count);
+  for (uint32_t i = 0; i < count_; ++i) slots[i] = Child(static_cast<int>(i));
+  slots_ = slots;
+  flags_ |= kSlots;
+}
+
+void TfsXMLItem::MakeChildren(int count) {
+  if (count <= 0 || count_ > 0) return;
+  TfsXMLItem* items = Pool().NewItems(static_cast<uint32_t>(count));
+  for (int i = 0; i < count; ++i) items[i].parent_ = this;
+  block_ = items;
+  count_ = static_cast<uint32_t>(count);
+  flags_ &= ~kSlots;
 }
 
 void TfsXMLItem::AppendChildSlot(TfsXMLItem* child) {
-  if (count_ == capacity_) ReserveChildren(static_cast<int>(std::max<uint32_t>(4, capacity_ * 2)));
-  children_[count_++] = child;
+  if (count_ >= SlotCapacity()) ReserveChildren(static_cast<int>(std::max<uint32_t>(4, count_ * 2)));
+  slots_[count_++] = child;
   child->parent_ = this;
 }
 
 void TfsXMLItem::RemoveChildSlot(TfsXMLItem* child) noexcept {
-  TfsXMLItem** end = children_ + count_;
-  TfsXMLItem** at = std::find(children_, end, child);
+  if (!(flags_ & kSlots)) {
+    // The children stay where they are; only the list changes. Out of memory, the list
+    // stays as it is.
+    try {
+      ReserveChildren(static_cast<int>(count_));
+    } catch (...) {
+      return;
+    }
+  }
+  TfsXMLItem** end = slots_ + count_;
+  TfsXMLItem** at = std::find(slots_, end, child);
   if (at == end) return;
   std::memmove(at, at + 1, sizeof(TfsXMLItem*) * static_cast<size_t>(end - at - 1));
   --count_;
 }
 
 void TfsXMLItem::ClearChildren() noexcept {
-  for (uint32_t i = 0; i < count_; ++i) children_[i]->parent_ = nullptr;
+  for (uint32_t i = 0; i < count_; ++i) Child(static_cast<int>(i))->parent_ = nullptr;
   count_ = 0;
 }
 
@@ -282,8 +377,8 @@ TfsXMLItem* TfsXMLItem::NewChild() {
 TfsXMLItem* TfsXMLItem::InsertNewChild(int index) {
   TfsXMLItem* item = NewChild();
   const uint32_t at = std::min(static_cast<uint32_t>(std::max(index, 0)), count_ - 1);
-  std::memmove(children_ + at + 1, children_ + at, sizeof(TfsXMLItem*) * (count_ - 1 - at));
-  children_[at] = item;
+  std::memmove(slots_ + at + 1, slots_ + at, sizeof(TfsXMLItem*) * (count_ - 1 - at));
+  slots_[at] = item;
   return item;
 }
 
@@ -304,8 +399,8 @@ TfsXMLItem* TfsXMLItem::AttachChild(TfsXMLItem* item) {
 TfsXMLItem* TfsXMLItem::InsertChild(int index, std::unique_ptr<TfsXMLItem> item) {
   TfsXMLItem* attached = AttachChild(std::move(item));
   const uint32_t at = std::min(static_cast<uint32_t>(std::max(index, 0)), count_ - 1);
-  std::memmove(children_ + at + 1, children_ + at, sizeof(TfsXMLItem*) * (count_ - 1 - at));
-  children_[at] = attached;
+  std::memmove(slots_ + at + 1, slots_ + at, sizeof(TfsXMLItem*) * (count_ - 1 - at));
+  slots_[at] = attached;
   return attached;
 }
 
@@ -317,7 +412,7 @@ TfsXMLItem* TfsXMLItem::Detach() noexcept {
 
 int TfsXMLItem::IndexOfChild(std::string_view name) const noexcept {
   for (uint32_t i = 0; i < count_; ++i) {
-    if (AnsiSameText(children_[i]->name_, name)) return static_cast<int>(i);
+    if (AnsiSameText(Child(static_cast<int>(i))->Name(), name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -335,11 +430,18 @@ TfsXMLItem* TfsXMLItem::ChildByName(std::string_view name) {
 }
 
 void TfsXMLItem::CopyAttributes(const TfsXMLItem& from, TfsXMLPool& pool) {
-  name_ = pool.InternName(from.name_, kind_);
-  value_ = pool.Store(from.value_);
+  name_ = pool.InternName(from.Name());
   pos_ = from.pos_;
-  pos1_ = from.pos1_;
-  flags_ = from.flags_;
+  flags_ = (flags_ & (kSlots | kOwnsPool)) | (from.flags_ & kDecoded);
+  value_ = nullptr;
+  if (flags_ & kHasPos1) {
+    const TfsSourcePos pos1 = from.Pos1();
+    pos1_[0] = pos1.Line;
+    pos1_[1] = pos1.Column;
+  }
+  if (!Decoded() || (flags_ & (kHasText | kHasUnit))) {
+    StoreValue(from.Value(), pool);
+  }
 }
 
 void TfsXMLItem::CopyFrom(const TfsXMLItem* item) {
@@ -352,10 +454,16 @@ void TfsXMLItem::CopyFrom(const TfsXMLItem* item) {
   while (!pending.empty()) {
     auto [source, target] = pending.back();
     pending.pop_back();
-    target->ReserveChildren(source->ChildCount());
+    if (source->count_ == 0) continue;
+    if (target->count_ == 0 && !(target->flags_ & kSlots)) {
+      target->MakeChildren(source->ChildCount());
+    } else {
+      for (uint32_t i = 0; i < source->count_; ++i) target->NewChild();
+    }
+    const uint32_t first = target->count_ - source->count_;
     for (uint32_t i = 0; i < source->count_; ++i) {
-      const TfsXMLItem* child = source->children_[i];
-      TfsXMLItem* copy = target->NewChild();
+      const TfsXMLItem* child = source->Child(static_cast<int>(i));
+      TfsXMLItem* copy = target->Child(static_cast<int>(first + i));
       copy->CopyAttributes(*child, pool);
       if (child->count_ > 0) pending.emplace_back(child, copy);
     }

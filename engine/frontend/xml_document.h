@@ -30,12 +30,12 @@ class TfsXMLItem {
   TfsXMLItem& operator=(const TfsXMLItem&) = delete;
   ~TfsXMLItem();
 
-  std::string_view Name() const noexcept { return name_; }
+  std::string_view Name() const noexcept;
   void SetName(std::string_view name);
   // Takes the name of another element (without a lookup when both share a pool).
   void SetNameOf(const TfsXMLItem& other);
   // The kind of the name in the IL vocabulary.
-  IlKind Kind() const noexcept { return kind_; }
+  IlKind Kind() const noexcept;
 
   // The attribute text as it would be written (raw for an element read from a text).
   std::string AttrText() const;
@@ -45,6 +45,9 @@ class TfsXMLItem {
   // The decoded IL attributes. An element read from a text answers from its raw text.
   // The text attribute (empty when absent).
   std::string Text() const;
+  // The text of an element that holds decoded attributes, without a copy (empty when it has
+  // none, and for an element read from a text).
+  std::string_view TextView() const noexcept;
   // The pos and pos1 attributes as texts ("line:column"; empty when absent).
   std::string PosText() const;
   std::string Pos1Text() const;
@@ -54,18 +57,25 @@ class TfsXMLItem {
   bool GetPos1(TfsSourcePos& pos) const;
   // Sets the decoded attributes (the element then holds no raw text).
   void SetText(std::string_view text);
+  // Takes the text of another element, kept once when both share a pool.
+  void SetTextOf(const TfsXMLItem& other);
   void SetUnit(std::string_view unit);
   void SetPos(const TfsSourcePos& pos);
   void SetPos1(const TfsSourcePos& pos);
 
   TfsXMLItem* Parent() const noexcept { return parent_; }
   int ChildCount() const noexcept { return static_cast<int>(count_); }
-  TfsXMLItem* Child(int index) const noexcept { return children_[index]; }
+  TfsXMLItem* Child(int index) const noexcept {
+    return (flags_ & kSlots) ? slots_[index] : &block_[index];
+  }
 
   // Creates an empty element as the last child.
   TfsXMLItem* NewChild();
   // Creates an empty element at index (clamped to 0..ChildCount).
   TfsXMLItem* InsertNewChild(int index);
+  // Gives an element that has no children count empty ones at once, side by side in its
+  // pool (the form of a tree built in one pass).
+  void MakeChildren(int count);
   // Appends an element that has no parent and takes it over; returns it.
   TfsXMLItem* AttachChild(std::unique_ptr<TfsXMLItem> item);
   // Moves an element from its present parent (if any) to the end of this one's children.
@@ -103,26 +113,38 @@ class TfsXMLItem {
     kHasPos = 4,
     kHasPos1 = 8,
     kDecoded = kHasText | kHasUnit | kHasPos | kHasPos1,
+    kPos1Stored = 16,  // pos1 lies before the text in the pool, not in pos1_
+    kSlots = 32,       // the children are listed in slots_, else side by side in block_
+    kOwnsPool = 64,    // a root that made its pool
   };
 
-  TfsXMLPool& Pool();
+  TfsXMLPool& Pool() { return pool_ ? *pool_ : MakePool(); }
+  TfsXMLPool& MakePool();
   void AppendChildSlot(TfsXMLItem* child);
   void RemoveChildSlot(TfsXMLItem* child) noexcept;
   void CopyAttributes(const TfsXMLItem& from, TfsXMLPool& pool);
   bool Decoded() const noexcept { return (flags_ & kDecoded) != 0; }
+  // The stored value: raw attribute text, or the decoded text or unit.
+  std::string_view Value() const noexcept;
+  TfsSourcePos Pos1() const noexcept;
+  // Stores the value (and pos1 beside it when both are held).
+  void StoreValue(std::string_view value, TfsXMLPool& pool);
+  uint32_t SlotCapacity() const noexcept;
 
   TfsXMLItem* parent_ = nullptr;
   TfsXMLPool* pool_ = nullptr;  // where the children, names and values are made
-  std::unique_ptr<TfsXMLPool> ownPool_;  // a root's pool
-  TfsXMLItem** children_ = nullptr;
-  uint32_t count_ = 0;
-  uint32_t capacity_ = 0;
-  std::string_view name_;
-  std::string_view value_;  // raw attribute text, or the decoded text or unit
+  union {
+    TfsXMLItem* block_ = nullptr;
+    TfsXMLItem** slots_;  // after a count of the slots
+  };
+  union {
+    const char* value_ = nullptr;  // a length, then the characters; null when empty
+    int32_t pos1_[2];              // line and column, of an element without a value
+  };
   TfsSourcePos pos_;
-  TfsSourcePos pos1_;
-  IlKind kind_ = IlKind::Other;
-  uint8_t flags_ = 0;
+  uint32_t count_ = 0;
+  uint32_t name_ : 24 = 0;  // index in the pool's names (0 is the empty name)
+  uint32_t flags_ : 8 = 0;
 };
 
 // The storage of a tree: elements, child lists and texts, freed together.
@@ -133,15 +155,19 @@ class TfsXMLPool {
   TfsXMLPool& operator=(const TfsXMLPool&) = delete;
   ~TfsXMLPool();
 
-  // A new element whose children are made here too. The pool's elements are freed with it
-  // and own nothing themselves.
-  TfsXMLItem* NewItem();
-  // An element name kept once per pool, with its kind.
-  std::string_view InternName(std::string_view name, IlKind& kind);
+  // Elements whose children are made here too, side by side. The pool's elements are freed
+  // with it and own nothing themselves.
+  TfsXMLItem* NewItems(uint32_t count);
+  TfsXMLItem* NewItem() { return NewItems(1); }
+  // An element name kept once per pool: its index, and its kind.
+  uint32_t InternName(std::string_view name);
+  std::string_view NameAt(uint32_t index) const noexcept { return names_[index].name; }
+  IlKind KindAt(uint32_t index) const noexcept { return names_[index].kind; }
   // The storage an element takes in a pool, for estimates.
-  static constexpr size_t kItemSize = sizeof(TfsXMLItem) + sizeof(TfsXMLItem*);
-  // A copy of the text kept here.
-  std::string_view Store(std::string_view text);
+  static constexpr size_t kItemSize = sizeof(TfsXMLItem);
+  // A copy of the text kept here, after its length (prefix bytes before it); null for an
+  // empty text without prefix.
+  const char* StoreCounted(std::string_view text, size_t prefix = 0);
   TfsXMLItem** NewSlots(uint32_t count);
   // The size of the next chunk (at most 64 KB).
   void SetChunkSize(size_t bytes) noexcept;
@@ -149,23 +175,38 @@ class TfsXMLPool {
   void Adopt(std::unique_ptr<TfsXMLItem> item);
 
  private:
-  void* Allocate(size_t size, size_t align);
+  void* Allocate(size_t size, size_t align) {
+    const size_t pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
+    if (!next_ || pad + size > left_) return AllocateChunk(size, align);
+    void* at = next_ + pad;
+    next_ += pad + size;
+    left_ -= pad + size;
+    return at;
+  }
+  void* AllocateChunk(size_t size, size_t align);
 
   std::vector<std::unique_ptr<unsigned char[]>> chunks_;
   unsigned char* next_ = nullptr;
   size_t left_ = 0;
   size_t chunkSize_ = 1024;
-  struct InternedName {
+  struct NameEntry {
     std::string_view name;
     IlKind kind = IlKind::Other;
-    bool used = false;
   };
   void GrowNames();
-  InternedName* names_ = nullptr;
-  uint32_t nameCount_ = 0;
-  uint32_t nameCapacity_ = 0;
+  std::vector<NameEntry> names_;
+  uint32_t* table_ = nullptr;  // index + 1 of a name, 0 for a free slot
+  uint32_t tableCapacity_ = 0;
   std::vector<std::unique_ptr<TfsXMLItem>> adopted_;
 };
+
+inline std::string_view TfsXMLItem::Name() const noexcept {
+  return pool_ ? pool_->NameAt(name_) : std::string_view();
+}
+
+inline IlKind TfsXMLItem::Kind() const noexcept {
+  return pool_ ? pool_->KindAt(name_) : IlKind::Other;
+}
 
 class TfsXMLDocument {
  public:

@@ -287,6 +287,31 @@ TEST(TokenizerWords, KeywordCaseFollowsCaseSensitive) {
   EXPECT_FALSE(t.IsKeyword("end"));
 }
 
+// The keyword lookup follows every change of the list made after a lookup.
+TEST(TokenizerWords, KeywordsChangedAfterALookupAreSeen) {
+  TfsParser t;
+  EXPECT_FALSE(t.IsKeyword("begin"));
+  t.AddKeyword("begin");
+  EXPECT_TRUE(t.IsKeyword("Begin"));
+  t.SetSortedKeywords(std::vector<std::string>{"do", "while"});
+  EXPECT_FALSE(t.IsKeyword("begin"));
+  EXPECT_TRUE(t.IsKeyword("WHILE"));
+  TfsParser other;
+  other.AddKeyword("Do");
+  other.AddKeyword("do");
+  other.CaseSensitive = true;
+  t.CopySettingsFrom(other);
+  EXPECT_FALSE(t.IsKeyword("while"));
+  EXPECT_TRUE(t.IsKeyword("Do"));
+  EXPECT_TRUE(t.IsKeyword("do"));
+  EXPECT_FALSE(t.IsKeyword("DO"));
+  t.ClearKeywords();
+  EXPECT_FALSE(t.IsKeyword("do"));
+  t.AddKeyword("end");
+  t.Reset();
+  EXPECT_FALSE(t.IsKeyword("end"));
+}
+
 TEST(TokenizerSymbols, ReadsOnePunctuationCharacterWithoutSkipping) {
   Scan s(":= x");
   EXPECT_EQ(s.t.ReadSymbol(), ":");

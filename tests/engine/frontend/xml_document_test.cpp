@@ -324,5 +324,117 @@ TEST(XMLItem, CopyFromCopiesTheWholeSubtree) {
   EXPECT_EQ(copy.Name(), "types");
 }
 
+// Children made side by side stay where they are when the list is edited afterwards.
+TEST(XMLItem, ChildrenMadeAtOnceCanBeEdited) {
+  TfsXMLItem root;
+  root.MakeChildren(3);
+  ASSERT_EQ(root.ChildCount(), 3);
+  TfsXMLItem* made[3];
+  for (int i = 0; i < 3; ++i) {
+    made[i] = root.Child(i);
+    made[i]->SetName(std::string(1, static_cast<char>('a' + i)));
+    EXPECT_EQ(made[i]->Parent(), &root);
+  }
+  made[1]->MakeChildren(1);
+  made[1]->Child(0)->SetName("x");
+
+  auto d = std::make_unique<TfsXMLItem>();
+  d->SetName("d");
+  root.InsertChild(1, std::move(d));
+  EXPECT_EQ(ChildNames(&root), "a d b c");
+  EXPECT_EQ(root.Child(2), made[1]);
+  EXPECT_EQ(ChildNames(made[1]), "x");
+
+  TfsXMLItem other;
+  other.AttachChild(made[2]);
+  EXPECT_EQ(ChildNames(&root), "a d b");
+  EXPECT_EQ(made[2]->Parent(), &other);
+  root.NewChild()->SetName("e");
+  EXPECT_EQ(ChildNames(&root), "a d b e");
+  EXPECT_EQ(made[0]->Detach(), made[0]);
+  EXPECT_EQ(ChildNames(&root), "d b e");
+
+  TfsXMLItem copy;
+  copy.CopyFrom(&root);
+  EXPECT_EQ(ChildNames(&copy), "d b e");
+  EXPECT_EQ(ChildNames(copy.Child(1)), "x");
+}
+
+// Text (or unit) and pos1 share storage; each setter order keeps both, also in a copy.
+TEST(XMLItem, DecodedAttributesInAnyOrder) {
+  const TfsSourcePos pos{2, 3}, pos1{2, 9};
+  struct Case {
+    const char* name;
+    void (*fill)(TfsXMLItem&, const TfsSourcePos&, const TfsSourcePos&);
+    const char* attrText;
+  } cases[] = {
+      {"text then pos1",
+       [](TfsXMLItem& i, const TfsSourcePos& p, const TfsSourcePos& p1) {
+         i.SetText("a\"b");
+         i.SetPos(p);
+         i.SetPos1(p1);
+       },
+       "text=\"a&#34;b\" pos=\"2:3\" pos1=\"2:9\""},
+      {"pos1 then text",
+       [](TfsXMLItem& i, const TfsSourcePos& p, const TfsSourcePos& p1) {
+         i.SetPos1(p1);
+         i.SetPos(p);
+         i.SetText("");
+       },
+       "text=\"\" pos=\"2:3\" pos1=\"2:9\""},
+      {"text replaced after pos1",
+       [](TfsXMLItem& i, const TfsSourcePos&, const TfsSourcePos& p1) {
+         i.SetText("old");
+         i.SetPos1({1, 1});
+         i.SetText("new");
+         i.SetPos1(p1);
+       },
+       "text=\"new\" pos1=\"2:9\""},
+      {"unit and pos1",
+       [](TfsXMLItem& i, const TfsSourcePos&, const TfsSourcePos& p1) {
+         i.SetPos1(p1);
+         i.SetUnit("u");
+       },
+       "pos1=\"2:9\" unit=\"u\""},
+      {"pos1 alone",
+       [](TfsXMLItem& i, const TfsSourcePos& p, const TfsSourcePos& p1) {
+         i.SetPos(p);
+         i.SetPos1(p1);
+       },
+       "pos=\"2:3\" pos1=\"2:9\""},
+  };
+  for (const Case& c : cases) {
+    TfsXMLItem root;
+    TfsXMLItem* item = root.NewChild();
+    item->SetName("e");
+    c.fill(*item, pos, pos1);
+    EXPECT_EQ(item->AttrText(), c.attrText) << c.name;
+    TfsXMLItem copy;
+    copy.CopyFrom(&root);
+    EXPECT_EQ(copy.Child(0)->AttrText(), c.attrText) << c.name;
+    EXPECT_EQ(copy.Child(0)->Pos1Text(), "2:9") << c.name;
+  }
+}
+
+TEST(XMLItem, TextTakenOverStaysItsOwn) {
+  TfsXMLItem root;
+  root.MakeChildren(2);
+  TfsXMLItem* a = root.Child(0);
+  TfsXMLItem* b = root.Child(1);
+  a->SetText("shared");
+  b->SetTextOf(*a);
+  EXPECT_EQ(b->Text(), "shared");
+  EXPECT_EQ(b->TextView(), "shared");
+  b->SetText("changed");
+  EXPECT_EQ(a->Text(), "shared");
+  EXPECT_EQ(b->Text(), "changed");
+  TfsXMLItem elsewhere;
+  elsewhere.SetTextOf(*a);  // another pool: a copy
+  EXPECT_EQ(elsewhere.Text(), "shared");
+  a->SetPos1({1, 2});
+  EXPECT_EQ(elsewhere.Text(), "shared");
+  EXPECT_EQ(a->AttrText(), "text=\"shared\" pos1=\"1:2\"");
+}
+
 }  // namespace
 }  // namespace qor
