@@ -218,7 +218,7 @@ void Session::compile(std::string_view source) {
   script.Clear();
   script.Lines.SetText(source);
   if (script.Compile()) return;
-  const qor::TfsErrorPos pos = qor::ParseErrorPos(script.ErrorPos);
+  const qor::TfsSourcePos& pos = script.ErrorAt;
   throw CompileError("CompileError", script.ErrorMsg,
                      Position{pos.Line, pos.Column, script.ErrorUnit});
 }

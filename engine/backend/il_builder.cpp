@@ -59,11 +59,11 @@ void TfsILBuilder::BuildProgram(TfsXMLItem* root) {
     message = FailureMessage(std::current_exception());
   }
   if (!failed) {
-    script_->ErrorPos.clear();
+    script_->SetErrorPos(std::nullopt);
     return;
   }
   script_->ErrorMsg = message;
-  script_->ErrorPos = currentPos_ ? SourcePosText(*currentPos_) : std::string();
+  script_->SetErrorPos(currentPos_);
   script_->ErrorUnit = unit_.Name();
 }
 

@@ -20,7 +20,7 @@ TfsRunOutcome RunScript(TfsScript& session, const std::string& language, std::st
   if (outcome.Compiled) {
     session.Execute();
   } else {
-    const TfsErrorPos pos = ParseErrorPos(session.ErrorPos);
+    const TfsSourcePos& pos = session.ErrorAt;
     outcome.ErrorLine = pos.Line;
     outcome.ErrorColumn = pos.Column;
     outcome.ErrorMsg = session.ErrorMsg;

@@ -167,7 +167,7 @@ bool TfsILParser::ParseToIL(std::string_view text) {
     SetError(message, Tokenizer.Position(), true);
   }
   if (Host) {
-    Host->ErrorPos = error_.pos ? SourcePosText(*error_.pos) : std::string();
+    Host->SetErrorPos(error_.pos);
     Host->ErrorMsg = error_.message;
   }
   return built;

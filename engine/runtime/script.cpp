@@ -353,7 +353,7 @@ void TfsScript::Clear() {
   for (size_t i = 0; i < fewCount; ++i) delete fewFreed[i];
   for (TObject* object : moreFreed) delete object;
   ProgramStatement->Clear();
-  ErrorPos.clear();
+  SetErrorPos(std::nullopt);
   ErrorMsg.clear();
   ErrorUnit.clear();
 }
@@ -405,10 +405,10 @@ bool TfsScript::Compile() {
     RunOnEngineStack(RunStackSize, compile);
   } catch (...) {
     ErrorMsg = FailureMessage(std::current_exception());
-    ErrorPos = "1:1";
+    SetErrorPos(TfsSourcePos{1, 1});
   }
   if (!ErrorMsg.empty()) return false;
-  ErrorPos.clear();
+  SetErrorPos(std::nullopt);
   return true;
 }
 

@@ -86,7 +86,7 @@ void RegisterHostItems(TfsScript& session, TThermostat& thermostat) {
 // (reported with its position) or a run-time error.
 bool CompileAndRun(TfsScript& session) {
   if (!session.Compile()) {
-    const TfsErrorPos pos = ParseErrorPos(session.ErrorPos);
+    const TfsSourcePos& pos = session.ErrorAt;
     std::printf("compile error in %s at line %d, column %d: %s\n",
                 session.ErrorUnit.empty() ? "the script" : session.ErrorUnit.c_str(), pos.Line,
                 pos.Column, session.ErrorMsg.c_str());

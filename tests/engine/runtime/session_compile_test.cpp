@@ -25,6 +25,7 @@ TEST(SessionCompile, SyntaxErrorKeepsMessageAndPositionAndANewCompileClearsThem)
   EXPECT_NE(s.ErrorMsg, "");
   EXPECT_NE(s.ErrorPos, "");
   EXPECT_EQ(s.ErrorPos.substr(0, 2), "3:");
+  EXPECT_EQ(SourcePosText(s.ErrorAt), s.ErrorPos);
   EXPECT_EQ(s.ErrorUnit, "");
 
   s.Clear();
@@ -32,6 +33,7 @@ TEST(SessionCompile, SyntaxErrorKeepsMessageAndPositionAndANewCompileClearsThem)
   ASSERT_TRUE(s.Compile()) << s.ErrorMsg;
   EXPECT_EQ(s.ErrorMsg, "");
   EXPECT_EQ(s.ErrorPos, "");
+  EXPECT_EQ(s.ErrorAt, TfsSourcePos{});
   s.Execute();
   EXPECT_EQ(s.GetVariable("x"), Variant(int32_t{42}));
 }
@@ -43,6 +45,7 @@ TEST(SessionCompile, BuildErrorIsKeptWithItsPosition) {
   EXPECT_FALSE(s.Compile());
   EXPECT_EQ(s.ErrorMsg, "Undeclared identifier: 'y'");
   EXPECT_EQ(s.ErrorPos.substr(0, 2), "3:");
+  EXPECT_EQ(SourcePosText(s.ErrorAt), s.ErrorPos);
 }
 
 // Texts that no statement can read to their end fail; a lone ";" in JScript is an empty
@@ -108,6 +111,7 @@ TEST(SessionCompile, FailuresRaisedWhileCompilingAreCompileErrors) {
     EXPECT_FALSE(s.Compile()) << c.text;
     EXPECT_EQ(s.ErrorMsg, c.message) << c.text;
     EXPECT_EQ(s.ErrorPos, c.pos) << c.text;
+    EXPECT_EQ(SourcePosText(s.ErrorAt), c.pos) << c.text;
     EXPECT_EQ(s.ErrorUnit, c.unit) << c.text;
   }
 }

@@ -186,13 +186,14 @@ TEST(SessionClear, PerInstanceSessionIsEmptiedButKeepsItsSettings) {
   AddVar(s, "");
   s.ProgramStatement->AddStatement(std::make_unique<TfsBreakStmt>(&s, TfsSourcePos{1, 1}));
   s.ErrorMsg = "m";
-  s.ErrorPos = "1:2";
+  s.SetErrorPos(TfsSourcePos{1, 2});
   s.ErrorUnit = "u";
   s.Clear();
   EXPECT_EQ(s.ItemCount(), 0);
   EXPECT_EQ(s.ProgramStatement->Count(), 0);
   EXPECT_EQ(s.ErrorMsg, "");
   EXPECT_EQ(s.ErrorPos, "");
+  EXPECT_EQ(s.ErrorAt, TfsSourcePos{});
   EXPECT_EQ(s.ErrorUnit, "");
   EXPECT_EQ(s.SyntaxType, "JScript");
   EXPECT_EQ(s.Lines.Count(), 1);
