@@ -742,19 +742,19 @@ void TfsILParser::AddUnit(const std::string& name, size_t& mark, int usesStart) 
       if (Host && Host->ErrorUnit.empty()) Host->ErrorUnit = name;
     }
   }
-  OutputRecord block;
+  OutputRecord block{};
   block.type = OutputRecord::Type::Uses;
   block.name = TfsPreparedGrammar::kUsesName;
   lines_.Insert(mark, block, name);
   size_t at = mark + 1;
   if (il) {
-    OutputRecord tree;
+    OutputRecord tree{};
     tree.type = OutputRecord::Type::UnitTree;
     tree.pos1 = static_cast<int32_t>(unitTrees_.size());
     unitTrees_.push_back(std::move(il));
     lines_.Insert(at++, tree);
   }
-  OutputRecord close;
+  OutputRecord close{};
   close.type = OutputRecord::Type::Close;
   close.name = TfsPreparedGrammar::kUsesName;
   lines_.Insert(at, close);

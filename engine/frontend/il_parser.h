@@ -99,13 +99,15 @@ class TfsILParser {
       Uses,      // a unit block: unit name as text
       UnitTree,  // the IL of a unit (unitTrees_[tree])
     };
-    Type type = Type::Reserved;
-    bool hasPos1 = false;
-    uint16_t name = 0;
-    uint32_t textOffset = 0;  // also the text size when the record was made
-    uint32_t textLength = 0;  // an open record's child count while the tree is built
-    int32_t pos = 0;
-    int32_t pos1 = 0;  // of a unit tree: its index
+    // No member initializers: the records of a new chunk are left as allocated (Add sets
+    // every field); a record of its own is made with {}.
+    Type type;
+    bool hasPos1;
+    uint16_t name;
+    uint32_t textOffset;  // also the text size when the record was made
+    uint32_t textLength;  // an open record's child count while the tree is built
+    int32_t pos;
+    int32_t pos1;  // of a unit tree: its index
   };
 
   // The records in chunks that stay put as the list grows.
@@ -132,6 +134,8 @@ class TfsILParser {
       record.name = name;
       record.textOffset = static_cast<uint32_t>(text_.size());
       record.textLength = static_cast<uint32_t>(text.size());
+      record.pos = 0;
+      record.pos1 = 0;
       if (!text.empty()) text_ += text;
       return record;
     }
