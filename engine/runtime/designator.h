@@ -98,6 +98,7 @@ class TfsDesignator : public TfsCustomVariable {
   TfsDesignator(TfsScript* session, TfsDesignatorKind classKind);
 
   TfsDesignatorKind kind_;
+  const TfsDesignatorKind classKind_;  // beside kind_: no room lost between them
   // A general path of one step whose item is read and written as it stands (no call, no
   // helper, no arguments): the walk comes down to that item's own read or write.
   TfsCustomVariable* plainStep_ = nullptr;
@@ -117,7 +118,6 @@ class TfsDesignator : public TfsCustomVariable {
   int ElementIndexes(const Variant& array, std::array<int32_t, 3>& index);
 
  private:
-  const TfsDesignatorKind classKind_;
   // Rebuilds the path from its late IL copy; raises when it cannot be resolved yet.
   void Rebuild();
   Variant Walk(const Variant* toStore);

@@ -84,10 +84,11 @@ class TfsExpressionNode : public TfsCustomVariable {
   // Frees the nodes and their subtrees, one node at a time.
   static void FreeNodes(TPendingNodes& pending) noexcept;
 
+  // First, so that it takes the room left at the end of the item's fields.
+  const TfsNodeKind NodeKind;
   std::unique_ptr<TfsExpressionNode> Left;
   std::unique_ptr<TfsExpressionNode> Right;
   TfsExpressionNode* ParentNode = nullptr;  // not owned
-  const TfsNodeKind NodeKind;
 };
 
 // A constant. Its type code follows the constant's Variant kind.
