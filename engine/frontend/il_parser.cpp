@@ -302,6 +302,7 @@ void TfsILParser::BuildILDocument() {
   }
   ILDocument.Clear();
   TfsXMLItem* root = ILDocument.Root();
+  root->ShareNames(grammar_->IlNames());
   // An element per record at most, with names, texts and the types section.
   root->ExpectTreeSize(count * TfsXMLPool::kItemSize + 2048);
   root->SetName("program");
@@ -313,17 +314,6 @@ void TfsILParser::BuildILDocument() {
   std::vector<Frame> parents;
   parents.reserve(64);
   parents.push_back({root, 0});
-  // The first element made with each name, whose name the others take over.
-  std::vector<const TfsXMLItem*> named(grammar_->IlNameCount(), nullptr);
-  auto setName = [&](TfsXMLItem* item, uint16_t name) {
-    const TfsXMLItem*& first = named[name];
-    if (first) {
-      item->SetNameOf(*first);
-    } else {
-      item->SetName(grammar_->IlName(name));
-      first = item;
-    }
-  };
   ValueTexts values;
   for (size_t i = 0; i < count; ++i) {
     if ((i & 4095) == 0) lines_.ReleaseBefore(i);
@@ -340,7 +330,7 @@ void TfsILParser::BuildILDocument() {
       case Type::Uses: {
         Frame& parent = parents.back();
         TfsXMLItem* item = parent.item->Child(parent.next++);
-        setName(item, r.name);
+        item->SetNameIndex(r.name);
         item->SetUnit(lines_.TextOf(r));
         parents.push_back({item, 0});
         break;
@@ -349,7 +339,7 @@ void TfsILParser::BuildILDocument() {
       case Type::Value: {
         Frame& parent = parents.back();
         TfsXMLItem* item = parent.item->Child(parent.next++);
-        setName(item, r.name);
+        item->SetNameIndex(r.name);
         if (r.type == Type::Value) {
           const std::string_view text = lines_.TextOf(r);
           if (const TfsXMLItem* same = values.Find(text)) {
@@ -369,7 +359,7 @@ void TfsILParser::BuildILDocument() {
       }
     }
   }
-  root->Child(static_cast<int>(rootChildren))->CopyFrom(&grammar_->Types());
+  root->Child(static_cast<int>(rootChildren))->CopyFrom(&grammar_->IlTypes());
   lines_.Release();
   unitTrees_.clear();
 }

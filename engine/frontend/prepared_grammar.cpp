@@ -51,6 +51,28 @@ TfsPreparedGrammar::TfsPreparedGrammar(std::string_view grammarText) {
   configured_->PrepareKeywordLookup();
   PrepareRules();
   AnalyseStarts();
+  MakeIlNames();
+}
+
+// The IL names in id order, then the root's and the types section's; the table does not
+// change once shared.
+void TfsPreparedGrammar::MakeIlNames() {
+  auto names = std::make_shared<TfsXMLPool>();
+  for (size_t id = 0; id < ilNames_.size(); ++id) {
+    if (names->InternName(ilNames_[id]) != id) throw Exception(std::string(SInvalidFileFormat));
+  }
+  names->InternName("program");
+  std::vector<const TfsXMLItem*> pending{types_};
+  while (!pending.empty()) {
+    const TfsXMLItem* item = pending.back();
+    pending.pop_back();
+    names->InternName(item->Name());
+    for (int i = 0; i < item->ChildCount(); ++i) pending.push_back(item->Child(i));
+  }
+  ilNameTable_ = std::move(names);
+  ilTypes_ = std::make_unique<TfsXMLItem>();
+  ilTypes_->ShareNames(ilNameTable_);
+  ilTypes_->CopyFrom(types_);
 }
 
 void TfsPreparedGrammar::ReadParserSection() {

@@ -95,6 +95,11 @@ class TfsPreparedGrammar {
   enum FixedName : uint16_t { kNoName, kDsgnName, kNodeName, kExprName, kStringName, kUsesName };
   std::string_view IlName(uint16_t id) const noexcept { return ilNames_[id]; }
   size_t IlNameCount() const noexcept { return ilNames_.size(); }
+  // The names of the IL a parse builds, with their kinds: an id is its name's index here.
+  // They hold the name of the root and those of the types section too.
+  const std::shared_ptr<const TfsXMLPool>& IlNames() const noexcept { return ilNameTable_; }
+  // The types section as a tree with the IL names (copied without a name lookup).
+  const TfsXMLItem& IlTypes() const noexcept { return *ilTypes_; }
 
   // Applies the parser section to a tokenizer whose settings are the defaults: keywords
   // and the settings of each key, in order (prepared once, copied here).
@@ -121,6 +126,7 @@ class TfsPreparedGrammar {
   void AnalyseStarts();
   void ReadAttributes(const TfsXMLItem& item, GrammarElement& e) const;
   uint16_t IlNameId(const std::string& name);
+  void MakeIlNames();
 
   TfsXMLDocument document_;
   std::shared_ptr<std::vector<std::string>> keywords_;
@@ -133,6 +139,8 @@ class TfsPreparedGrammar {
   const TfsXMLItem* errors_ = nullptr;
   const TfsXMLItem* types_ = nullptr;
   std::unique_ptr<TfsXMLItem> empty_types_;
+  std::shared_ptr<const TfsXMLPool> ilNameTable_;
+  std::unique_ptr<TfsXMLItem> ilTypes_;
 };
 
 // The prepared grammar of a language, shared while the registered text stays the same.

@@ -33,7 +33,11 @@ uint32_t CountedLength(const char* at) noexcept {
 }
 }  // namespace
 
-TfsXMLPool::TfsXMLPool() { names_.push_back({}); }
+TfsXMLPool::TfsXMLPool() {
+  names_.push_back({});
+  entries_ = names_.data();
+  nameCount_ = 1;
+}
 
 TfsXMLPool::~TfsXMLPool() = default;
 
@@ -70,26 +74,44 @@ TfsXMLItem* TfsXMLPool::NewItems(uint32_t count) {
   return items;
 }
 
-// An open-addressing table of indexes into names_, at most half full.
-uint32_t TfsXMLPool::InternName(std::string_view name) {
-  if (name.empty()) return 0;
-  if (names_.size() * 2 >= tableCapacity_) GrowNames();
+// An open-addressing table of indexes into the names, at most half full.
+uint32_t TfsXMLPool::FindName(std::string_view name, uint32_t hash) const noexcept {
+  if (tableCapacity_ == 0) return 0;
   const uint32_t mask = tableCapacity_ - 1;
-  for (uint32_t slot = NameHash(name) & mask;; slot = (slot + 1) & mask) {
+  for (uint32_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const uint32_t entry = table_[slot];
-    if (entry == 0) {
-      if (names_.size() >= kMaxNames) throw Exception(std::string(SInvalidFileFormat));
-      const char* stored = StoreCounted(name);
-      names_.push_back({std::string_view(stored + sizeof(uint32_t), name.size()), IlKindOf(name)});
-      table_[slot] = static_cast<uint32_t>(names_.size() - 1) + 1;
-      return static_cast<uint32_t>(names_.size() - 1);
-    }
-    if (names_[entry - 1].name == name) return entry - 1;
+    if (entry == 0 || entries_[entry - 1].name == name) return entry;
   }
 }
 
+uint32_t TfsXMLPool::InternName(std::string_view name) {
+  if (name.empty()) return 0;
+  const uint32_t hash = NameHash(name);
+  if (const uint32_t found = FindName(name, hash)) return found - 1;
+  if (!ownNames_) {
+    names_.assign(entries_, entries_ + nameCount_);
+    entries_ = names_.data();
+    table_ = nullptr;
+    tableCapacity_ = 0;
+    ownNames_ = true;
+  }
+  if (names_.size() >= kMaxNames) throw Exception(std::string(SInvalidFileFormat));
+  if ((names_.size() + 1) * 2 > tableCapacity_) GrowNames();
+  const char* stored = StoreCounted(name);
+  names_.push_back({std::string_view(stored + sizeof(uint32_t), name.size()), IlKindOf(name)});
+  entries_ = names_.data();
+  nameCount_ = static_cast<uint32_t>(names_.size());
+  const uint32_t mask = tableCapacity_ - 1;
+  uint32_t slot = hash & mask;
+  auto* table = const_cast<uint32_t*>(table_);  // made by GrowNames in this pool
+  while (table[slot] != 0) slot = (slot + 1) & mask;
+  table[slot] = nameCount_;
+  return nameCount_ - 1;
+}
+
 void TfsXMLPool::GrowNames() {
-  const uint32_t capacity = tableCapacity_ ? tableCapacity_ * 2 : 32;
+  uint32_t capacity = tableCapacity_ ? tableCapacity_ * 2 : 32;
+  while ((names_.size() + 1) * 2 > capacity) capacity *= 2;
   auto* table = static_cast<uint32_t*>(Allocate(sizeof(uint32_t) * capacity, alignof(uint32_t)));
   std::fill(table, table + capacity, 0u);
   for (uint32_t i = 1; i < names_.size(); ++i) {
@@ -99,6 +121,16 @@ void TfsXMLPool::GrowNames() {
   }
   table_ = table;
   tableCapacity_ = capacity;
+}
+
+void TfsXMLPool::ShareNames(std::shared_ptr<const TfsXMLPool> names) {
+  if (!names || nameCount_ > 1) return;
+  entries_ = names->entries_;
+  nameCount_ = names->nameCount_;
+  table_ = names->table_;
+  tableCapacity_ = names->tableCapacity_;
+  ownNames_ = false;
+  sharedNames_ = std::move(names);
 }
 
 const char* TfsXMLPool::StoreCounted(std::string_view text, size_t prefix) {
@@ -165,11 +197,19 @@ void TfsXMLItem::StoreValue(std::string_view value, TfsXMLPool& pool) {
 void TfsXMLItem::SetName(std::string_view name) { name_ = Pool().InternName(name); }
 
 void TfsXMLItem::SetNameOf(const TfsXMLItem& other) {
-  if (&Pool() != other.pool_) {
+  if (!other.pool_ || !Pool().HasNamesOf(*other.pool_)) {
     SetName(other.Name());
     return;
   }
   name_ = other.name_;
+}
+
+void TfsXMLItem::SetNameIndex(uint32_t index) noexcept {
+  name_ = index < Pool().NameCount() ? index : 0;
+}
+
+void TfsXMLItem::ShareNames(std::shared_ptr<const TfsXMLPool> names) {
+  Pool().ShareNames(std::move(names));
 }
 
 void TfsXMLItem::SetAttrText(std::string_view text) {
@@ -430,7 +470,7 @@ TfsXMLItem* TfsXMLItem::ChildByName(std::string_view name) {
 }
 
 void TfsXMLItem::CopyAttributes(const TfsXMLItem& from, TfsXMLPool& pool) {
-  name_ = pool.InternName(from.Name());
+  name_ = from.pool_ && pool.HasNamesOf(*from.pool_) ? from.name_ : pool.InternName(from.Name());
   pos_ = from.pos_;
   flags_ = (flags_ & (kSlots | kOwnsPool)) | (from.flags_ & kDecoded);
   value_ = nullptr;

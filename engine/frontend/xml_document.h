@@ -32,8 +32,13 @@ class TfsXMLItem {
 
   std::string_view Name() const noexcept;
   void SetName(std::string_view name);
-  // Takes the name of another element (without a lookup when both share a pool).
+  // Takes the name of another element (without a lookup when both pools have the same names).
   void SetNameOf(const TfsXMLItem& other);
+  // Sets the name by its index among the names of the element's pool.
+  void SetNameIndex(uint32_t index) noexcept;
+  // A root whose tree has no names yet takes the names of a pool that no longer changes:
+  // their indexes are then valid here (see TfsXMLPool::ShareNames).
+  void ShareNames(std::shared_ptr<const TfsXMLPool> names);
   // The kind of the name in the IL vocabulary.
   IlKind Kind() const noexcept;
 
@@ -161,8 +166,15 @@ class TfsXMLPool {
   TfsXMLItem* NewItem() { return NewItems(1); }
   // An element name kept once per pool: its index, and its kind.
   uint32_t InternName(std::string_view name);
-  std::string_view NameAt(uint32_t index) const noexcept { return names_[index].name; }
-  IlKind KindAt(uint32_t index) const noexcept { return names_[index].kind; }
+  std::string_view NameAt(uint32_t index) const noexcept { return entries_[index].name; }
+  IlKind KindAt(uint32_t index) const noexcept { return entries_[index].kind; }
+  uint32_t NameCount() const noexcept { return nameCount_; }
+  // Takes the names of another pool, which must no longer change, instead of a table of its
+  // own (only while this one has no names yet): the names and kinds are found once for all
+  // the trees that share them. A name added later makes this pool a copy of its own.
+  void ShareNames(std::shared_ptr<const TfsXMLPool> names);
+  // The same index stands for the same name in both pools.
+  bool HasNamesOf(const TfsXMLPool& other) const noexcept { return entries_ == other.entries_; }
   // The storage an element takes in a pool, for estimates.
   static constexpr size_t kItemSize = sizeof(TfsXMLItem);
   // A copy of the text kept here, after its length (prefix bytes before it); null for an
@@ -194,9 +206,14 @@ class TfsXMLPool {
     IlKind kind = IlKind::Other;
   };
   void GrowNames();
-  std::vector<NameEntry> names_;
-  uint32_t* table_ = nullptr;  // index + 1 of a name, 0 for a free slot
+  uint32_t FindName(std::string_view name, uint32_t hash) const noexcept;
+  std::vector<NameEntry> names_;       // the names of its own
+  const NameEntry* entries_ = nullptr;  // names_, or the shared pool's
+  uint32_t nameCount_ = 0;
+  const uint32_t* table_ = nullptr;  // index + 1 of a name, 0 for a free slot
   uint32_t tableCapacity_ = 0;
+  bool ownNames_ = true;  // entries_ and table_ are this pool's
+  std::shared_ptr<const TfsXMLPool> sharedNames_;  // keeps the shared names alive
   std::vector<std::unique_ptr<TfsXMLItem>> adopted_;
 };
 
