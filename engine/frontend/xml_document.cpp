@@ -204,10 +204,6 @@ void TfsXMLItem::SetNameOf(const TfsXMLItem& other) {
   name_ = other.name_;
 }
 
-void TfsXMLItem::SetNameIndex(uint32_t index) noexcept {
-  name_ = index < Pool().NameCount() ? index : 0;
-}
-
 void TfsXMLItem::ShareNames(std::shared_ptr<const TfsXMLPool> names) {
   Pool().ShareNames(std::move(names));
 }

@@ -34,7 +34,8 @@ class TfsXMLItem {
   void SetName(std::string_view name);
   // Takes the name of another element (without a lookup when both pools have the same names).
   void SetNameOf(const TfsXMLItem& other);
-  // Sets the name by its index among the names of the element's pool.
+  // Sets the name by its index among the names of the element's pool (the empty name for
+  // an index outside them).
   void SetNameIndex(uint32_t index) noexcept;
   // A root whose tree has no names yet takes the names of a pool that no longer changes:
   // their indexes are then valid here (see TfsXMLPool::ShareNames).
@@ -223,6 +224,10 @@ inline std::string_view TfsXMLItem::Name() const noexcept {
 
 inline IlKind TfsXMLItem::Kind() const noexcept {
   return pool_ ? pool_->KindAt(name_) : IlKind::Other;
+}
+
+inline void TfsXMLItem::SetNameIndex(uint32_t index) noexcept {
+  name_ = pool_ && index < pool_->NameCount() ? index : 0;
 }
 
 class TfsXMLDocument {

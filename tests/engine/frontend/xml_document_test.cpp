@@ -436,5 +436,55 @@ TEST(XMLItem, TextTakenOverStaysItsOwn) {
   EXPECT_EQ(a->AttrText(), "text=\"shared\" pos1=\"1:2\"");
 }
 
+// Trees that share a pool's names: indexes valid in all of them, the shared names unchanged
+// when one tree adds a name of its own, and names kept alive by the trees alone.
+TEST(XMLItem, SharedNames) {
+  auto names = std::make_shared<TfsXMLPool>();
+  const uint32_t program = names->InternName("program");
+  const uint32_t expr = names->InternName("expr");
+  const uint32_t custom = names->InternName("custom");
+  const uint32_t count = names->NameCount();
+  TfsXMLItem a;
+  TfsXMLItem b;
+  a.ShareNames(names);
+  b.ShareNames(names);
+  names.reset();
+  a.SetNameIndex(program);
+  a.MakeChildren(3);
+  a.Child(0)->SetNameIndex(expr);
+  a.Child(1)->SetNameIndex(custom);
+  a.Child(2)->SetNameIndex(count + 5);  // outside the names: the empty name
+  EXPECT_EQ(a.Name(), "program");
+  EXPECT_EQ(a.Kind(), IlKind::Program);
+  EXPECT_EQ(ChildNames(&a), "expr custom ");
+  EXPECT_EQ(a.Child(0)->Kind(), IlKind::Expr);
+  EXPECT_EQ(a.Child(1)->Kind(), IlKind::Other);
+
+  b.SetName("expr");  // found among the shared names
+  b.MakeChildren(2);
+  b.Child(0)->SetNameOf(*a.Child(1));
+  b.Child(1)->SetName("Ident");  // a name of its own: b's names become a copy
+  EXPECT_EQ(b.Name(), "expr");
+  EXPECT_EQ(b.Kind(), IlKind::Expr);
+  EXPECT_EQ(ChildNames(&b), "custom Ident");
+  EXPECT_EQ(b.Child(1)->Kind(), IlKind::Ident);
+  a.Child(2)->SetNameOf(*b.Child(1));
+  EXPECT_EQ(a.Child(2)->Name(), "Ident");
+  EXPECT_EQ(ChildNames(&a), "expr custom Ident");
+  EXPECT_EQ(a.Child(0)->Name(), "expr");
+
+  TfsXMLItem copy;
+  copy.CopyFrom(&b);
+  EXPECT_EQ(copy.Name(), "expr");
+  EXPECT_EQ(ChildNames(&copy), "custom Ident");
+
+  TfsXMLItem named;  // names of its own already: keeps them
+  named.SetName("first");
+  auto other = std::make_shared<TfsXMLPool>();
+  other->InternName("second");
+  named.ShareNames(other);
+  EXPECT_EQ(named.Name(), "first");
+}
+
 }  // namespace
 }  // namespace qor
