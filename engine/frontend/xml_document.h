@@ -208,12 +208,12 @@ class TfsXMLPool {
   };
   void GrowNames();
   uint32_t FindName(std::string_view name, uint32_t hash) const noexcept;
-  std::vector<NameEntry> names_;       // the names of its own
+  std::vector<NameEntry> names_;        // the names of its own
   const NameEntry* entries_ = nullptr;  // names_, or the shared pool's
   uint32_t nameCount_ = 0;
   const uint32_t* table_ = nullptr;  // index + 1 of a name, 0 for a free slot
   uint32_t tableCapacity_ = 0;
-  bool ownNames_ = true;  // entries_ and table_ are this pool's
+  bool ownNames_ = true;                           // entries_ and table_ are this pool's
   std::shared_ptr<const TfsXMLPool> sharedNames_;  // keeps the shared names alive
   std::vector<std::unique_ptr<TfsXMLItem>> adopted_;
 };
