@@ -387,7 +387,7 @@ bool TfsILParser::MatchReference(const GrammarElement& e) {
   if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
   NestingScope nesting(depth_);
   if (!e.rule) throw Exception(std::string(SInvalidLanguage));
-  if (skipImpossible_ && e.skippable && !e.first[Tokenizer.PeekAfterBlanks()]) {
+  if (CannotStartHere(e, e.skippable)) {
     const int start = Tokenizer.Position();
     NoteGivenBack(start);
     Tokenizer.SetPosition(start);
@@ -455,8 +455,7 @@ bool TfsILParser::Match(const GrammarElement& e) {
     case GrammarKind::RuleReference:
       readsToken = false;
       if (!e.rule) throw Exception(std::string(SInvalidLanguage));
-      ok = (!skipImpossible_ || !e.skippable || e.first[Tokenizer.PeekAfterBlanks()]) &&
-           Match(*e.rule);
+      ok = !CannotStartHere(e, e.skippable) && Match(*e.rule);
       break;
     default:  // sequence, rule definition
       readsToken = false;
@@ -487,8 +486,7 @@ bool TfsILParser::MatchChildren(const GrammarElement& e) {
   using Outside = GrammarElement::Outside;
   for (uint32_t i = 0; i < e.childCount; ++i) {
     const GrammarElement& child = grammar_->Child(e, i);
-    if (skipImpossible_ && child.outside != Outside::Unknown &&
-        !child.first[Tokenizer.PeekAfterBlanks()]) {
+    if (CannotStartHere(child, child.outside != Outside::Unknown)) {
       NoteGivenBack(Tokenizer.Position());
       if (child.outside == Outside::Fails) return false;
       continue;
@@ -520,7 +518,7 @@ bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
 // True when the children, in sequence, are sure to fail at the next character without any
 // other effect; the giving back of a failed attempt is noted.
 bool TfsILParser::BodyCannotStart(const GrammarElement& e, int position) {
-  if (!skipImpossible_ || !e.bodySkippable || e.first[Tokenizer.PeekAfterBlanks()]) return false;
+  if (!CannotStartHere(e, e.bodySkippable)) return false;
   NoteGivenBack(position);
   return true;
 }

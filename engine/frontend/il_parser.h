@@ -191,6 +191,11 @@ class TfsILParser {
   bool MatchChildren(const GrammarElement& e);
   bool MatchSwitch(const GrammarElement& e, int start);
   bool BodyCannotStart(const GrammarElement& e, int position);
+  // True when the element, marked skippable in that respect, cannot begin at the next
+  // character (its first set), so trying it could only fail.
+  bool CannotStartHere(const GrammarElement& e, bool skippable) {
+    return skipImpossible_ && skippable && !e.first[Tokenizer.PeekAfterBlanks()];
+  }
   bool MatchOptional(const GrammarElement& e, int start, size_t mark);
   bool MatchLoop(const GrammarElement& e, int start, size_t mark);
   bool TokenMatches(const GrammarElement& e, std::string_view token) const;

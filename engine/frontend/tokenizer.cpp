@@ -5,6 +5,7 @@
 
 #include "platform/string_list.h"
 #include "platform/text_compare.h"
+#include "platform/text_hash.h"
 #include "platform/text_routines.h"
 
 namespace qor {
@@ -293,11 +294,6 @@ bool TfsParser::SkipLineEnd() {
 }
 
 namespace {
-uint32_t FoldedHash(std::string_view word) noexcept {
-  uint32_t hash = 2166136261u;
-  for (char c : word) hash = (hash ^ AnsiFoldUpper(static_cast<unsigned char>(c))) * 16777619u;
-  return hash;
-}
 }  // namespace
 
 // An open-addressing table at most half full; keywords that differ only in case share a
@@ -310,7 +306,7 @@ void TfsParser::IndexKeywords() const {
   while (capacity < keywords_->size() * 2) capacity *= 2;
   auto slots = std::make_shared<std::vector<uint32_t>>(capacity, 0);
   for (size_t i = 0; i < keywords_->size(); ++i) {
-    size_t slot = FoldedHash((*keywords_)[i]) & (capacity - 1);
+    size_t slot = FoldedTextHash((*keywords_)[i]) & (capacity - 1);
     while ((*slots)[slot] != 0) slot = (slot + 1) & (capacity - 1);
     (*slots)[slot] = static_cast<uint32_t>(i + 1);
   }
@@ -322,7 +318,7 @@ bool TfsParser::IsKeyword(std::string_view word) const {
   if (!keywordSlots_) return false;
   const std::vector<uint32_t>& slots = *keywordSlots_;
   const size_t mask = slots.size() - 1;
-  for (size_t slot = FoldedHash(word) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+  for (size_t slot = FoldedTextHash(word) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
     const std::string& k = (*keywords_)[slots[slot] - 1];
     if (CaseSensitive ? k == word : AnsiSameText(k, word)) return true;
   }

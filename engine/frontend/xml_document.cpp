@@ -9,6 +9,7 @@
 #include "engine/frontend/compile_messages.h"
 #include "platform/exceptions.h"
 #include "platform/text_compare.h"
+#include "platform/text_hash.h"
 #include "platform/text_routines.h"
 
 namespace qor {
@@ -18,12 +19,6 @@ namespace qor {
 namespace {
 constexpr size_t kMaxChunkSize = 64 * 1024;
 constexpr uint32_t kMaxNames = 1u << 24;
-
-uint32_t NameHash(std::string_view name) noexcept {
-  uint32_t hash = 2166136261u;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
-}
 
 // A stored value: its length, then its characters.
 uint32_t CountedLength(const char* at) noexcept {
@@ -86,7 +81,7 @@ uint32_t TfsXMLPool::FindName(std::string_view name, uint32_t hash) const noexce
 
 uint32_t TfsXMLPool::InternName(std::string_view name) {
   if (name.empty()) return 0;
-  const uint32_t hash = NameHash(name);
+  const uint32_t hash = TextHash(name);
   if (const uint32_t found = FindName(name, hash)) return found - 1;
   if (!ownNames_) {
     names_.assign(entries_, entries_ + nameCount_);
@@ -115,7 +110,7 @@ void TfsXMLPool::GrowNames() {
   auto* table = static_cast<uint32_t*>(Allocate(sizeof(uint32_t) * capacity, alignof(uint32_t)));
   std::fill(table, table + capacity, 0u);
   for (uint32_t i = 1; i < names_.size(); ++i) {
-    uint32_t slot = NameHash(names_[i].name) & (capacity - 1);
+    uint32_t slot = TextHash(names_[i].name) & (capacity - 1);
     while (table[slot] != 0) slot = (slot + 1) & (capacity - 1);
     table[slot] = i + 1;
   }

@@ -16,6 +16,7 @@
 #include "platform/object_registry.h"
 #include "platform/text_compare.h"
 #include "platform/text_file.h"
+#include "platform/text_hash.h"
 #include "platform/text_routines.h"
 #include "platform/thread_lock.h"
 #include "platform/thread_slot.h"
@@ -46,14 +47,6 @@ std::string FoldedKey(std::string_view name) {
   return key;
 }
 
-// FNV-1a of a folded key.
-inline uint32_t KeyHash(std::string_view key) noexcept {
-  uint32_t hash = 2166136261u;
-  for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
-}
-
-
 // A name folded to upper case, on the stack for the usual lengths: lookups allocate nothing.
 class FoldedName {
  public:
@@ -63,11 +56,11 @@ class FoldedName {
       long_ = std::make_unique<char[]>(name.size());
       out = long_.get();
     }
-    uint32_t hash = 2166136261u;
+    uint32_t hash = kTextHashSeed;
     for (size_t i = 0; i < name.size(); ++i) {
       const unsigned char c = Fold(name[i]);
       out[i] = static_cast<char>(c);
-      hash = (hash ^ c) * 16777619u;
+      hash = TextHashStep(hash, c);
     }
     key_ = std::string_view(out, name.size());
     hash_ = hash;
@@ -208,7 +201,7 @@ void TfsScript::InsertEntry(const std::string& name, TObject* object, TfsCustomV
   NameEntry entry;
   entry.Name = name;
   entry.Key = FoldedKey(name);
-  entry.Hash = KeyHash(entry.Key);
+  entry.Hash = TextHash(entry.Key);
   entry.Order = nextOrder_++;
   entry.Object = object;
   entry.Item = item;
