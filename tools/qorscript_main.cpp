@@ -19,6 +19,7 @@
 #include "engine/frontend/il_parser.h"
 #include "engine/runtime/script.h"
 #include "platform/exceptions.h"
+#include "tools/qorscript_heap.h"
 #include "tools/qorscript_input.h"
 #include "tools/qorscript_options.h"
 #include "tools/qorscript_run.h"
@@ -77,6 +78,7 @@ bool ReadSource(const tools::Options& options, std::string& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tools::PrepareHeap();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   tools::Options options;
   std::string problem;
