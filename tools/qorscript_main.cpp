@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/frontend/builtin_languages.h"
 #include "engine/frontend/il_parser.h"
 #include "engine/runtime/script.h"
 #include "platform/exceptions.h"
@@ -91,7 +90,6 @@ int main(int argc, char** argv) {
     std::cout << "qorscript " << QOR_VERSION << "\n";
     return 0;
   }
-  RegisterBuiltinLanguages();
   if (options.file == "-" && options.language.empty())
     return UsageError("--lang is required when the script comes from standard input");
   const std::string given =
