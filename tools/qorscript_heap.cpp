@@ -29,6 +29,10 @@ void PrepareHeap() noexcept {
   if (mallopt(M_TOP_PAD, static_cast<int>(kHeapStep)) == 0) return;
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapStep));
   mallopt(M_MMAP_THRESHOLD, kMappedBlock);
+  // Small blocks freed are merged with their neighbours at once, rather than gathered and
+  // merged all together when a large block is freed (which, after a compile's many small
+  // blocks, walks memory long out of the cache).
+  mallopt(M_MXFAST, 0);
   // One block just larger than the free top of the heap makes the heap grow by a step now;
   // freed, it leaves the grown top free for what follows.
   const size_t top = mallinfo2().keepcost;
