@@ -10,11 +10,14 @@
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#if __GLIBC_PREREQ(2, 33) && defined(MADV_HUGEPAGE)
+#define QOR_TUNED_HEAP 1
+#endif
 #endif
 
 namespace qor::tools {
 
-#if defined(__GLIBC__) && !defined(QOR_ASAN) && !defined(QOR_TSAN) && defined(MADV_HUGEPAGE)
+#ifdef QOR_TUNED_HEAP
 
 namespace {
 
