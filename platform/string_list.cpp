@@ -24,6 +24,28 @@ bool IsBlank(char c) noexcept { return static_cast<unsigned char>(c) <= ' '; }
 
 }  // namespace
 
+TStringList::TStringList(TStringList&& other) noexcept
+    : TPersistent(std::move(other)),
+      entries_(std::move(other.entries_)),
+      text_(std::move(other.text_)),
+      wholeCount_(other.wholeCount_),
+      whole_(other.whole_),
+      sorted_(other.sorted_) {
+    other.Clear();
+}
+
+TStringList& TStringList::operator=(TStringList&& other) noexcept {
+    if (&other == this) return *this;
+    TPersistent::operator=(std::move(other));
+    entries_ = std::move(other.entries_);
+    text_ = std::move(other.text_);
+    wholeCount_ = other.wholeCount_;
+    whole_ = other.whole_;
+    sorted_ = other.sorted_;
+    other.Clear();
+    return *this;
+}
+
 void TStringList::CheckIndex(int index) const {
     if (index < 0 || index >= Count())
         throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");

@@ -27,8 +27,9 @@ public:
     TStringList() = default;
     TStringList(const TStringList& other) = default;
     TStringList& operator=(const TStringList& other) = default;
-    TStringList(TStringList&& other) = default;
-    TStringList& operator=(TStringList&& other) = default;
+    // The list moved from is left empty.
+    TStringList(TStringList&& other) noexcept;
+    TStringList& operator=(TStringList&& other) noexcept;
 
     int Count() const noexcept { return static_cast<int>(whole_ ? wholeCount_ : entries_.size()); }
     bool Empty() const noexcept { return Count() == 0; }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/exceptions.h"
@@ -312,6 +313,20 @@ TEST(StringList, TextSetActsAsItsLines) {
              return std::to_string(other.Count()) + other.Text();
          },
          "5b\r\na\r\n\r\nc\r\nd\r\n"},
+        {"Move",
+         [](TStringList& l) {
+             TStringList moved(std::move(l));
+             return moved.Strings(4) + moved.Text() + std::to_string(l.Count()) + l.Text();  // NOLINT
+         },
+         "db\r\na\r\n\r\nc\r\nd\r\n0"},
+        {"MoveAssign",
+         [](TStringList& l) {
+             TStringList moved;
+             moved.Add("x");
+             moved = std::move(l);
+             return moved.Text() + std::to_string(l.Count()) + l.Text();  // NOLINT
+         },
+         "b\r\na\r\n\r\nc\r\nd\r\n0"},
         {"CommaText", [](TStringList& l) { return l.CommaText(); }, "b,a,,c,d"},
         {"Sorted",
          [](TStringList& l) {
