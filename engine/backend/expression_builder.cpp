@@ -311,10 +311,13 @@ TfsTypeDescriptor TfsExpressionBuilder::InferOperator(TfsOperatorNode& op,
 }
 
 char FoldCompoundAssignment(TfsExpression& expression, const TfsDesignator& target) {
+  if (target.Kind() != TfsDesignatorKind::Variable) return ' ';
+  return FoldCompoundAssignment(expression, target.RefItem);
+}
+
+char FoldCompoundAssignment(TfsExpression& expression, const TfsCustomVariable* variable) {
   TfsExpressionNode* root = expression.Root();
-  if (target.Kind() != TfsDesignatorKind::Variable || !root ||
-      root->NodeKind != TfsNodeKind::Operator)
-    return ' ';
+  if (!root || root->NodeKind != TfsNodeKind::Operator) return ' ';
   // A chain is folded from its first operand on: x := x + a + b is not x += a + b.
   auto* op = static_cast<TfsOperatorNode*>(root);
   // "&" shares the code of "+" but joins texts with numbers; "+=" would add them.
@@ -337,18 +340,18 @@ char FoldCompoundAssignment(TfsExpression& expression, const TfsDesignator& targ
     default:
       return ' ';
   }
-  auto overTarget = [&target](TfsExpressionNode* side) {
+  auto overTarget = [variable](TfsExpressionNode* side) {
     if (side == nullptr || side->NodeKind != TfsNodeKind::Path) return false;
     auto* node = static_cast<TfsDesignatorNode*>(side);
     const TfsDesignator* path = node->Designator();
-    if (path == nullptr) return node->ReadTarget() == target.RefItem;
-    return path->Kind() == TfsDesignatorKind::Variable && path->RefItem == target.RefItem;
+    if (path == nullptr) return node->ReadTarget() == variable;
+    return path->Kind() == TfsDesignatorKind::Variable && path->RefItem == variable;
   };
   std::unique_ptr<TfsExpressionNode> newRoot;
   if (overTarget(op->Left.get())) {
     newRoot = std::move(op->Right);
   } else {
-    const TfsTypeCode varType = target.RefItem ? target.RefItem->TypeCode : tcVariant;
+    const TfsTypeCode varType = variable ? variable->TypeCode : tcVariant;
     const bool commutative = code == opPlus || code == opMul;
     // Reordering would change a concatenation, or a Variant's run-time meaning.
     if (!commutative || !overTarget(op->Right.get()) || varType == tcString ||

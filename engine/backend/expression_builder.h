@@ -100,5 +100,7 @@ class TfsExpressionBuilder {
 // Rewrites "x := x op y" for a plain-variable target into "x op= y"; returns the
 // modificator ("+", "-", "*", "/") or " " when nothing changed.
 char FoldCompoundAssignment(TfsExpression& expression, const TfsDesignator& target);
+// The same for the target that is the variable itself (a path without a designator).
+char FoldCompoundAssignment(TfsExpression& expression, const TfsCustomVariable* variable);
 
 }  // namespace qor

@@ -448,8 +448,7 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
 
 // Typed as TfsDesignator::Finish types a path of one step.
 TfsDesignatorNode::TfsDesignatorNode(TfsCustomVariable* variable)
-    : TfsExpressionNode(TfsNodeKind::Path,
-                        variable->TypeCode == tcConstructor ? tcClass : variable->TypeCode),
+    : TfsExpressionNode(TfsNodeKind::Path, PathTypeCode(*variable)),
       target_(variable) {
   TypeName = variable->TypeName;
 }
