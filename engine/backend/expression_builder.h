@@ -12,6 +12,7 @@
 
 #include "engine/frontend/source_pos.h"
 #include "engine/runtime/expression.h"
+#include "engine/runtime/small_stack.h"
 
 namespace qor {
 
@@ -90,7 +91,11 @@ class TfsExpressionBuilder {
   TfsExpression& expression_;
   TNoneNode scaffold_;        // its Left is the tree until Complete
   TfsBracketPool* brackets_;  // not owned; may be null
-  TfsExpressionNode* current_;
+  TfsExpressionNode* Current() noexcept { return path_.top(); }
+
+  // The node the next operand attaches to (the last placed) and, below it, its ancestors up
+  // to the placeholder root.
+  TfsSmallStack<TfsExpressionNode*> path_;
   TfsTypeName rootName_;  // the root operator's or chain's type name, set by Infer
   int nodeCount_ = 0;     // nodes attached so far: the tree has no more
   bool closed_ = false;

@@ -384,7 +384,6 @@ TfsChainNode::TfsChainNode(std::unique_ptr<TfsExpressionNode> first,
     : TfsExpressionNode(TfsNodeKind::Chain, tcVariant), links_(std::move(links)) {
   SourcePos = links_.back()->SourcePos;
   AttachChild(std::move(first));
-  for (const auto& link : links_) link->ParentNode = this;
 }
 
 TfsChainNode::~TfsChainNode() {
@@ -405,7 +404,6 @@ Variant TfsChainNode::GetValue() {
 }
 
 void TfsExpressionNode::AttachChild(std::unique_ptr<TfsExpressionNode> child) {
-  child->ParentNode = this;
   if (!Left)
     Left = std::move(child);
   else
@@ -418,7 +416,6 @@ std::unique_ptr<TfsExpressionNode> TfsExpressionNode::DetachChild(TfsExpressionN
     result = std::move(Left);
   else if (Right.get() == child)
     result = std::move(Right);
-  if (result) result->ParentNode = nullptr;
   return result;
 }
 
@@ -491,7 +488,6 @@ void TfsExpression::SetValue(const Variant& value) {
 
 void TfsExpression::SetRoot(std::unique_ptr<TfsExpressionNode> root) {
   root_ = std::move(root);
-  if (root_) root_->ParentNode = nullptr;
 }
 
 int TreeDepth(const TfsExpressionNode* root) {

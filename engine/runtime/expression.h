@@ -90,8 +90,7 @@ class TfsExpressionNode : public TfsValueItem {
 
   std::unique_ptr<TfsExpressionNode> Left;
   std::unique_ptr<TfsExpressionNode> Right;
-  TfsExpressionNode* ParentNode = nullptr;  // not owned
-  TfsSourcePos SourcePos;                   // of the expression
+  TfsSourcePos SourcePos;  // of the expression
   // Last, so that a subclass's small fields take the room left after it.
   const TfsNodeKind NodeKind;
 };
