@@ -87,7 +87,8 @@ TfsExpressionBuilder::~TfsExpressionBuilder() = default;
 
 void TfsExpressionBuilder::AttachNode(std::unique_ptr<TfsExpressionNode> node) {
   ++nodeCount_;
-  node->SourcePos = expression_.SourcePos;
+  if (node->NodeKind == TfsNodeKind::Operator)
+    static_cast<TfsOperatorNode*>(node.get())->SourcePos = expression_.SourcePos;
   TfsExpressionNode* raw = node.get();
   Current()->AttachChild(std::move(node));
   path_.push(raw);

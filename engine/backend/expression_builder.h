@@ -35,7 +35,7 @@ using TfsBracketPool = std::vector<std::unique_ptr<TfsExpressionNode>>;
 
 class TfsExpressionBuilder {
  public:
-  // Builds the tree of that expression; its SourcePos goes to every node. The brackets
+  // Builds the tree of that expression; its SourcePos goes to every operator. The brackets
   // come from the pool when one is given.
   explicit TfsExpressionBuilder(TfsExpression& expression, TfsBracketPool* brackets = nullptr);
   ~TfsExpressionBuilder();

@@ -382,7 +382,6 @@ void TfsExpressionNode::FreeNodes(TPendingNodes& pending) noexcept {
 TfsChainNode::TfsChainNode(std::unique_ptr<TfsExpressionNode> first,
                            std::vector<std::unique_ptr<TfsOperatorNode>> links)
     : TfsExpressionNode(TfsNodeKind::Chain, tcVariant), links_(std::move(links)) {
-  SourcePos = links_.back()->SourcePos;
   AttachChild(std::move(first));
 }
 
