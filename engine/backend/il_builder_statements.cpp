@@ -138,8 +138,8 @@ void TfsILBuilder::BuildAssignment(TfsXMLItem* element, TfsScript* scope, TfsSta
   else
     CheckAssignable(TfsTypeDescriptor{PathTypeCode(*variable), variable->TypeName}, sourceType);
   if (modificator == ' ')
-    modificator = target ? FoldCompoundAssignment(source, *target)
-                         : FoldCompoundAssignment(source, variable);
+    modificator =
+        target ? FoldCompoundAssignment(source, *target) : FoldCompoundAssignment(source, variable);
 
   TfsAssignmentStmt* statement;
   switch (modificator) {

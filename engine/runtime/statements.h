@@ -295,8 +295,8 @@ class TfsVbForStmt : public TfsStatement {
 
   std::unique_ptr<TfsValueItem> BeginValue;
   std::unique_ptr<TfsValueItem> EndValue;
-  std::unique_ptr<TfsValueItem> Step;  // may be null
-  TfsCustomVariable* Variable = nullptr;    // loop variable; not owned
+  std::unique_ptr<TfsValueItem> Step;     // may be null
+  TfsCustomVariable* Variable = nullptr;  // loop variable; not owned
 };
 
 // C-style for: FirstStmt once, then while Condition: body, SecondStmt.
