@@ -52,7 +52,7 @@ struct TfsXMLPool::Freeing {
   std::vector<ChunkStart> byAddress;  // the chunks not freed
   uint32_t lastFound = 0;
   std::vector<TfsXMLItem*> walk;
-  std::vector<const TfsXMLItem*> freed;
+  std::vector<uint32_t> emptied;  // chunks a walk has emptied
 };
 
 TfsXMLPool::~TfsXMLPool() = default;
@@ -162,39 +162,62 @@ void* TfsXMLPool::AllocateText(size_t size) {
   return at;
 }
 
-// The blocks are collected first and freed once the walk no longer reads them.
+// A chunk whose blocks are all given back is freed once the walk no longer reads it. The
+// blocks of a subtree lie in few chunks: the last two found are tried first.
 void TfsXMLPool::FreeChildren(TfsXMLItem* item) noexcept {
   if (!freeing_) return;
   std::vector<TfsXMLItem*>& walk = freeing_->walk;
-  std::vector<const TfsXMLItem*>& freed = freeing_->freed;
+  std::vector<uint32_t>& emptied = freeing_->emptied;
   walk.clear();
-  freed.clear();
+  emptied.clear();
+  struct Span {
+    uintptr_t start = 0;
+    size_t size = 0;
+    uint32_t chunk = 0;
+  } spans[2];
   try {
     walk.push_back(item);
     while (!walk.empty()) {
       TfsXMLItem* at = walk.back();
       walk.pop_back();
       if (at->count_ == 0 || (at->flags_ & TfsXMLItem::kSlots) || at->pool_ != this) continue;
-      for (uint32_t i = 0; i < at->count_; ++i) {
-        if (at->block_[i].count_ > 0) walk.push_back(&at->block_[i]);
+      TfsXMLItem* const block = at->block_;
+      TfsXMLItem* const end = block + at->count_;
+      for (TfsXMLItem* child = block; child != end; ++child) {
+        if (child->count_ > 0) walk.push_back(child);
       }
-      freed.push_back(at->block_);
+      const auto address = reinterpret_cast<uintptr_t>(block);
+      if (address - spans[0].start >= spans[0].size) {
+        if (address - spans[1].start < spans[1].size) {
+          std::swap(spans[0], spans[1]);
+        } else {
+          const uint32_t chunk = ChunkOf(block);
+          if (chunk >= chunks_.size()) continue;  // not made here: stays
+          spans[1] = spans[0];
+          spans[0] = {reinterpret_cast<uintptr_t>(chunks_[chunk].data.get()), chunks_[chunk].size, chunk};
+        }
+      }
+      const uint32_t chunk = spans[0].chunk;
+      if (chunks_[chunk].live == 1 && chunk != current_) emptied.push_back(chunk);
+      --chunks_[chunk].live;
       at->block_ = nullptr;
       at->count_ = 0;
     }
   } catch (...) {
-    // Out of memory: what was not collected stays.
+    // Out of memory: what the walk did not reach stays.
   }
-  for (const TfsXMLItem* block : freed) {
-    const uint32_t chunk = ChunkOf(block);
-    if (chunk >= chunks_.size()) continue;
-    if (--chunks_[chunk].live == 0 && chunk != current_) FreeChunk(chunk);
-  }
+  for (const uint32_t chunk : emptied) FreeChunk(chunk);
 }
 
 TfsXMLItem* TfsXMLPool::NewItems(uint32_t count) {
   auto* items = static_cast<TfsXMLItem*>(Allocate(sizeof(TfsXMLItem) * count, alignof(TfsXMLItem)));
-  if (freeing_) NoteAllocation(items);
+  if (freeing_) {
+    Chunk& chunk = chunks_[current_];
+    if (reinterpret_cast<uintptr_t>(items) - reinterpret_cast<uintptr_t>(chunk.data.get()) < chunk.size)
+      ++chunk.live;
+    else
+      NoteAllocation(items);
+  }
   for (uint32_t i = 0; i < count; ++i) {
     TfsXMLItem* item = new (&items[i]) TfsXMLItem();
     item->pool_ = this;
