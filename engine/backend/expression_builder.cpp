@@ -45,7 +45,7 @@ const Variant* ValueSlot(TfsExpressionNode* node) {
       return target->ValueForm() == TfsValueForm::Plain ? &target->Value : nullptr;
     }
     case TfsNodeKind::Constant:
-      return &node->Value;
+      return &static_cast<TfsOperandNode*>(node)->Value;
     default:
       return nullptr;
   }
@@ -231,10 +231,21 @@ std::optional<TfsSourcePos> TfsExpressionBuilder::Complete() {
   return errorPos;
 }
 
+TfsTypeDescriptor TfsExpressionBuilder::RootType() const {
+  const TfsExpressionNode* root = expression_.Root();
+  if (root == nullptr) return {};
+  if (root->NodeKind == TfsNodeKind::Path)
+    return {root->TypeCode, static_cast<const TfsDesignatorNode*>(root)->TypeName};
+  if (root->IsOperand()) return {root->TypeCode, ""};
+  return {root->TypeCode, rootName_};
+}
+
 TfsTypeDescriptor TfsExpressionBuilder::Infer(TfsExpressionNode* node,
                                               std::optional<TfsSourcePos>& errorPos) {
   if (!node) return {tcVariant, ""};
-  if (node->IsOperand()) return {node->TypeCode, node->TypeName};
+  if (node->NodeKind == TfsNodeKind::Path)
+    return {node->TypeCode, static_cast<TfsDesignatorNode*>(node)->TypeName};
+  if (node->IsOperand()) return {node->TypeCode, ""};
   if (node->NodeKind == TfsNodeKind::Chain)
     return InferChain(*static_cast<TfsChainNode*>(node), errorPos);
 
@@ -265,7 +276,7 @@ TfsTypeDescriptor TfsExpressionBuilder::InferChain(TfsChainNode& chain,
     type = InferOperator(*link, type, right, errorPos);
   }
   chain.TypeCode = type.Code;
-  chain.TypeName = type.Name;
+  if (&chain == expression_.Root()) rootName_ = type.Name;
   return type;
 }
 
@@ -295,7 +306,7 @@ TfsTypeDescriptor TfsExpressionBuilder::InferOperator(TfsOperatorNode& op,
     result = {tcFloat, ""};
   if (IsComparison(code) || code == opIn || code == opIs) result = {tcBoolean, ""};
   op.TypeCode = result.Code;
-  op.TypeName = result.Name;
+  if (&op == expression_.Root()) rootName_ = result.Name;
   return result;
 }
 

@@ -60,6 +60,9 @@ class TfsExpressionBuilder {
   std::optional<TfsSourcePos> Complete();
 
   TfsExpression& Expression() const noexcept { return expression_; }
+  // After Complete: the type of the tree's root, the expression's type, except that an
+  // operator whose operands do not fit has no type name.
+  TfsTypeDescriptor RootType() const;
   // Number of nodes on the longest path of the tree built so far, the placeholder root
   // included until Complete.
   int Depth() const { return completed_ ? expression_.Depth() : TreeDepth(&scaffold_); }
@@ -88,7 +91,8 @@ class TfsExpressionBuilder {
   TNoneNode scaffold_;        // its Left is the tree until Complete
   TfsBracketPool* brackets_;  // not owned; may be null
   TfsExpressionNode* current_;
-  int nodeCount_ = 0;  // nodes attached so far: the tree has no more
+  TfsTypeName rootName_;  // the root operator's or chain's type name, set by Infer
+  int nodeCount_ = 0;     // nodes attached so far: the tree has no more
   bool closed_ = false;
   bool completed_ = false;
 };

@@ -142,8 +142,14 @@ void TfsILBuilder::CheckNotRedeclared(TfsScript* scope, const std::string& name)
 
 void TfsILBuilder::CheckAssignable(const TfsCustomVariable* target,
                                    const TfsCustomVariable* expression) {
-  if (!AssignmentCompatible(target, expression, script_))
-    Fail(IncompatibleTypesMessage(target->TypeText(), expression->TypeText()));
+  CheckAssignable(target, TfsTypeDescriptor{expression->TypeCode, expression->TypeName});
+}
+
+void TfsILBuilder::CheckAssignable(const TfsCustomVariable* target,
+                                   const TfsTypeDescriptor& source) {
+  if (!AssignmentCompatible(TfsTypeRec(target->TypeCode, target->TypeName),
+                            TfsTypeRec(source.Code, source.Name), script_))
+    Fail(IncompatibleTypesMessage(target->TypeText(), TypeText(source.Code, source.Name)));
 }
 
 void TfsILBuilder::Fail(std::string message) const {

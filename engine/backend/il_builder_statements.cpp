@@ -229,15 +229,16 @@ void TfsILBuilder::BuildFor(TfsXMLItem* element, TfsScript* scope, TfsStatement*
   if (down && element->ChildCount() < 4) return;
   auto* statement = NewStatement<TfsForStmt>(element, scope, list);
   statement->Variable = LoopVariable(element->Child(0), scope);
-  statement->BeginValue = BuildTree(element->Child(1), scope);
-  CheckAssignable(statement->Variable, statement->BeginValue.get());
+  TfsTypeDescriptor type;
+  statement->BeginValue = BuildTree(element->Child(1), scope, &type);
+  CheckAssignable(statement->Variable, type);
   int endIndex = 2;
   if (down) {
     statement->Down = true;
     endIndex = 3;
   }
-  statement->EndValue = BuildTree(element->Child(endIndex), scope);
-  CheckAssignable(statement->Variable, statement->EndValue.get());
+  statement->EndValue = BuildTree(element->Child(endIndex), scope, &type);
+  CheckAssignable(statement->Variable, type);
   if (endIndex + 1 < element->ChildCount())
     BuildStatement(element->Child(endIndex + 1), scope, statement);
 }
@@ -246,14 +247,15 @@ void TfsILBuilder::BuildVbFor(TfsXMLItem* element, TfsScript* scope, TfsStatemen
   if (element->ChildCount() < 3) return;
   auto* statement = NewStatement<TfsVbForStmt>(element, scope, list);
   statement->Variable = LoopVariable(element->Child(0), scope);
-  statement->BeginValue = BuildTree(element->Child(1), scope);
-  CheckAssignable(statement->Variable, statement->BeginValue.get());
-  statement->EndValue = BuildTree(element->Child(2), scope);
-  CheckAssignable(statement->Variable, statement->EndValue.get());
+  TfsTypeDescriptor type;
+  statement->BeginValue = BuildTree(element->Child(1), scope, &type);
+  CheckAssignable(statement->Variable, type);
+  statement->EndValue = BuildTree(element->Child(2), scope, &type);
+  CheckAssignable(statement->Variable, type);
   int bodyIndex = 3;
   if (element->ChildCount() >= 4 && Is(element->Child(3), IlKind::Expr)) {
-    statement->Step = BuildTree(element->Child(3), scope);
-    CheckAssignable(statement->Variable, statement->Step.get());
+    statement->Step = BuildTree(element->Child(3), scope, &type);
+    CheckAssignable(statement->Variable, type);
     bodyIndex = 4;
   }
   if (bodyIndex < element->ChildCount())

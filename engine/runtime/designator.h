@@ -104,7 +104,7 @@ class TfsDesignator : public TfsCustomVariable {
   TfsCustomVariable* plainStep_ = nullptr;
   // What reading the index expressions comes down to (TfsExpression::ValueSource), found at
   // the first access for the index expression or index list named by indexSourcesOf_.
-  std::array<TfsCustomVariable*, 3> indexSources_{};
+  std::array<TfsValueItem*, 3> indexSources_{};
   const void* indexSourcesOf_ = nullptr;
 
   // The specialised accesses; the subclasses call them without the kind switch.

@@ -57,12 +57,6 @@ int LevelOfCode(TfsOperatorCode code) noexcept {
 
 Variant BoolValue(bool b) noexcept { return Variant(b); }
 
-// An item read by the common GetValue, which does not look at the need-result flag that a
-// path would set first.
-bool PlainItem(const TfsCustomVariable* item) noexcept {
-  return item != nullptr && item->ValueForm() == TfsValueForm::Plain;
-}
-
 }  // namespace
 
 // --- Operator node classes ---------------------------------------------------------------
@@ -438,16 +432,15 @@ TfsTypeCode TfsOperandNode::TypeCodeOfValue(const Variant& value) noexcept {
 }
 
 TfsOperandNode::TfsOperandNode(const Variant& value)
-    : TfsExpressionNode(TfsNodeKind::Constant, TypeCodeOfValue(value)) {
-  Value = value;
-}
+    : TfsExpressionNode(TfsNodeKind::Constant, TypeCodeOfValue(value)), Value(value) {}
 
 TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
-    : TfsOperandNode(TfsNodeKind::Path, designator->TypeCode), designator_(std::move(designator)) {
+    : TfsExpressionNode(TfsNodeKind::Path, designator->TypeCode),
+      designator_(std::move(designator)) {
   TypeName = designator_->TypeName;
   if (designator_->Kind() == TfsDesignatorKind::Variable && designator_->RefItem)
     target_ = designator_->RefItem;
-  else if (PlainItem(designator_->PlainStep()))
+  else if (designator_->PlainStep() != nullptr && designator_->PlainStep()->PlainItem())
     target_ = designator_->PlainStep();  // a parameter, say: its read needs no path
   else
     target_ = designator_.get();
@@ -455,8 +448,8 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
 
 // Typed as TfsDesignator::Finish types a path of one step.
 TfsDesignatorNode::TfsDesignatorNode(TfsCustomVariable* variable)
-    : TfsOperandNode(TfsNodeKind::Path,
-                     variable->TypeCode == tcConstructor ? tcClass : variable->TypeCode),
+    : TfsExpressionNode(TfsNodeKind::Path,
+                        variable->TypeCode == tcConstructor ? tcClass : variable->TypeCode),
       target_(variable) {
   TypeName = variable->TypeName;
 }
@@ -477,7 +470,7 @@ bool TfsDesignatorNode::PathReadOnly() const noexcept {
 }
 
 TfsSetNode::TfsSetNode(std::unique_ptr<TfsSetExpression> set)
-    : TfsOperandNode(TfsNodeKind::Set, tcVariant), set_(std::move(set)) {}
+    : TfsExpressionNode(TfsNodeKind::Set, tcVariant), set_(std::move(set)) {}
 
 TfsSetNode::~TfsSetNode() = default;
 
@@ -521,21 +514,21 @@ int TreeDepth(const TfsExpressionNode* root) {
 
 int TfsExpression::Depth() const { return TreeDepth(root_.get()); }
 
-TfsCustomVariable* TfsExpression::DirectSourceOf(TfsExpressionNode* root) noexcept {
+TfsValueItem* TfsExpression::DirectSourceOf(TfsExpressionNode* root) noexcept {
   if (!root || !root->IsOperand()) return nullptr;
   if (root->NodeKind == TfsNodeKind::Path)
     return static_cast<TfsDesignatorNode*>(root)->ReadTarget();
   return root;
 }
 
-TfsCustomVariable* TfsExpression::ValueSource(TfsCustomVariable* item) {
+TfsValueItem* TfsExpression::ValueSource(TfsValueItem* item) {
   if (auto* node = dynamic_cast<TfsExpressionNode*>(item)) {
-    TfsCustomVariable* direct = DirectSourceOf(node);
+    TfsValueItem* direct = DirectSourceOf(node);
     return direct != nullptr ? direct : node;
   }
   auto* expression = dynamic_cast<TfsExpression*>(item);
   if (expression == nullptr) return item;
-  if (TfsCustomVariable* direct = expression->DirectSource()) return direct;
+  if (TfsValueItem* direct = expression->DirectSource()) return direct;
   return expression->Root() != nullptr ? expression->Root() : item;
 }
 

@@ -27,7 +27,7 @@ class TfsOperatorNode;  // expression nodes (expression.h)
 // one bound last.
 class TfsConditionTest {
  public:
-  void Bind(TfsCustomVariable* condition) {
+  void Bind(TfsValueItem* condition) {
     if (condition != boundTo_) Rebind(condition);
   }
   bool Test() const;
@@ -36,10 +36,10 @@ class TfsConditionTest {
   const TfsOperatorNode* PlainComparison() const noexcept;
 
  private:
-  void Rebind(TfsCustomVariable* condition);
+  void Rebind(TfsValueItem* condition);
 
-  const TfsCustomVariable* boundTo_ = nullptr;
-  TfsCustomVariable* source_ = nullptr;          // not owned
+  const TfsValueItem* boundTo_ = nullptr;
+  TfsValueItem* source_ = nullptr;               // not owned
   const TfsOperatorNode* comparison_ = nullptr;  // not owned
 };
 
@@ -102,11 +102,11 @@ class TfsAssignmentStmt : public TfsStatement {
   void Prepare();
 
   std::unique_ptr<TfsCustomVariable> Designator;
-  std::unique_ptr<TfsCustomVariable> Expression;
-  TfsCustomVariable* VarCache = nullptr;   // not owned
-  TfsCustomVariable* ExprCache = nullptr;  // not owned
+  std::unique_ptr<TfsValueItem> Expression;
+  TfsCustomVariable* VarCache = nullptr;  // not owned
+  TfsValueItem* ExprCache = nullptr;      // not owned
   // For "s := s & t" (TfsExpression::ConcatTail): t, which the target's text is joined with.
-  TfsCustomVariable* ConcatTail = nullptr;  // not owned
+  TfsValueItem* ConcatTail = nullptr;  // not owned
   // VarCache when Prepare found it a plain item (TfsValueForm::Plain): its Value is then
   // read and written here as its GetValue and SetValue would.
   TfsCustomVariable* PlainTarget = nullptr;  // not owned
@@ -221,7 +221,7 @@ class TfsIfStmt : public TfsStatement {
 
   void Execute() override;
 
-  std::unique_ptr<TfsCustomVariable> Condition;
+  std::unique_ptr<TfsValueItem> Condition;
   std::unique_ptr<TfsStatement> ElseStmt;
 
  private:
@@ -236,7 +236,7 @@ class TfsCaseStmt : public TfsStatement {
 
   void Execute() override;
 
-  std::unique_ptr<TfsCustomVariable> Condition;  // the selector expression
+  std::unique_ptr<TfsValueItem> Condition;  // the selector expression
   std::unique_ptr<TfsStatement> ElseStmt;
 };
 
@@ -259,7 +259,7 @@ class TfsRepeatStmt : public TfsStatement {
 
   void Execute() override;
 
-  std::unique_ptr<TfsCustomVariable> Condition;
+  std::unique_ptr<TfsValueItem> Condition;
   bool InverseCondition = false;
 };
 
@@ -269,7 +269,7 @@ class TfsWhileStmt : public TfsStatement {
 
   void Execute() override;
 
-  std::unique_ptr<TfsCustomVariable> Condition;
+  std::unique_ptr<TfsValueItem> Condition;
 };
 
 // Pascal for: 32-bit integer bounds, to or downto.
@@ -279,9 +279,9 @@ class TfsForStmt : public TfsStatement {
 
   void Execute() override;
 
-  std::unique_ptr<TfsCustomVariable> BeginValue;
+  std::unique_ptr<TfsValueItem> BeginValue;
   bool Down = false;
-  std::unique_ptr<TfsCustomVariable> EndValue;
+  std::unique_ptr<TfsValueItem> EndValue;
   TfsCustomVariable* Variable = nullptr;  // loop variable; not owned
 };
 
@@ -292,9 +292,9 @@ class TfsVbForStmt : public TfsStatement {
 
   void Execute() override;
 
-  std::unique_ptr<TfsCustomVariable> BeginValue;
-  std::unique_ptr<TfsCustomVariable> EndValue;
-  std::unique_ptr<TfsCustomVariable> Step;  // may be null
+  std::unique_ptr<TfsValueItem> BeginValue;
+  std::unique_ptr<TfsValueItem> EndValue;
+  std::unique_ptr<TfsValueItem> Step;  // may be null
   TfsCustomVariable* Variable = nullptr;    // loop variable; not owned
 };
 
@@ -307,7 +307,7 @@ class TfsCppForStmt : public TfsStatement {
   void Execute() override;
 
   std::unique_ptr<TfsStatement> FirstStmt;  // init list
-  std::unique_ptr<TfsCustomVariable> Expression;
+  std::unique_ptr<TfsValueItem> Expression;
   std::unique_ptr<TfsStatement> SecondStmt;  // step list
 
  private:
