@@ -105,6 +105,7 @@ class TfsILBuilder {
   void BuildParameterGroup(TfsXMLItem* group, TfsProcVariable* routine, bool groupByReference);
   void BuildRoutineBody(TfsXMLItem* element, TfsScript* scope);
   void BuildUses(TfsXMLItem* element, TfsScript* scope);
+  void DoneWith(TfsXMLItem* statement) noexcept;
   void BuildVarSection(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
   void BuildConstant(TfsXMLItem* element, TfsScript* scope);
   std::unique_ptr<TfsCustomVariable> MakeDeclaredItem(TfsXMLItem* element, TfsScript* scope,
@@ -142,6 +143,7 @@ class TfsILBuilder {
   void CheckNotRedeclared(TfsScript* scope, const std::string& name);
   void CheckAssignable(const TfsCustomVariable* target, const TfsCustomVariable* expression);
   void CheckAssignable(const TfsCustomVariable* target, const TfsTypeDescriptor& source);
+  void CheckAssignable(const TfsTypeDescriptor& target, const TfsTypeDescriptor& source);
   void NoteErrorPosition(const TfsXMLItem* element);
   // Makes a position an item or step keeps the current one (none for an empty one).
   void ReturnToPos(const TfsSourcePos& pos) {
