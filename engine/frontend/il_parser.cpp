@@ -393,7 +393,20 @@ bool TfsILParser::MatchReference(const GrammarElement& e) {
     Tokenizer.SetPosition(start);
     return false;
   }
-  return Match(*e.rule);
+  return MatchRule(*e.rule);
+}
+
+// A rule that writes nothing of its own is matched as Match would match it: its children,
+// the step and the nesting counted.
+bool TfsILParser::MatchRule(const GrammarElement& rule) {
+  if (!rule.onlyChildren) return Match(rule);
+  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  NestingScope nesting(depth_);
+  const int start = Tokenizer.Position();
+  const size_t mark = lines_.Count();
+  if (MatchChildren(rule)) return true;
+  SetBack(start, mark);
+  return false;
 }
 
 bool TfsILParser::Match(const GrammarElement& e) {
@@ -455,7 +468,7 @@ bool TfsILParser::Match(const GrammarElement& e) {
     case GrammarKind::RuleReference:
       readsToken = false;
       if (!e.rule) throw Exception(std::string(SInvalidLanguage));
-      ok = !CannotStartHere(e, e.skippable) && Match(*e.rule);
+      ok = !CannotStartHere(e, e.skippable) && MatchRule(*e.rule);
       break;
     default:  // sequence, rule definition
       readsToken = false;
@@ -494,6 +507,13 @@ bool TfsILParser::MatchChildren(const GrammarElement& e) {
     if (!MatchElement(child)) return false;
   }
   return true;
+}
+
+// Match of a switch, in one.
+bool TfsILParser::MatchSwitchElement(const GrammarElement& e) {
+  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  NestingScope nesting(depth_);
+  return MatchSwitch(e, Tokenizer.Position());
 }
 
 bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {

@@ -186,8 +186,14 @@ class TfsILParser {
   };
 
   bool Match(const GrammarElement& e);
-  bool MatchElement(const GrammarElement& e) { return e.plainReference ? MatchReference(e) : Match(e); }
+  bool MatchElement(const GrammarElement& e) {
+    if (e.plainReference) return MatchReference(e);
+    if (e.kind == GrammarKind::Switch || e.kind == GrammarKind::OptionalSwitch) return MatchSwitchElement(e);
+    return Match(e);
+  }
+  bool MatchSwitchElement(const GrammarElement& e);
   bool MatchReference(const GrammarElement& e);
+  bool MatchRule(const GrammarElement& rule);
   bool MatchChildren(const GrammarElement& e);
   bool MatchSwitch(const GrammarElement& e, int start);
   bool BodyCannotStart(const GrammarElement& e, int position);

@@ -62,6 +62,7 @@ struct alignas(64) GrammarElement {
   Outside outside = Outside::Unknown;
   bool plainReference = false;  // a rule reference with no attributes of its own but the rule
   bool loopSkip = false;        // loop: skip is "1"
+  bool onlyChildren = false;    // a rule definition with no node and no add
 
   bool term = false;      // term is "1"
   bool nullable = false;  // may succeed without reading anything

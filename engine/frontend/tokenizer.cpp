@@ -242,7 +242,7 @@ void TfsParser::SkipBlanksHere() {
       ++pendingLineEnds;
       continue;
     }
-    if (SkipComment()) continue;
+    if (!AtTokenChar() && SkipComment()) continue;
     if (pendingLineEnds == 0) break;
     --pendingLineEnds;
     while (pos_ <= size_ && IsLineEnd(text_[pos_ - 1])) ++pos_;
