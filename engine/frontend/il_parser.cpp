@@ -150,6 +150,7 @@ bool TfsILParser::ParseToIL(std::string_view text) {
     Tokenizer.SetPosition(start);
     // The settings stay as they are while matching: a blank run is skipped once.
     const BlankMemoScope memo(Tokenizer);
+    nextAt_ = 0;
     const bool matched = Match(grammar_->Program());
     RequireTextEnd();
     ReportUnclosedText();
@@ -522,7 +523,7 @@ bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
   for (uint32_t i = 0; i < e.childCount; ++i) {
     const GrammarElement& alternative = grammar_->Child(e, i);
     if (skip && alternative.skippable) {
-      if (next < 0) next = Tokenizer.PeekAfterBlanks();
+      if (next < 0) next = NextCharacter();
       if (!alternative.first[static_cast<size_t>(next)]) {
         NoteGivenBack(start);  // as a failed attempt would
         continue;
