@@ -410,6 +410,51 @@ bool TfsILParser::MatchRule(const GrammarElement& rule) {
   return false;
 }
 
+// The token of a token element (char to string), and where it begins.
+inline std::string_view TfsILParser::ReadToken(const GrammarElement& e, int& tokenBegin) {
+  switch (e.kind) {
+    case GrammarKind::Char:
+      if (e.skipBlanks) Tokenizer.SkipBlanks();
+      tokenBegin = Tokenizer.Position();
+      return Tokenizer.ReadSymbol();
+    case GrammarKind::Keyword: {
+      const std::string_view word = Tokenizer.ReadWord();
+      tokenBegin = Tokenizer.TokenStart();
+      return word;
+    }
+    case GrammarKind::Ident: {
+      const std::string_view ident = Tokenizer.ReadIdent();
+      tokenBegin = Tokenizer.TokenStart();
+      return ident;
+    }
+    case GrammarKind::Number:
+      token_ = Tokenizer.ReadNumber();
+      break;
+    default:
+      token_ = Tokenizer.ReadString();
+      break;
+  }
+  tokenBegin = Tokenizer.TokenStart();
+  return token_;
+}
+
+// A token element with no node and no children, as Match matches it: it nests nothing, so
+// the nesting is only tested.
+bool TfsILParser::MatchLeaf(const GrammarElement& e) {
+  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  const int start = Tokenizer.Position();
+  int tokenBegin = start;
+  const std::string_view token = ReadToken(e, tokenBegin);
+  if (TokenMatches(e, token)) {
+    TokenAccepted(tokenBegin);
+    if (e.addId != 0) AppendValue(e, token);
+    return true;
+  }
+  if (e.hasError) RecordError(e, start);
+  SetBack(start, lines_.Count());
+  return false;
+}
+
 bool TfsILParser::Match(const GrammarElement& e) {
   if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
   NestingScope nesting(depth_);
@@ -436,27 +481,11 @@ bool TfsILParser::Match(const GrammarElement& e) {
   bool ok = true;
   switch (e.kind) {
     case GrammarKind::Char:
-      if (e.skipBlanks) Tokenizer.SkipBlanks();
-      tokenBegin = Tokenizer.Position();
-      token = Tokenizer.ReadSymbol();
-      break;
     case GrammarKind::Keyword:
-      token = Tokenizer.ReadWord();
-      tokenBegin = Tokenizer.TokenStart();
-      break;
     case GrammarKind::Ident:
-      token = Tokenizer.ReadIdent();
-      tokenBegin = Tokenizer.TokenStart();
-      break;
     case GrammarKind::Number:
-      token_ = Tokenizer.ReadNumber();
-      token = token_;
-      tokenBegin = Tokenizer.TokenStart();
-      break;
     case GrammarKind::String:
-      token_ = Tokenizer.ReadString();
-      token = token_;
-      tokenBegin = Tokenizer.TokenStart();
+      token = ReadToken(e, tokenBegin);
       break;
     case GrammarKind::FrString:
       token = Tokenizer.ReadBracketText();

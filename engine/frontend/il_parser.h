@@ -188,10 +188,13 @@ class TfsILParser {
   bool Match(const GrammarElement& e);
   bool MatchElement(const GrammarElement& e) {
     if (e.plainReference) return MatchReference(e);
+    if (e.leaf) return MatchLeaf(e);
     if (e.kind == GrammarKind::Switch || e.kind == GrammarKind::OptionalSwitch) return MatchSwitchElement(e);
     return Match(e);
   }
   bool MatchSwitchElement(const GrammarElement& e);
+  bool MatchLeaf(const GrammarElement& e);
+  std::string_view ReadToken(const GrammarElement& e, int& tokenBegin);
   bool MatchReference(const GrammarElement& e);
   bool MatchRule(const GrammarElement& rule);
   bool MatchChildren(const GrammarElement& e);

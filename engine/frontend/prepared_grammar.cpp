@@ -368,6 +368,7 @@ void TfsPreparedGrammar::AnalyseStarts() {
       const Start body = sequence(e.firstChild, e.firstChild + e.childCount);
       e.bodySkippable = !body.nullable && !body.opaque && !body.mayRecord;
     }
+    e.leaf = e.kind <= GrammarKind::String && e.nodeId == 0 && !e.nodeIsUses && e.childCount == 0;
     e.onlyChildren = e.kind == GrammarKind::RuleDefinition && e.nodeId == 0 && !e.nodeIsUses && e.addId == 0;
     e.plainReference = e.kind == GrammarKind::RuleReference && e.nodeId == 0 && e.addId == 0 &&
                        e.childCount == 0 && !e.hasError;

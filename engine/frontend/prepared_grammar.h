@@ -17,6 +17,7 @@ namespace qor {
 
 class TfsParser;
 
+// The kinds that read one token come first, up to String.
 enum class GrammarKind : uint8_t {
   Char,
   Keyword,
@@ -63,6 +64,7 @@ struct alignas(64) GrammarElement {
   bool plainReference = false;  // a rule reference with no attributes of its own but the rule
   bool loopSkip = false;        // loop: skip is "1"
   bool onlyChildren = false;    // a rule definition with no node and no add
+  bool leaf = false;            // a token element with no node and no children
 
   bool term = false;      // term is "1"
   bool nullable = false;  // may succeed without reading anything
