@@ -455,23 +455,28 @@ bool TfsILParser::MatchLeaf(const GrammarElement& e) {
   return false;
 }
 
-bool TfsILParser::Match(const GrammarElement& e) {
+// Match of a switch, an optional or a loop.
+bool TfsILParser::MatchStructure(const GrammarElement& e) {
   if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
   NestingScope nesting(depth_);
   const int start = Tokenizer.Position();
-  const size_t mark = lines_.Count();
   switch (e.kind) {
     case GrammarKind::Switch:
     case GrammarKind::OptionalSwitch:
       return MatchSwitch(e, start);
     case GrammarKind::Optional:
-      return MatchOptional(e, start, mark);
-    case GrammarKind::Loop:
-    case GrammarKind::OptionalLoop:
-      return MatchLoop(e, start, mark);
+      return MatchOptional(e, start, lines_.Count());
     default:
-      break;
+      return MatchLoop(e, start, lines_.Count());
   }
+}
+
+bool TfsILParser::Match(const GrammarElement& e) {
+  if (e.entry == GrammarElement::Entry::Structure) return MatchStructure(e);
+  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  NestingScope nesting(depth_);
+  const int start = Tokenizer.Position();
+  const size_t mark = lines_.Count();
   // The start tag of a node goes here; it is written once the element has succeeded.
   if (e.nodeId != 0 && !e.nodeIsUses) lines_.Reserve();
 
@@ -539,12 +544,6 @@ bool TfsILParser::MatchChildren(const GrammarElement& e) {
   return true;
 }
 
-// Match of a switch, in one.
-bool TfsILParser::MatchSwitchElement(const GrammarElement& e) {
-  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
-  NestingScope nesting(depth_);
-  return MatchSwitch(e, Tokenizer.Position());
-}
 
 bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
   const bool skip = skipImpossible_;

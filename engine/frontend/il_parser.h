@@ -187,12 +187,18 @@ class TfsILParser {
 
   bool Match(const GrammarElement& e);
   bool MatchElement(const GrammarElement& e) {
-    if (e.plainReference) return MatchReference(e);
-    if (e.leaf) return MatchLeaf(e);
-    if (e.kind == GrammarKind::Switch || e.kind == GrammarKind::OptionalSwitch) return MatchSwitchElement(e);
-    return Match(e);
+    switch (e.entry) {
+      case GrammarElement::Entry::Reference:
+        return MatchReference(e);
+      case GrammarElement::Entry::Leaf:
+        return MatchLeaf(e);
+      case GrammarElement::Entry::Structure:
+        return MatchStructure(e);
+      default:
+        return Match(e);
+    }
   }
-  bool MatchSwitchElement(const GrammarElement& e);
+  bool MatchStructure(const GrammarElement& e);
   bool MatchLeaf(const GrammarElement& e);
   std::string_view ReadToken(const GrammarElement& e, int& tokenBegin);
   bool MatchReference(const GrammarElement& e);

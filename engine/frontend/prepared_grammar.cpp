@@ -368,10 +368,16 @@ void TfsPreparedGrammar::AnalyseStarts() {
       const Start body = sequence(e.firstChild, e.firstChild + e.childCount);
       e.bodySkippable = !body.nullable && !body.opaque && !body.mayRecord;
     }
-    e.leaf = e.kind <= GrammarKind::String && e.nodeId == 0 && !e.nodeIsUses && e.childCount == 0;
     e.onlyChildren = e.kind == GrammarKind::RuleDefinition && e.nodeId == 0 && !e.nodeIsUses && e.addId == 0;
-    e.plainReference = e.kind == GrammarKind::RuleReference && e.nodeId == 0 && e.addId == 0 &&
-                       e.childCount == 0 && !e.hasError;
+    using Entry = GrammarElement::Entry;
+    if (e.kind == GrammarKind::RuleReference && e.nodeId == 0 && e.addId == 0 && e.childCount == 0 &&
+        !e.hasError) {
+      e.entry = Entry::Reference;
+    } else if (e.kind <= GrammarKind::String && e.nodeId == 0 && !e.nodeIsUses && e.childCount == 0) {
+      e.entry = Entry::Leaf;
+    } else if (e.kind >= GrammarKind::Switch && e.kind <= GrammarKind::OptionalLoop) {
+      e.entry = Entry::Structure;
+    }
     if (e.skippable) {
       e.outside = GrammarElement::Outside::Fails;
     } else if (e.bodySkippable && e.kind != GrammarKind::Loop) {

@@ -61,10 +61,13 @@ struct alignas(64) GrammarElement {
   // nothing (Empty), in either case with no other effect than a failed attempt's.
   enum class Outside : uint8_t { Unknown, Fails, Empty };
   Outside outside = Outside::Unknown;
-  bool plainReference = false;  // a rule reference with no attributes of its own but the rule
-  bool loopSkip = false;        // loop: skip is "1"
-  bool onlyChildren = false;    // a rule definition with no node and no add
-  bool leaf = false;            // a token element with no node and no children
+  // How the matcher enters the element: a rule reference with no attributes of its own but
+  // the rule (Reference), a token element with no node and no children (Leaf), a switch, an
+  // optional or a loop of any kind (Structure), or else (General).
+  enum class Entry : uint8_t { General, Reference, Leaf, Structure };
+  Entry entry = Entry::General;
+  bool loopSkip = false;      // loop: skip is "1"
+  bool onlyChildren = false;  // a rule definition with no node and no add
 
   bool term = false;      // term is "1"
   bool nullable = false;  // may succeed without reading anything
