@@ -556,12 +556,25 @@ bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
         NoteGivenBack(start);  // as a failed attempt would
         continue;
       }
+      if (alternative.pairSecond != 0 && PairFails(alternative, start)) continue;
     }
     if (MatchElement(alternative)) return true;
   }
   if (e.kind == GrammarKind::OptionalSwitch || e.childCount == 0) return true;
   RecordError(e, start);
   return false;
+}
+
+// A sequence whose first symbol is to be followed at once by pairSecond fails when another
+// character follows; its first symbol is read (and accepted) as the attempt would read it.
+bool TfsILParser::PairFails(const GrammarElement& e, int start) {
+  Tokenizer.SkipBlanks();
+  const int symbol = Tokenizer.Position();
+  Tokenizer.SetPosition(start);
+  if (Tokenizer.At(symbol + 1) == e.pairSecond) return false;
+  TokenAccepted(symbol);
+  NoteGivenBack(start);
+  return true;
 }
 
 // True when the children, in sequence, are sure to fail at the next character without any

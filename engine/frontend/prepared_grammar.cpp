@@ -368,6 +368,17 @@ void TfsPreparedGrammar::AnalyseStarts() {
       const Start body = sequence(e.firstChild, e.firstChild + e.childCount);
       e.bodySkippable = !body.nullable && !body.opaque && !body.mayRecord;
     }
+    if (e.skippable && e.kind == GrammarKind::Sequence && e.childCount >= 2) {
+      const GrammarElement& symbol = Child(e, 0);
+      const GrammarElement& second = Child(e, 1);
+      auto single = [&](const GrammarElement& c) {
+        return c.kind == GrammarKind::Char && c.childCount == 0 && c.text.size() == 1 &&
+               classes.symbols[static_cast<unsigned char>(c.text[0])];
+      };
+      if (single(symbol) && symbol.skipBlanks && single(second) && !second.skipBlanks &&
+          !second.hasError)
+        e.pairSecond = second.text[0];
+    }
     e.onlyChildren = e.kind == GrammarKind::RuleDefinition && e.nodeId == 0 && !e.nodeIsUses && e.addId == 0;
     using Entry = GrammarElement::Entry;
     if (e.kind == GrammarKind::RuleReference && e.nodeId == 0 && e.addId == 0 && e.childCount == 0 &&

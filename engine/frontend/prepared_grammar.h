@@ -68,6 +68,10 @@ struct alignas(64) GrammarElement {
   Entry entry = Entry::General;
   bool loopSkip = false;      // loop: skip is "1"
   bool onlyChildren = false;  // a rule definition with no node and no add
+  // A skippable sequence that begins with a symbol and, with no blanks between, a second
+  // symbol (this one, 0 for none) that records no error: it fails once its first symbol is
+  // read unless this follows.
+  char pairSecond = 0;
 
   bool term = false;      // term is "1"
   bool nullable = false;  // may succeed without reading anything
