@@ -557,6 +557,7 @@ bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
         continue;
       }
       if (alternative.pairSecond != 0 && PairFails(alternative, start)) continue;
+      if (alternative.identLead != 0 && LeadFails(alternative, start)) continue;
     }
     if (MatchElement(alternative)) return true;
   }
@@ -573,6 +574,23 @@ bool TfsILParser::PairFails(const GrammarElement& e, int start) {
   Tokenizer.SetPosition(start);
   if (Tokenizer.At(symbol + 1) == e.pairSecond) return false;
   TokenAccepted(symbol);
+  NoteGivenBack(start);
+  return true;
+}
+
+// An element that begins with idents fails when one of them is not there or no token that
+// may follow them does; the idents before are read (and accepted) as the attempt reads them.
+bool TfsILParser::LeadFails(const GrammarElement& e, int start) {
+  int accepted = 0;
+  bool fails = false;
+  for (int i = 0; i < e.identLead && !fails; ++i) {
+    fails = Tokenizer.ReadIdent().empty();
+    if (!fails) accepted = Tokenizer.TokenStart();
+  }
+  if (!fails) fails = !e.afterIdents[Tokenizer.PeekAfterBlanks()];
+  Tokenizer.SetPosition(start);
+  if (!fails) return false;
+  if (accepted != 0) TokenAccepted(accepted);
   NoteGivenBack(start);
   return true;
 }

@@ -207,6 +207,7 @@ class TfsILParser {
   bool MatchSwitch(const GrammarElement& e, int start);
   bool BodyCannotStart(const GrammarElement& e, int position);
   bool PairFails(const GrammarElement& e, int start);
+  bool LeadFails(const GrammarElement& e, int start);
   // True when the element, marked skippable in that respect, cannot begin at the next
   // character (its first set), so trying it could only fail.
   bool CannotStartHere(const GrammarElement& e, bool skippable) {

@@ -395,6 +395,39 @@ void TfsPreparedGrammar::AnalyseStarts() {
       e.outside = GrammarElement::Outside::Empty;
     }
   }
+  // Leading idents: the first child is followed through references and sequences, a few
+  // hops at most (rules may refer to one another in a circle).
+  auto isIdentLeaf = [](const GrammarElement& c) {
+    return c.kind == GrammarKind::Ident && c.entry == GrammarElement::Entry::Leaf && !c.hasError;
+  };
+  for (GrammarElement& e : elements_) {
+    if (!e.skippable) continue;
+    const GrammarElement* at = &e;
+    for (int hop = 0; hop < 32 && at; ++hop) {
+      if (at->kind == GrammarKind::RuleReference) {
+        at = at->childCount == 0 && !at->hasError ? at->rule : nullptr;
+        continue;
+      }
+      if ((at->kind != GrammarKind::Sequence && at->kind != GrammarKind::RuleDefinition) ||
+          at->childCount == 0)
+        break;
+      uint32_t idents = 0;
+      while (idents < at->childCount && idents < 2 && isIdentLeaf(Child(*at, idents))) ++idents;
+      if (idents == 0) {
+        at = &Child(*at, 0);
+        continue;
+      }
+      const Start rest = sequence(at->firstChild + idents, at->firstChild + at->childCount);
+      if (!rest.nullable && !rest.opaque && !rest.mayRecord) {
+        e.identLead = static_cast<uint8_t>(idents);
+        e.afterIdents = rest.first;
+      } else if (idents == 2) {
+        e.identLead = 1;
+        e.afterIdents = classes.identStarts;
+      }
+      break;
+    }
+  }
 }
 
 void TfsPreparedGrammar::Configure(TfsParser& tokenizer, bool& varsMustBeDeclared) const {

@@ -72,6 +72,11 @@ struct alignas(64) GrammarElement {
   // symbol (this one, 0 for none) that records no error: it fails once its first symbol is
   // read unless this follows.
   char pairSecond = 0;
+  // A skippable element that begins with this many idents (1 or 2; 0 for none), read as
+  // tokens of their own that record no error, and then a token whose first character is in
+  // afterIdents: it fails once the idents are read unless such a token follows.
+  uint8_t identLead = 0;
+  std::bitset<256> afterIdents;
 
   bool term = false;      // term is "1"
   bool nullable = false;  // may succeed without reading anything
