@@ -12,6 +12,7 @@
 
 #include "engine/frontend/source_pos.h"
 #include "engine/runtime/expression.h"
+#include "engine/runtime/small_stack.h"
 
 namespace qor {
 
@@ -34,7 +35,7 @@ using TfsBracketPool = std::vector<std::unique_ptr<TfsExpressionNode>>;
 
 class TfsExpressionBuilder {
  public:
-  // Builds the tree of that expression; its SourcePos goes to every node. The brackets
+  // Builds the tree of that expression; its SourcePos goes to every operator. The brackets
   // come from the pool when one is given.
   explicit TfsExpressionBuilder(TfsExpression& expression, TfsBracketPool* brackets = nullptr);
   ~TfsExpressionBuilder();
@@ -60,6 +61,9 @@ class TfsExpressionBuilder {
   std::optional<TfsSourcePos> Complete();
 
   TfsExpression& Expression() const noexcept { return expression_; }
+  // After Complete: the type of the tree's root, the expression's type, except that an
+  // operator whose operands do not fit has no type name.
+  TfsTypeDescriptor RootType() const;
   // Number of nodes on the longest path of the tree built so far, the placeholder root
   // included until Complete.
   int Depth() const { return completed_ ? expression_.Depth() : TreeDepth(&scaffold_); }
@@ -87,8 +91,13 @@ class TfsExpressionBuilder {
   TfsExpression& expression_;
   TNoneNode scaffold_;        // its Left is the tree until Complete
   TfsBracketPool* brackets_;  // not owned; may be null
-  TfsExpressionNode* current_;
-  int nodeCount_ = 0;  // nodes attached so far: the tree has no more
+  TfsExpressionNode* Current() noexcept { return path_.top(); }
+
+  // The node the next operand attaches to (the last placed) and, below it, its ancestors up
+  // to the placeholder root.
+  TfsSmallStack<TfsExpressionNode*> path_;
+  TfsTypeName rootName_;  // the root operator's or chain's type name, set by Infer
+  int nodeCount_ = 0;     // nodes attached so far: the tree has no more
   bool closed_ = false;
   bool completed_ = false;
 };
@@ -96,5 +105,7 @@ class TfsExpressionBuilder {
 // Rewrites "x := x op y" for a plain-variable target into "x op= y"; returns the
 // modificator ("+", "-", "*", "/") or " " when nothing changed.
 char FoldCompoundAssignment(TfsExpression& expression, const TfsDesignator& target);
+// The same for the target that is the variable itself (a path without a designator).
+char FoldCompoundAssignment(TfsExpression& expression, const TfsCustomVariable* variable);
 
 }  // namespace qor

@@ -71,9 +71,17 @@ void TfsILBuilder::BuildBlock(TfsXMLItem* element, TfsScript* scope) {
   TfsXMLItem* savedRoot = blockRoot_;
   blockRoot_ = element;
   DeclareRoutines(element, scope);
-  for (int i = 0; i < element->ChildCount(); ++i)
+  for (int i = 0; i < element->ChildCount(); ++i) {
     BuildStatement(element->Child(i), scope, scope->ProgramStatement.get());
+    DoneWith(element->Child(i));
+  }
   blockRoot_ = savedRoot;
+}
+
+// Nothing built keeps an element below a statement once it is built (a late path has its
+// copy): a large tree frees them. A types section stays for the lookups of types.
+void TfsILBuilder::DoneWith(TfsXMLItem* statement) noexcept {
+  if (!Is(statement, IlKind::Types)) statement->DoneWithChildren();
 }
 
 // --- Names and types -----------------------------------------------------------------------
@@ -134,8 +142,20 @@ void TfsILBuilder::CheckNotRedeclared(TfsScript* scope, const std::string& name)
 
 void TfsILBuilder::CheckAssignable(const TfsCustomVariable* target,
                                    const TfsCustomVariable* expression) {
-  if (!AssignmentCompatible(target, expression, script_))
-    Fail(IncompatibleTypesMessage(target->TypeText(), expression->TypeText()));
+  CheckAssignable(target, TfsTypeDescriptor{expression->TypeCode, expression->TypeName});
+}
+
+void TfsILBuilder::CheckAssignable(const TfsCustomVariable* target,
+                                   const TfsTypeDescriptor& source) {
+  CheckAssignable(TfsTypeDescriptor{target->TypeCode, target->TypeName}, source);
+}
+
+void TfsILBuilder::CheckAssignable(const TfsTypeDescriptor& target,
+                                   const TfsTypeDescriptor& source) {
+  if (!AssignmentCompatible(TfsTypeRec(target.Code, target.Name),
+                            TfsTypeRec(source.Code, source.Name), script_))
+    Fail(IncompatibleTypesMessage(TypeText(target.Code, target.Name),
+                                  TypeText(source.Code, source.Name)));
 }
 
 void TfsILBuilder::Fail(std::string message) const {

@@ -25,6 +25,7 @@ class TfsParser;
 class TfsExpression;
 class TfsExpressionBuilder;
 class TfsExpressionNode;
+struct TfsTypeDescriptor;
 class TfsSetExpression;
 class TfsClassVariable;
 class TfsProcVariable;
@@ -74,10 +75,13 @@ class TfsILBuilder {
   std::unique_ptr<TfsExpression> BuildExpression(TfsXMLItem* element, TfsScript* scope,
                                                  bool withSourceText = false);
   // The tree of an expression without the expression around it, for a statement to hold:
-  // what the statement reads (TfsExpression::ValueSource) and its type are the same.
-  std::unique_ptr<TfsExpressionNode> BuildTree(TfsXMLItem* element, TfsScript* scope);
+  // what the statement reads (TfsExpression::ValueSource) is the same. The type of the root
+  // goes to type when given.
+  std::unique_ptr<TfsExpressionNode> BuildTree(TfsXMLItem* element, TfsScript* scope,
+                                               TfsTypeDescriptor* type = nullptr);
+  // The type of the tree's root (TfsExpressionBuilder::RootType) goes to rootType when given.
   void BuildExpressionInto(TfsExpression& expression, TfsXMLItem* element, TfsScript* scope,
-                           bool withSourceText);
+                           bool withSourceText, TfsTypeDescriptor* rootType = nullptr);
 
   // The position of the element being built; none before the first that has one.
   const std::optional<TfsSourcePos>& CurrentPos() const noexcept { return currentPos_; }
@@ -101,6 +105,7 @@ class TfsILBuilder {
   void BuildParameterGroup(TfsXMLItem* group, TfsProcVariable* routine, bool groupByReference);
   void BuildRoutineBody(TfsXMLItem* element, TfsScript* scope);
   void BuildUses(TfsXMLItem* element, TfsScript* scope);
+  void DoneWith(TfsXMLItem* statement) noexcept;
   void BuildVarSection(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
   void BuildConstant(TfsXMLItem* element, TfsScript* scope);
   std::unique_ptr<TfsCustomVariable> MakeDeclaredItem(TfsXMLItem* element, TfsScript* scope,
@@ -137,6 +142,8 @@ class TfsILBuilder {
                                      bool takesArguments = false);
   void CheckNotRedeclared(TfsScript* scope, const std::string& name);
   void CheckAssignable(const TfsCustomVariable* target, const TfsCustomVariable* expression);
+  void CheckAssignable(const TfsCustomVariable* target, const TfsTypeDescriptor& source);
+  void CheckAssignable(const TfsTypeDescriptor& target, const TfsTypeDescriptor& source);
   void NoteErrorPosition(const TfsXMLItem* element);
   // Makes a position an item or step keeps the current one (none for an empty one).
   void ReturnToPos(const TfsSourcePos& pos) {

@@ -48,14 +48,16 @@ std::unique_ptr<TfsExpression> TfsILBuilder::BuildExpression(TfsXMLItem* element
   return expression;
 }
 
-std::unique_ptr<TfsExpressionNode> TfsILBuilder::BuildTree(TfsXMLItem* element, TfsScript* scope) {
+std::unique_ptr<TfsExpressionNode> TfsILBuilder::BuildTree(TfsXMLItem* element, TfsScript* scope,
+                                                           TfsTypeDescriptor* type) {
   TfsExpression expression(script_);
-  BuildExpressionInto(expression, element, scope, false);
+  BuildExpressionInto(expression, element, scope, false, type);
   return expression.TakeRoot();
 }
 
 void TfsILBuilder::BuildExpressionInto(TfsExpression& expression, TfsXMLItem* element,
-                                       TfsScript* scope, bool withSourceText) {
+                                       TfsScript* scope, bool withSourceText,
+                                       TfsTypeDescriptor* rootType) {
   // Expressions nest through call arguments and indexes; evaluation follows the nesting.
   struct NestingGuard {
     explicit NestingGuard(int& depth) : depth_(depth) { ++depth_; }
@@ -73,6 +75,7 @@ void TfsILBuilder::BuildExpressionInto(TfsExpression& expression, TfsXMLItem* el
     currentPos_ = errorPos;
     Fail(std::string(SIncompatibleTypes));
   }
+  if (rootType != nullptr) *rootType = builder.RootType();
 }
 
 namespace {

@@ -36,7 +36,10 @@ T* TfsILBuilder::NewStatement(TfsXMLItem* element, TfsScript* scope, TfsStatemen
 }
 
 void TfsILBuilder::BuildStatementList(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
-  for (int i = 0; i < element->ChildCount(); ++i) BuildStatement(element->Child(i), scope, list);
+  for (int i = 0; i < element->ChildCount(); ++i) {
+    BuildStatement(element->Child(i), scope, list);
+    DoneWith(element->Child(i));
+  }
 }
 
 void TfsILBuilder::BuildStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
@@ -119,7 +122,9 @@ void TfsILBuilder::BuildAssignment(TfsXMLItem* element, TfsScript* scope, TfsSta
     return;
   }
   char modificator = ' ';
-  std::unique_ptr<TfsDesignator> target = BuildDesignator(element->Child(0), scope, dpPlain);
+  // A lone variable is the target without a designator.
+  TfsCustomVariable* variable = nullptr;
+  std::unique_ptr<TfsDesignator> target = BuildPath(element->Child(0), scope, dpPlain, variable);
   int sourceIndex = 1;
   if (element->ChildCount() > 1 && Is(element->Child(1), IlKind::Modificator)) {
     const std::string text = TextOf(element->Child(1));
@@ -129,9 +134,15 @@ void TfsILBuilder::BuildAssignment(TfsXMLItem* element, TfsScript* scope, TfsSta
   if (sourceIndex >= element->ChildCount()) Fail(std::string(SIncompatibleTypes));
   TfsExpression source(script_);
   BuildExpressionInto(source, element->Child(sourceIndex), scope, false);
-  if (target->ReadOnly) Fail(std::string(SLeftCantAssigned));
-  CheckAssignable(target.get(), &source);
-  if (modificator == ' ') modificator = FoldCompoundAssignment(source, *target);
+  if (target ? target->ReadOnly : variable->ReadOnly) Fail(std::string(SLeftCantAssigned));
+  const TfsTypeDescriptor sourceType{source.TypeCode, source.TypeName};
+  if (target)
+    CheckAssignable(target.get(), sourceType);
+  else
+    CheckAssignable(TfsTypeDescriptor{PathTypeCode(*variable), variable->TypeName}, sourceType);
+  if (modificator == ' ')
+    modificator =
+        target ? FoldCompoundAssignment(source, *target) : FoldCompoundAssignment(source, variable);
 
   TfsAssignmentStmt* statement;
   switch (modificator) {
@@ -152,6 +163,7 @@ void TfsILBuilder::BuildAssignment(TfsXMLItem* element, TfsScript* scope, TfsSta
       break;
   }
   statement->Designator = std::move(target);
+  if (!statement->Designator) statement->VarCache = variable;
   statement->Expression = source.TakeRoot();
   statement->Prepare();
 }
@@ -226,15 +238,16 @@ void TfsILBuilder::BuildFor(TfsXMLItem* element, TfsScript* scope, TfsStatement*
   if (down && element->ChildCount() < 4) return;
   auto* statement = NewStatement<TfsForStmt>(element, scope, list);
   statement->Variable = LoopVariable(element->Child(0), scope);
-  statement->BeginValue = BuildTree(element->Child(1), scope);
-  CheckAssignable(statement->Variable, statement->BeginValue.get());
+  TfsTypeDescriptor type;
+  statement->BeginValue = BuildTree(element->Child(1), scope, &type);
+  CheckAssignable(statement->Variable, type);
   int endIndex = 2;
   if (down) {
     statement->Down = true;
     endIndex = 3;
   }
-  statement->EndValue = BuildTree(element->Child(endIndex), scope);
-  CheckAssignable(statement->Variable, statement->EndValue.get());
+  statement->EndValue = BuildTree(element->Child(endIndex), scope, &type);
+  CheckAssignable(statement->Variable, type);
   if (endIndex + 1 < element->ChildCount())
     BuildStatement(element->Child(endIndex + 1), scope, statement);
 }
@@ -243,14 +256,15 @@ void TfsILBuilder::BuildVbFor(TfsXMLItem* element, TfsScript* scope, TfsStatemen
   if (element->ChildCount() < 3) return;
   auto* statement = NewStatement<TfsVbForStmt>(element, scope, list);
   statement->Variable = LoopVariable(element->Child(0), scope);
-  statement->BeginValue = BuildTree(element->Child(1), scope);
-  CheckAssignable(statement->Variable, statement->BeginValue.get());
-  statement->EndValue = BuildTree(element->Child(2), scope);
-  CheckAssignable(statement->Variable, statement->EndValue.get());
+  TfsTypeDescriptor type;
+  statement->BeginValue = BuildTree(element->Child(1), scope, &type);
+  CheckAssignable(statement->Variable, type);
+  statement->EndValue = BuildTree(element->Child(2), scope, &type);
+  CheckAssignable(statement->Variable, type);
   int bodyIndex = 3;
   if (element->ChildCount() >= 4 && Is(element->Child(3), IlKind::Expr)) {
-    statement->Step = BuildTree(element->Child(3), scope);
-    CheckAssignable(statement->Variable, statement->Step.get());
+    statement->Step = BuildTree(element->Child(3), scope, &type);
+    CheckAssignable(statement->Variable, type);
     bodyIndex = 4;
   }
   if (bodyIndex < element->ChildCount())

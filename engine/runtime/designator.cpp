@@ -363,7 +363,7 @@ Variant TfsDesignator::Walk(const Variant* toStore) {
 // Set as Finish sets a path of one step over a TfsVariable.
 TfsVariableDesignator::TfsVariableDesignator(TfsScript* session, TfsCustomVariable* variable)
     : TfsVariableDesignator(session) {
-  TypeCode = variable->TypeCode == tcConstructor ? tcClass : variable->TypeCode;
+  TypeCode = PathTypeCode(*variable);
   TypeName = variable->TypeName;
   ReadOnly = variable->ReadOnly;
   RefItem = variable;
@@ -424,12 +424,12 @@ int TfsDesignator::ElementIndexes(const Variant& array, std::array<int32_t, 3>& 
     indexSourcesOf_ = IndexList;
   }
   for (int k = 0; k < count; ++k) {
-    TfsCustomVariable* source = indexSources_[static_cast<size_t>(k)];
+    TfsValueItem* source = indexSources_[static_cast<size_t>(k)];
     // An Integer held by a plain item (a variable, a parameter) is read where it is.
-    const bool inPlace =
-        source->ValueForm() == TfsValueForm::Plain && source->Value.VType() == varInteger;
+    const TfsCustomVariable* plain = source->PlainItem();
+    const bool inPlace = plain != nullptr && plain->Value.VType() == varInteger;
     index[static_cast<size_t>(k)] =
-        inPlace ? source->Value.IntRef() : source->GetValue().AsInteger();
+        inPlace ? plain->Value.IntRef() : source->GetValue().AsInteger();
   }
   return dims;
 }

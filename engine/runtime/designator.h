@@ -104,7 +104,7 @@ class TfsDesignator : public TfsCustomVariable {
   TfsCustomVariable* plainStep_ = nullptr;
   // What reading the index expressions comes down to (TfsExpression::ValueSource), found at
   // the first access for the index expression or index list named by indexSourcesOf_.
-  std::array<TfsCustomVariable*, 3> indexSources_{};
+  std::array<TfsValueItem*, 3> indexSources_{};
   const void* indexSourcesOf_ = nullptr;
 
   // The specialised accesses; the subclasses call them without the kind switch.
@@ -152,6 +152,11 @@ class TfsArrayDesignator : public TfsDesignator {
   Variant GetValue() override;
   void SetValue(const Variant& value) override;
 };
+
+// The type code of the path of one step reaching a variable: a constructor's is tcClass.
+inline TfsTypeCode PathTypeCode(const TfsCustomVariable& variable) noexcept {
+  return variable.TypeCode == tcConstructor ? tcClass : variable.TypeCode;
+}
 
 // A new designator of the class made for a kind, empty.
 std::unique_ptr<TfsDesignator> NewDesignatorOfKind(TfsDesignatorKind kind, TfsScript* session);

@@ -57,12 +57,6 @@ int LevelOfCode(TfsOperatorCode code) noexcept {
 
 Variant BoolValue(bool b) noexcept { return Variant(b); }
 
-// An item read by the common GetValue, which does not look at the need-result flag that a
-// path would set first.
-bool PlainItem(const TfsCustomVariable* item) noexcept {
-  return item != nullptr && item->ValueForm() == TfsValueForm::Plain;
-}
-
 }  // namespace
 
 // --- Operator node classes ---------------------------------------------------------------
@@ -388,9 +382,7 @@ void TfsExpressionNode::FreeNodes(TPendingNodes& pending) noexcept {
 TfsChainNode::TfsChainNode(std::unique_ptr<TfsExpressionNode> first,
                            std::vector<std::unique_ptr<TfsOperatorNode>> links)
     : TfsExpressionNode(TfsNodeKind::Chain, tcVariant), links_(std::move(links)) {
-  SourcePos = links_.back()->SourcePos;
   AttachChild(std::move(first));
-  for (const auto& link : links_) link->ParentNode = this;
 }
 
 TfsChainNode::~TfsChainNode() {
@@ -411,7 +403,6 @@ Variant TfsChainNode::GetValue() {
 }
 
 void TfsExpressionNode::AttachChild(std::unique_ptr<TfsExpressionNode> child) {
-  child->ParentNode = this;
   if (!Left)
     Left = std::move(child);
   else
@@ -424,7 +415,6 @@ std::unique_ptr<TfsExpressionNode> TfsExpressionNode::DetachChild(TfsExpressionN
     result = std::move(Left);
   else if (Right.get() == child)
     result = std::move(Right);
-  if (result) result->ParentNode = nullptr;
   return result;
 }
 
@@ -438,16 +428,15 @@ TfsTypeCode TfsOperandNode::TypeCodeOfValue(const Variant& value) noexcept {
 }
 
 TfsOperandNode::TfsOperandNode(const Variant& value)
-    : TfsExpressionNode(TfsNodeKind::Constant, TypeCodeOfValue(value)) {
-  Value = value;
-}
+    : TfsExpressionNode(TfsNodeKind::Constant, TypeCodeOfValue(value)), Value(value) {}
 
 TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
-    : TfsOperandNode(TfsNodeKind::Path, designator->TypeCode), designator_(std::move(designator)) {
+    : TfsExpressionNode(TfsNodeKind::Path, designator->TypeCode),
+      designator_(std::move(designator)) {
   TypeName = designator_->TypeName;
   if (designator_->Kind() == TfsDesignatorKind::Variable && designator_->RefItem)
     target_ = designator_->RefItem;
-  else if (PlainItem(designator_->PlainStep()))
+  else if (designator_->PlainStep() != nullptr && designator_->PlainStep()->PlainItem())
     target_ = designator_->PlainStep();  // a parameter, say: its read needs no path
   else
     target_ = designator_.get();
@@ -455,8 +444,7 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
 
 // Typed as TfsDesignator::Finish types a path of one step.
 TfsDesignatorNode::TfsDesignatorNode(TfsCustomVariable* variable)
-    : TfsOperandNode(TfsNodeKind::Path,
-                     variable->TypeCode == tcConstructor ? tcClass : variable->TypeCode),
+    : TfsExpressionNode(TfsNodeKind::Path, PathTypeCode(*variable)),
       target_(variable) {
   TypeName = variable->TypeName;
 }
@@ -477,7 +465,7 @@ bool TfsDesignatorNode::PathReadOnly() const noexcept {
 }
 
 TfsSetNode::TfsSetNode(std::unique_ptr<TfsSetExpression> set)
-    : TfsOperandNode(TfsNodeKind::Set, tcVariant), set_(std::move(set)) {}
+    : TfsExpressionNode(TfsNodeKind::Set, tcVariant), set_(std::move(set)) {}
 
 TfsSetNode::~TfsSetNode() = default;
 
@@ -499,7 +487,6 @@ void TfsExpression::SetValue(const Variant& value) {
 
 void TfsExpression::SetRoot(std::unique_ptr<TfsExpressionNode> root) {
   root_ = std::move(root);
-  if (root_) root_->ParentNode = nullptr;
 }
 
 int TreeDepth(const TfsExpressionNode* root) {
@@ -521,21 +508,21 @@ int TreeDepth(const TfsExpressionNode* root) {
 
 int TfsExpression::Depth() const { return TreeDepth(root_.get()); }
 
-TfsCustomVariable* TfsExpression::DirectSourceOf(TfsExpressionNode* root) noexcept {
+TfsValueItem* TfsExpression::DirectSourceOf(TfsExpressionNode* root) noexcept {
   if (!root || !root->IsOperand()) return nullptr;
   if (root->NodeKind == TfsNodeKind::Path)
     return static_cast<TfsDesignatorNode*>(root)->ReadTarget();
   return root;
 }
 
-TfsCustomVariable* TfsExpression::ValueSource(TfsCustomVariable* item) {
+TfsValueItem* TfsExpression::ValueSource(TfsValueItem* item) {
   if (auto* node = dynamic_cast<TfsExpressionNode*>(item)) {
-    TfsCustomVariable* direct = DirectSourceOf(node);
+    TfsValueItem* direct = DirectSourceOf(node);
     return direct != nullptr ? direct : node;
   }
   auto* expression = dynamic_cast<TfsExpression*>(item);
   if (expression == nullptr) return item;
-  if (TfsCustomVariable* direct = expression->DirectSource()) return direct;
+  if (TfsValueItem* direct = expression->DirectSource()) return direct;
   return expression->Root() != nullptr ? expression->Root() : item;
 }
 

@@ -64,12 +64,16 @@ enum class TfsNodeKind : uint8_t {
   Chain,     // TfsChainNode
 };
 
-class TfsExpressionNode : public TfsCustomVariable {
+// A node of a compiled expression's tree. Only the builder writes to a node; SetValue
+// leaves every node but a constant unchanged.
+class TfsExpressionNode : public TfsValueItem {
  public:
   TfsExpressionNode(TfsNodeKind kind, TfsTypeCode typeCode)
-      : TfsCustomVariable("", "", typeCode), NodeKind(kind) {}
+      : TfsValueItem(typeCode), NodeKind(kind) {}
   // Frees the subtree without recursion, so that long operator chains are safe.
   ~TfsExpressionNode() override;
+
+  void SetValue(const Variant&) override {}
 
   virtual int BindingLevel() const noexcept = 0;
   // A constant, a path or a set.
@@ -84,11 +88,10 @@ class TfsExpressionNode : public TfsCustomVariable {
   // Frees the nodes and their subtrees, one node at a time.
   static void FreeNodes(TPendingNodes& pending) noexcept;
 
-  // First, so that it takes the room left at the end of the item's fields.
-  const TfsNodeKind NodeKind;
   std::unique_ptr<TfsExpressionNode> Left;
   std::unique_ptr<TfsExpressionNode> Right;
-  TfsExpressionNode* ParentNode = nullptr;  // not owned
+  // Last, so that a subclass's small fields take the room left after it.
+  const TfsNodeKind NodeKind;
 };
 
 // A constant. Its type code follows the constant's Variant kind.
@@ -98,16 +101,18 @@ class TfsOperandNode : public TfsExpressionNode {
 
   int BindingLevel() const noexcept override { return 0; }
   Variant GetValue() override { return Value; }
+  void SetValue(const Variant& value) override {
+    if (!ReadOnly) Value = value;
+  }
 
   static TfsTypeCode TypeCodeOfValue(const Variant& value) noexcept;
 
- protected:
-  TfsOperandNode(TfsNodeKind kind, TfsTypeCode typeCode) : TfsExpressionNode(kind, typeCode) {}
+  Variant Value;
 };
 
 // An access path. A plain-variable path is read through its variable directly; one that the
 // builder found to be a lone variable has no designator at all.
-class TfsDesignatorNode : public TfsOperandNode {
+class TfsDesignatorNode : public TfsExpressionNode {
  public:
   explicit TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator);
   // The path of one step reaching a variable (a TfsVariable without parameters), read and
@@ -115,6 +120,7 @@ class TfsDesignatorNode : public TfsOperandNode {
   explicit TfsDesignatorNode(TfsCustomVariable* variable);
   ~TfsDesignatorNode() override;
 
+  int BindingLevel() const noexcept override { return 0; }
   Variant GetValue() override;
   // Writes through the designator, or into the variable.
   void Write(const Variant& value);
@@ -126,17 +132,20 @@ class TfsDesignatorNode : public TfsOperandNode {
   // Whether writing the path leaves it unchanged.
   bool PathReadOnly() const noexcept;
 
+  TfsTypeName TypeName;  // of the path's result
+
  private:
   std::unique_ptr<TfsDesignator> designator_;
   TfsCustomVariable* target_;
 };
 
 // A set constructor; its value is the set's Variant array.
-class TfsSetNode : public TfsOperandNode {
+class TfsSetNode : public TfsExpressionNode {
  public:
   explicit TfsSetNode(std::unique_ptr<TfsSetExpression> set);
   ~TfsSetNode() override;
 
+  int BindingLevel() const noexcept override { return 0; }
   Variant GetValue() override;
   TfsSetExpression* Set() const noexcept { return set_.get(); }
 
@@ -159,7 +168,8 @@ class TfsOperatorNode : public TfsExpressionNode {
 
   TfsOperatorCode OpCode;
   bool Concatenates = false;  // BasicScript "&" (strcat): joins a text with anything
-  bool BothBoolean = false;  // both operands are Boolean: and / or short-circuit
+  bool BothBoolean = false;   // both operands are Boolean: and / or short-circuit
+  TfsSourcePos SourcePos;     // of the expression, for the error of operands that do not fit
   // Set by the builder: where an operand's value is read in place, when it is a constant or the
   // value of a plain item (a variable, a parameter); null when it is computed. The left one
   // only when the right one is too, so that nothing runs between the two reads.
@@ -221,13 +231,13 @@ class TfsExpression : public TfsCustomExpression {
 
   // The item an assignment may read instead of evaluating the expression: the variable of a
   // plain-variable path, another designator, or a constant node; null otherwise.
-  TfsCustomVariable* DirectSource() const noexcept { return DirectSourceOf(root_.get()); }
+  TfsValueItem* DirectSource() const noexcept { return DirectSourceOf(root_.get()); }
   // The same for the tree of that root.
-  static TfsCustomVariable* DirectSourceOf(TfsExpressionNode* root) noexcept;
+  static TfsValueItem* DirectSourceOf(TfsExpressionNode* root) noexcept;
   // What reading an item comes down to: for an expression, the item its single operand reads
   // (DirectSource) or its root node; for an expression node (a statement may hold the tree
   // without its expression), the same with that node as the root; any other item itself.
-  static TfsCustomVariable* ValueSource(TfsCustomVariable* item);
+  static TfsValueItem* ValueSource(TfsValueItem* item);
   // For "s := s & t": the right operand when the root is the "&" operator (strcat) and its
   // left operand reads exactly that variable; null otherwise.
   TfsExpressionNode* ConcatTail(const TfsCustomVariable* variable) const noexcept {

@@ -63,12 +63,16 @@ bool TypesCompatible(const TfsTypeRec& target, const TfsTypeRec& source, const T
   }
 }
 
+bool AssignmentCompatible(const TfsTypeRec& target, const TfsTypeRec& source,
+                          const TfsScript* session) {
+  if (target.TypeCode == tcInteger && source.TypeCode == tcFloat) return false;
+  return TypesCompatible(target, source, session);
+}
+
 bool AssignmentCompatible(const TfsCustomVariable* target, const TfsCustomVariable* source,
                           const TfsScript* session) {
-  const TfsTypeRec targetType(target->TypeCode, target->TypeName);
-  const TfsTypeRec sourceType(source->TypeCode, source->TypeName);
-  if (targetType.TypeCode == tcInteger && sourceType.TypeCode == tcFloat) return false;
-  return TypesCompatible(targetType, sourceType, session);
+  return AssignmentCompatible(TfsTypeRec(target->TypeCode, target->TypeName),
+                              TfsTypeRec(source->TypeCode, source->TypeName), session);
 }
 
 // --- Literals ------------------------------------------------------------------------------

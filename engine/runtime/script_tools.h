@@ -34,7 +34,10 @@ TfsTypeCode TypeCodeOf(const TfsScript* session, std::string_view typeName);
 bool ClassAccepts(const TfsScript* session, std::string_view targetClass,
                   std::string_view sourceClass);
 bool TypesCompatible(const TfsTypeRec& target, const TfsTypeRec& source, const TfsScript* session);
-// TypesCompatible of the two items' types, refusing a tcFloat source for a tcInteger target.
+// TypesCompatible of the two types, refusing a tcFloat source for a tcInteger target.
+bool AssignmentCompatible(const TfsTypeRec& target, const TfsTypeRec& source,
+                          const TfsScript* session);
+// The same for the two items' types.
 bool AssignmentCompatible(const TfsCustomVariable* target, const TfsCustomVariable* source,
                           const TfsScript* session);
 

@@ -87,7 +87,7 @@ constexpr bool Compare(TfsOperatorCode code, const T& a, const T& b) {
 
 }  // namespace
 
-void TfsConditionTest::Rebind(TfsCustomVariable* condition) {
+void TfsConditionTest::Rebind(TfsValueItem* condition) {
   boundTo_ = condition;
   source_ = TfsExpression::ValueSource(condition);
   auto* node = dynamic_cast<const TfsOperatorNode*>(source_);
@@ -113,7 +113,7 @@ bool TfsConditionTest::Test() const {
 // --- Assignments ---------------------------------------------------------------------------
 
 void TfsAssignmentStmt::Prepare() {
-  VarCache = Designator.get();
+  if (Designator) VarCache = Designator.get();
   if (auto* path = dynamic_cast<TfsDesignator*>(Designator.get())) {
     if (dynamic_cast<TfsVariableDesignator*>(path) != nullptr && path->RefItem != nullptr)
       VarCache = path->RefItem;
@@ -129,11 +129,12 @@ void TfsAssignmentStmt::Prepare() {
       root = expression->Root();
   }
   if (root != nullptr) {
-    if (TfsCustomVariable* direct = TfsExpression::DirectSourceOf(root)) ExprCache = direct;
+    if (TfsValueItem* direct = TfsExpression::DirectSourceOf(root)) ExprCache = direct;
     ConcatTail = TfsExpression::ConcatTailOf(root, VarCache);
   }
   PlainTarget = VarCache->ValueForm() == TfsValueForm::Plain ? VarCache : nullptr;
-  SourceSlot = ExprCache->ValueForm() == TfsValueForm::Plain ? &ExprCache->Value : nullptr;
+  TfsCustomVariable* plainSource = ExprCache->PlainItem();
+  SourceSlot = plainSource != nullptr ? &plainSource->Value : nullptr;
 }
 
 namespace {

@@ -27,7 +27,7 @@ class TfsOperatorNode;  // expression nodes (expression.h)
 // one bound last.
 class TfsConditionTest {
  public:
-  void Bind(TfsCustomVariable* condition) {
+  void Bind(TfsValueItem* condition) {
     if (condition != boundTo_) Rebind(condition);
   }
   bool Test() const;
@@ -36,10 +36,10 @@ class TfsConditionTest {
   const TfsOperatorNode* PlainComparison() const noexcept;
 
  private:
-  void Rebind(TfsCustomVariable* condition);
+  void Rebind(TfsValueItem* condition);
 
-  const TfsCustomVariable* boundTo_ = nullptr;
-  TfsCustomVariable* source_ = nullptr;          // not owned
+  const TfsValueItem* boundTo_ = nullptr;
+  TfsValueItem* source_ = nullptr;               // not owned
   const TfsOperatorNode* comparison_ = nullptr;  // not owned
 };
 
@@ -91,7 +91,8 @@ class TfsStatement : public TfsItemList {
   void EndLoop() const noexcept;
 };
 
-// target := source. The builder sets Designator and Expression, then calls Prepare.
+// target := source. The builder sets Designator and Expression, then calls Prepare. A target
+// that is a lone variable has no designator: the builder sets the variable as VarCache.
 class TfsAssignmentStmt : public TfsStatement {
  public:
   using TfsStatement::TfsStatement;
@@ -101,12 +102,12 @@ class TfsAssignmentStmt : public TfsStatement {
   // source for an expression that is a single access path or constant.
   void Prepare();
 
-  std::unique_ptr<TfsCustomVariable> Designator;
-  std::unique_ptr<TfsCustomVariable> Expression;
-  TfsCustomVariable* VarCache = nullptr;   // not owned
-  TfsCustomVariable* ExprCache = nullptr;  // not owned
+  std::unique_ptr<TfsCustomVariable> Designator;  // null for a lone variable target
+  std::unique_ptr<TfsValueItem> Expression;
+  TfsCustomVariable* VarCache = nullptr;  // not owned
+  TfsValueItem* ExprCache = nullptr;      // not owned
   // For "s := s & t" (TfsExpression::ConcatTail): t, which the target's text is joined with.
-  TfsCustomVariable* ConcatTail = nullptr;  // not owned
+  TfsValueItem* ConcatTail = nullptr;  // not owned
   // VarCache when Prepare found it a plain item (TfsValueForm::Plain): its Value is then
   // read and written here as its GetValue and SetValue would.
   TfsCustomVariable* PlainTarget = nullptr;  // not owned
@@ -221,7 +222,7 @@ class TfsIfStmt : public TfsStatement {
 
   void Execute() override;
 
-  std::unique_ptr<TfsCustomVariable> Condition;
+  std::unique_ptr<TfsValueItem> Condition;
   std::unique_ptr<TfsStatement> ElseStmt;
 
  private:
@@ -236,7 +237,7 @@ class TfsCaseStmt : public TfsStatement {
 
   void Execute() override;
 
-  std::unique_ptr<TfsCustomVariable> Condition;  // the selector expression
+  std::unique_ptr<TfsValueItem> Condition;  // the selector expression
   std::unique_ptr<TfsStatement> ElseStmt;
 };
 
@@ -259,7 +260,7 @@ class TfsRepeatStmt : public TfsStatement {
 
   void Execute() override;
 
-  std::unique_ptr<TfsCustomVariable> Condition;
+  std::unique_ptr<TfsValueItem> Condition;
   bool InverseCondition = false;
 };
 
@@ -269,7 +270,7 @@ class TfsWhileStmt : public TfsStatement {
 
   void Execute() override;
 
-  std::unique_ptr<TfsCustomVariable> Condition;
+  std::unique_ptr<TfsValueItem> Condition;
 };
 
 // Pascal for: 32-bit integer bounds, to or downto.
@@ -279,9 +280,9 @@ class TfsForStmt : public TfsStatement {
 
   void Execute() override;
 
-  std::unique_ptr<TfsCustomVariable> BeginValue;
+  std::unique_ptr<TfsValueItem> BeginValue;
   bool Down = false;
-  std::unique_ptr<TfsCustomVariable> EndValue;
+  std::unique_ptr<TfsValueItem> EndValue;
   TfsCustomVariable* Variable = nullptr;  // loop variable; not owned
 };
 
@@ -292,10 +293,10 @@ class TfsVbForStmt : public TfsStatement {
 
   void Execute() override;
 
-  std::unique_ptr<TfsCustomVariable> BeginValue;
-  std::unique_ptr<TfsCustomVariable> EndValue;
-  std::unique_ptr<TfsCustomVariable> Step;  // may be null
-  TfsCustomVariable* Variable = nullptr;    // loop variable; not owned
+  std::unique_ptr<TfsValueItem> BeginValue;
+  std::unique_ptr<TfsValueItem> EndValue;
+  std::unique_ptr<TfsValueItem> Step;     // may be null
+  TfsCustomVariable* Variable = nullptr;  // loop variable; not owned
 };
 
 // C-style for: FirstStmt once, then while Condition: body, SecondStmt.
@@ -307,7 +308,7 @@ class TfsCppForStmt : public TfsStatement {
   void Execute() override;
 
   std::unique_ptr<TfsStatement> FirstStmt;  // init list
-  std::unique_ptr<TfsCustomVariable> Expression;
+  std::unique_ptr<TfsValueItem> Expression;
   std::unique_ptr<TfsStatement> SecondStmt;  // step list
 
  private:

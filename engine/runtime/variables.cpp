@@ -39,43 +39,46 @@ std::string TypeText(TfsTypeCode typeCode, std::string_view typeName) {
 
 // --- TfsItemList ---------------------------------------------------------------------------
 
-void TfsItemList::FreeBlock::operator()(Block* block) const noexcept {
+void TfsOwnedList::FreeBlock::operator()(Block* block) const noexcept {
   ::operator delete(block);
 }
 
-TfsItemList::~TfsItemList() { TfsItemList::Clear(); }
-
-void TfsItemList::Clear() {
+void TfsOwnedList::Clear() {
   // Taken out first, so that no destructor sees a half-emptied list.
   std::unique_ptr<Block, FreeBlock> block = std::move(block_);
-  const uint32_t count = std::exchange(count_, 0);
+  if (!block) return;
+  const uint32_t count = block->count;
   for (uint32_t i = 0; i < count; ++i) {
     delete block->Items()[i];
     block->Items()[i] = nullptr;
   }
 }
 
-// Most lists hold a few items: room for four is made at once.
-int TfsItemList::Add(std::unique_ptr<TObject> item) {
-  if (!block_ || count_ == block_->capacity) {
-    const uint32_t capacity = count_ < 4 ? 4 : count_ * 2;
+// Most lists hold one item or two: room for two is made at once.
+int TfsOwnedList::Add(std::unique_ptr<TObject> item) {
+  const uint32_t count = block_ ? block_->count : 0;
+  if (!block_ || count == block_->capacity) {
+    const uint32_t capacity = count < 2 ? 2 : count * 2;
     std::unique_ptr<Block, FreeBlock> grown(
         static_cast<Block*>(::operator new(sizeof(Block) + sizeof(TObject*) * capacity)));
     grown->capacity = capacity;
-    if (count_ > 0) std::memcpy(grown->Items(), block_->Items(), sizeof(TObject*) * count_);
+    grown->count = count;
+    if (count > 0) std::memcpy(grown->Items(), block_->Items(), sizeof(TObject*) * count);
     block_ = std::move(grown);
   }
-  block_->Items()[count_] = item.release();
-  return static_cast<int>(count_++);
+  block_->Items()[count] = item.release();
+  block_->count = count + 1;
+  return static_cast<int>(count);
 }
 
-std::unique_ptr<TObject> TfsItemList::Remove(TObject* item) {
-  if (item == nullptr) return nullptr;
-  TObject** items = count_ > 0 ? block_->Items() : nullptr;
-  for (uint32_t i = 0; i < count_; ++i) {
+std::unique_ptr<TObject> TfsOwnedList::Remove(TObject* item) {
+  if (item == nullptr || !block_) return nullptr;
+  TObject** items = block_->Items();
+  const uint32_t count = block_->count;
+  for (uint32_t i = 0; i < count; ++i) {
     if (items[i] != item) continue;
-    std::memmove(items + i, items + i + 1, sizeof(TObject*) * (count_ - i - 1));
-    --count_;
+    std::memmove(items + i, items + i + 1, sizeof(TObject*) * (count - i - 1));
+    block_->count = count - 1;
     return std::unique_ptr<TObject>(item);
   }
   return nullptr;
@@ -94,7 +97,7 @@ std::string UpperCaseName(std::string_view name) {
 }  // namespace
 
 TfsCustomVariable::TfsCustomVariable(std::string name, std::string typeName, TfsTypeCode typeCode)
-    : Name(std::move(name)), TypeName(typeName), Value(Variant::Null()), TypeCode(typeCode) {}
+    : TfsValueItem(typeCode), Name(std::move(name)), TypeName(typeName), Value(Variant::Null()) {}
 
 std::string TfsCustomVariable::UpperName() const {
   return UpperCaseName(Name);
@@ -106,7 +109,7 @@ void TfsCustomVariable::SetValue(const Variant& value) {
 
 Variant TfsCustomVariable::GetValue() { return Value; }
 
-TfsValueForm TfsCustomVariable::FindValueForm() const noexcept {
+TfsValueForm TfsValueItem::FindValueForm() const noexcept {
   const std::type_info& type = typeid(*this);
   if (type == typeid(TfsCustomVariable) || type == typeid(TfsVariable) ||
       type == typeid(TfsTypeVariable) || type == typeid(TfsParamItem))

@@ -21,6 +21,7 @@ namespace qor {
 
 class TfsScript;
 class TfsParamItem;
+class TfsCustomVariable;
 
 // Static type tag of items, expressions and expression nodes.
 enum TfsTypeCode : uint8_t {
@@ -42,17 +43,17 @@ std::string TypeText(TfsTypeCode typeCode, std::string_view typeName);
 
 // An ordered list of objects that it owns. Entries may be null. An empty list takes no more
 // than a pointer: most items and steps hold nothing.
-class TfsItemList : public TObject {
+class TfsOwnedList {
  public:
-  TfsItemList() = default;
-  TfsItemList(const TfsItemList&) = delete;
-  TfsItemList& operator=(const TfsItemList&) = delete;
-  ~TfsItemList() override;
+  TfsOwnedList() = default;
+  TfsOwnedList(const TfsOwnedList&) = delete;
+  TfsOwnedList& operator=(const TfsOwnedList&) = delete;
+  ~TfsOwnedList() { Clear(); }
 
   // Frees every object, first to last, and empties the list.
-  virtual void Clear();
+  void Clear();
 
-  int Count() const noexcept { return static_cast<int>(count_); }
+  int Count() const noexcept { return block_ ? static_cast<int>(block_->count) : 0; }
   TObject* Item(int index) const noexcept { return block_->Items()[index]; }
   // The entry as a given class; the caller knows what the list holds.
   template <class T>
@@ -65,18 +66,21 @@ class TfsItemList : public TObject {
   std::unique_ptr<TObject> Remove(TObject* item);
 
  private:
-  // The capacity, followed in the same allocation by the entries (owned).
+  // The capacity and the count, followed in the same allocation by the entries (owned).
   struct alignas(TObject*) Block {
     uint32_t capacity;
+    uint32_t count;
     TObject** Items() noexcept { return reinterpret_cast<TObject**>(this + 1); }
   };
   struct FreeBlock {
     void operator()(Block* block) const noexcept;
   };
 
-  uint32_t count_ = 0;
   std::unique_ptr<Block, FreeBlock> block_;
 };
+
+// An object holding an owned list.
+class TfsItemList : public TObject, public TfsOwnedList {};
 
 // How an item keeps its value, for statements that update it in place.
 enum class TfsValueForm : uint8_t {
@@ -85,14 +89,46 @@ enum class TfsValueForm : uint8_t {
   Text,      // a string variable: its text is a String Variant (TfsStringVariable::StoredText)
 };
 
+// Whatever a value is read from and written to: a script item, or a node of a compiled
+// expression's tree.
+class TfsValueItem : public TObject {
+ public:
+  explicit TfsValueItem(TfsTypeCode typeCode) noexcept : TypeCode(typeCode) {}
+
+  virtual void SetValue(const Variant& value) = 0;
+  virtual Variant GetValue() = 0;
+
+  // How the item keeps its value, decided by its exact class on the first request: a class
+  // derived from a plain kind may override the operations.
+  TfsValueForm ValueForm() const noexcept {
+    if (form_ == kFormUnknown) form_ = static_cast<uint8_t>(FindValueForm());
+    return static_cast<TfsValueForm>(form_);
+  }
+  // The item, when it is a plain one (TfsValueForm::Plain): its value is its Value. Null for
+  // any other.
+  TfsCustomVariable* PlainItem() noexcept;
+
+  // First, so that they take the room left at the end of the object's fields.
+  TfsTypeCode TypeCode;
+  bool ReadOnly = false;   // SetValue leaves the value unchanged
+  bool NeedResult = true;  // set by the access path before each read
+
+ private:
+  static constexpr uint8_t kFormUnknown = 0xff;
+
+  TfsValueForm FindValueForm() const noexcept;
+
+  mutable uint8_t form_ = kFormUnknown;
+};
+
 // Every named thing a script refers to. Its own item list holds its parameters
 // (TfsParamItem, in declaration order); subclasses may hold other objects there instead.
-class TfsCustomVariable : public TfsItemList {
+class TfsCustomVariable : public TfsValueItem, public TfsOwnedList {
  public:
   TfsCustomVariable(std::string name, std::string typeName, TfsTypeCode typeCode);
 
-  virtual void SetValue(const Variant& value);
-  virtual Variant GetValue();
+  void SetValue(const Variant& value) override;
+  Variant GetValue() override;
 
   int ParamCount() const noexcept { return Count(); }
   TfsParamItem* Param(int index) const noexcept { return ItemAs<TfsParamItem>(index); }
@@ -104,16 +140,6 @@ class TfsCustomVariable : public TfsItemList {
   // The type text of this item (TypeText of TypeCode and TypeName).
   std::string TypeText() const { return qor::TypeText(TypeCode, TypeName); }
 
-  // How the item keeps its value, decided by its exact class on the first request: a class
-  // derived from a plain kind may override the operations.
-  TfsValueForm ValueForm() const noexcept {
-    if (!formKnown_) {
-      form_ = FindValueForm();
-      formKnown_ = true;
-    }
-    return form_;
-  }
-
   // Name in upper case.
   std::string UpperName() const;
 
@@ -123,18 +149,13 @@ class TfsCustomVariable : public TfsItemList {
   Variant Value;                         // Null after creation
   TfsSourcePos SourcePos;                // of the declaration or expression
   TfsUnitRef Unit;                       // of the declaration
-  TfsTypeCode TypeCode;
-  uint8_t HostMark = 0;    // 1: added while the session's HostMode was set
-  bool IsMacro = false;    // host function taking its arguments as source text
-  bool ReadOnly = false;   // SetValue leaves the value unchanged
-  bool NeedResult = true;  // set by the access path before each read
-
- private:
-  TfsValueForm FindValueForm() const noexcept;
-
-  mutable bool formKnown_ = false;
-  mutable TfsValueForm form_ = TfsValueForm::Computed;
+  uint8_t HostMark = 0;                  // 1: added while the session's HostMode was set
+  bool IsMacro = false;                  // host function taking its arguments as source text
 };
+
+inline TfsCustomVariable* TfsValueItem::PlainItem() noexcept {
+  return ValueForm() == TfsValueForm::Plain ? static_cast<TfsCustomVariable*>(this) : nullptr;
+}
 
 // A variable, or a constant (ReadOnly).
 class TfsVariable : public TfsCustomVariable {

@@ -408,7 +408,7 @@ TEST_F(StmtFixture, PreparedAssignmentReadsTheVariableAndTheDirectSource) {
   TfsExpressionBuilder builder(*source);
   builder.AppendConstant(Int(5));
   EXPECT_FALSE(builder.Complete());
-  TfsCustomVariable* sourceRoot = source->DirectSource();
+  TfsValueItem* sourceRoot = source->DirectSource();
   ASSERT_NE(sourceRoot, nullptr);
   stmt->Designator = std::move(target);
   stmt->Expression = std::move(source);
