@@ -126,10 +126,29 @@ class TfsXMLItem {
     kHasPos = 4,
     kHasPos1 = 8,
     kDecoded = kHasText | kHasUnit | kHasPos | kHasPos1,
-    kPos1Stored = 16,  // pos1 lies before the text in the pool, not in pos1_
+    kPos1Stored = 16,  // pos1 lies before the text in the pool, not in the word
     kSlots = 32,       // the children are listed in slots_, else side by side in block_
     kOwnsPool = 64,    // a root that made its pool
+    kFrontWord = 128,  // the word lies in front of the block
   };
+
+  // The stored value (a length, then the characters; null when empty) or pos1 of an element
+  // without a value. An element without children holds it itself; else it lies in front of
+  // the slots, and in front of the block when there is one (zero otherwise).
+  union Word {
+    uint64_t bits;
+    const char* value;
+    int32_t pos1[2];
+  };
+  const Word* WordAt() const noexcept;
+  Word GetWord() const noexcept {
+    const Word* at = WordAt();
+    return at ? *at : Word{};
+  }
+  // Makes room for a word in front of the children (their block becomes a slot list).
+  void MakeWordRoom();
+  // The word, with room made for it.
+  Word& WordRef() noexcept { return *const_cast<Word*>(WordAt()); }
 
   TfsXMLPool& Pool() { return pool_ ? *pool_ : MakePool(); }
   TfsXMLPool& MakePool();
@@ -147,12 +166,9 @@ class TfsXMLItem {
   TfsXMLItem* parent_ = nullptr;
   TfsXMLPool* pool_ = nullptr;  // where the children, names and values are made
   union {
-    TfsXMLItem* block_ = nullptr;
-    TfsXMLItem** slots_;  // after a count of the slots
-  };
-  union {
-    const char* value_ = nullptr;  // a length, then the characters; null when empty
-    int32_t pos1_[2];              // line and column, of an element without a value
+    Word word_ = {};       // while there are no children
+    TfsXMLItem* block_;    // count_ children side by side
+    TfsXMLItem** slots_;   // after the word and a count of the slots
   };
   TfsSourcePos pos_;
   uint32_t count_ = 0;
@@ -168,9 +184,9 @@ class TfsXMLPool {
   TfsXMLPool& operator=(const TfsXMLPool&) = delete;
   ~TfsXMLPool();
 
-  // Elements whose children are made here too, side by side. The pool's elements are freed
-  // with it and own nothing themselves.
-  TfsXMLItem* NewItems(uint32_t count);
+  // Elements whose children are made here too, side by side (after room for an element's
+  // word). The pool's elements are freed with it and own nothing themselves.
+  TfsXMLItem* NewItems(uint32_t count, bool frontWord = false);
   TfsXMLItem* NewItem() { return NewItems(1); }
   // An element name kept once per pool: its index, and its kind.
   uint32_t InternName(std::string_view name);
