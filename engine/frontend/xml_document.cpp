@@ -329,18 +329,13 @@ TfsXMLPool& TfsXMLItem::MakePool() {
   return *pool_;
 }
 
-const TfsXMLItem::Word* TfsXMLItem::WordAt() const noexcept {
+const TfsXMLItem::Word* TfsXMLItem::WordBeforeChildren() const noexcept {
   if (flags_ & kSlots) {
     return reinterpret_cast<const Word*>(reinterpret_cast<const unsigned char*>(slots_) -
                                          sizeof(TfsXMLItem*) - sizeof(Word));
   }
-  if (count_ == 0) return &word_;
   if (!(flags_ & kFrontWord)) return nullptr;
   return reinterpret_cast<const Word*>(reinterpret_cast<const unsigned char*>(block_) - sizeof(Word));
-}
-
-void TfsXMLItem::MakeWordRoom() {
-  if (!WordAt()) ReserveChildren(static_cast<int>(count_));
 }
 
 std::string_view TfsXMLItem::Value() const noexcept {

@@ -140,13 +140,18 @@ class TfsXMLItem {
     const char* value;
     int32_t pos1[2];
   };
-  const Word* WordAt() const noexcept;
+  const Word* WordAt() const noexcept {
+    return !(flags_ & kSlots) && count_ == 0 ? &word_ : WordBeforeChildren();
+  }
+  const Word* WordBeforeChildren() const noexcept;
   Word GetWord() const noexcept {
     const Word* at = WordAt();
     return at ? *at : Word{};
   }
   // Makes room for a word in front of the children (their block becomes a slot list).
-  void MakeWordRoom();
+  void MakeWordRoom() {
+    if (!WordAt()) ReserveChildren(static_cast<int>(count_));
+  }
   // The word, with room made for it.
   Word& WordRef() noexcept { return *const_cast<Word*>(WordAt()); }
 
