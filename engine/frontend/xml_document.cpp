@@ -387,9 +387,9 @@ void TfsXMLItem::ShareNames(std::shared_ptr<const TfsXMLPool> names) {
 
 void TfsXMLItem::SetAttrText(std::string_view text) {
   const char* stored = Pool().StoreCounted(text);
-  MakeWordRoom();
+  Word& word = WordRoom();
   flags_ &= ~(kDecoded | kPos1Stored);
-  WordRef().value = stored;
+  word.value = stored;
 }
 
 std::string TfsXMLItem::AttrText() const {
@@ -433,8 +433,8 @@ void TfsXMLItem::AppendAttrText(std::string& out) const {
 }
 
 void TfsXMLItem::SetText(std::string_view text) {
-  MakeWordRoom();
-  if (!Decoded()) WordRef().value = nullptr;
+  Word& word = WordRoom();
+  if (!Decoded()) word.value = nullptr;
   flags_ = (flags_ & ~kHasUnit) | kHasText;
   StoreValue(text, Pool());
 }
@@ -446,41 +446,38 @@ void TfsXMLItem::SetTextOf(const TfsXMLItem& other) {
     SetText(other.Text());
     return;
   }
-  MakeWordRoom();
+  Word& word = WordRoom();
   flags_ = (flags_ & ~kHasUnit) | kHasText;
-  WordRef().value = other.GetWord().value;
+  word.value = other.GetWord().value;
 }
 
 void TfsXMLItem::SetUnit(std::string_view unit) {
-  MakeWordRoom();
-  if (!Decoded()) WordRef().value = nullptr;
+  Word& word = WordRoom();
+  if (!Decoded()) word.value = nullptr;
   flags_ = (flags_ & ~kHasText) | kHasUnit;
   StoreValue(unit, Pool());
 }
 
 // Without room for a word, the word reads as zero already.
-void TfsXMLItem::SetPos(const TfsSourcePos& pos) {
-  if (!Decoded() && WordAt()) WordRef().value = nullptr;
-  flags_ |= kHasPos;
-  pos_ = pos;
+void TfsXMLItem::DropRawText() noexcept {
+  if (WordAt()) WordRef().value = nullptr;
 }
 
 void TfsXMLItem::SetPos1(const TfsSourcePos& pos) {
-  MakeWordRoom();
-  if (!Decoded()) WordRef().value = nullptr;
+  Word& word = WordRoom();
+  if (!Decoded()) word.value = nullptr;
   if (flags_ & (kHasText | kHasUnit)) {
     const std::string value(Value());
     flags_ |= kHasPos1;
     if (!(flags_ & kPos1Stored)) {
       char* at = const_cast<char*>(Pool().StoreCounted(value, sizeof(TfsSourcePos)));
-      WordRef().value = at;
+      word.value = at;
       flags_ |= kPos1Stored;
     }
-    std::memcpy(const_cast<char*>(GetWord().value), &pos, sizeof pos);
+    std::memcpy(const_cast<char*>(word.value), &pos, sizeof pos);
     return;
   }
   flags_ = (flags_ | kHasPos1) & ~kPos1Stored;
-  Word& word = WordRef();
   word.pos1[0] = pos.Line;
   word.pos1[1] = pos.Column;
 }
@@ -671,9 +668,8 @@ TfsXMLItem* TfsXMLItem::ChildByName(std::string_view name) {
 void TfsXMLItem::CopyAttributes(const TfsXMLItem& from, TfsXMLPool& pool) {
   name_ = from.pool_ && pool.HasNamesOf(*from.pool_) ? from.name_ : pool.InternName(from.Name());
   pos_ = from.pos_;
-  MakeWordRoom();
+  Word& word = WordRoom();
   flags_ = (flags_ & (kSlots | kOwnsPool | kFrontWord)) | (from.flags_ & kDecoded);
-  Word& word = WordRef();
   word.bits = 0;
   if (flags_ & kHasPos1) {
     const TfsSourcePos pos1 = from.Pos1();

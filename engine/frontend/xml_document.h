@@ -66,7 +66,12 @@ class TfsXMLItem {
   // Takes the text of another element, kept once when both share a pool.
   void SetTextOf(const TfsXMLItem& other);
   void SetUnit(std::string_view unit);
-  void SetPos(const TfsSourcePos& pos);
+  void SetPos(const TfsSourcePos& pos) noexcept {
+    // An element read from a text drops its raw text; one without a word has none.
+    if (!Decoded() && (count_ != 0 || (flags_ & kSlots) || word_.bits != 0)) DropRawText();
+    flags_ |= kHasPos;
+    pos_ = pos;
+  }
   void SetPos1(const TfsSourcePos& pos);
 
   TfsXMLItem* Parent() const noexcept { return parent_; }
@@ -144,13 +149,17 @@ class TfsXMLItem {
     return !(flags_ & kSlots) && count_ == 0 ? &word_ : WordBeforeChildren();
   }
   const Word* WordBeforeChildren() const noexcept;
+  void DropRawText() noexcept;
   Word GetWord() const noexcept {
     const Word* at = WordAt();
     return at ? *at : Word{};
   }
-  // Makes room for a word in front of the children (their block becomes a slot list).
-  void MakeWordRoom() {
-    if (!WordAt()) ReserveChildren(static_cast<int>(count_));
+  // The word, with room made for it in front of the children (their block becomes a slot
+  // list).
+  Word& WordRoom() {
+    if (const Word* at = WordAt()) return *const_cast<Word*>(at);
+    ReserveChildren(static_cast<int>(count_));
+    return *const_cast<Word*>(WordAt());
   }
   // The word, with room made for it.
   Word& WordRef() noexcept { return *const_cast<Word*>(WordAt()); }
