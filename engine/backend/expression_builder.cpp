@@ -63,7 +63,6 @@ TfsOperatorNode* ChainLink(TfsExpressionNode* node) noexcept {
 void MakeChain(std::unique_ptr<TfsExpressionNode>& slot) {
   TfsOperatorNode* top = ChainLink(slot.get());
   if (top == nullptr || ChainLink(top->Left.get()) == nullptr) return;
-  TfsExpressionNode* parent = slot->ParentNode;
   std::vector<std::unique_ptr<TfsOperatorNode>> links;
   std::unique_ptr<TfsExpressionNode> rest = std::move(slot);
   // From the top down: each link's left slot holds the rest of the run.
@@ -74,24 +73,25 @@ void MakeChain(std::unique_ptr<TfsExpressionNode>& slot) {
     rest = std::move(below);
   }
   std::reverse(links.begin(), links.end());
-  auto chain = std::make_unique<TfsChainNode>(std::move(rest), std::move(links));
-  chain->ParentNode = parent;
-  slot = std::move(chain);
+  slot = std::make_unique<TfsChainNode>(std::move(rest), std::move(links));
 }
 
 }  // namespace
 
 TfsExpressionBuilder::TfsExpressionBuilder(TfsExpression& expression, TfsBracketPool* brackets)
-    : expression_(expression), brackets_(brackets), current_(&scaffold_) {}
+    : expression_(expression), brackets_(brackets) {
+  path_.push(&scaffold_);
+}
 
 TfsExpressionBuilder::~TfsExpressionBuilder() = default;
 
 void TfsExpressionBuilder::AttachNode(std::unique_ptr<TfsExpressionNode> node) {
   ++nodeCount_;
-  node->SourcePos = expression_.SourcePos;
+  if (node->NodeKind == TfsNodeKind::Operator)
+    static_cast<TfsOperatorNode*>(node.get())->SourcePos = expression_.SourcePos;
   TfsExpressionNode* raw = node.get();
-  current_->AttachChild(std::move(node));
-  current_ = raw;
+  Current()->AttachChild(std::move(node));
+  path_.push(raw);
 }
 
 void TfsExpressionBuilder::InsertOperator(std::string_view text) {
@@ -105,13 +105,13 @@ void TfsExpressionBuilder::InsertOperator(std::string_view text) {
 void TfsExpressionBuilder::InsertOperator(TfsOperatorCode code, bool concatenates) {
   // Closing bracket: climb to the matching "(" and replace it by its contents.
   if (code == opRightBracket) {
-    TfsExpressionNode* n = current_;
-    while (n && n->BindingLevel() <= 5) n = n->ParentNode;
-    if (!n || n->BindingLevel() != 6) throw Exception("Unbalanced ')' in expression");
-    TfsExpressionNode* parent = n->ParentNode;
+    size_t at = path_.size() - 1;
+    while (at > 0 && path_[at]->BindingLevel() <= 5) --at;
+    TfsExpressionNode* n = path_[at];
+    if (at == 0 || n->BindingLevel() != 6) throw Exception("Unbalanced ')' in expression");
+    TfsExpressionNode* parent = path_[at - 1];
     std::unique_ptr<TfsExpressionNode> inner = std::move(n->Left);
     TfsExpressionNode* innerRaw = inner.get();
-    if (inner) inner->ParentNode = parent;
     // The subexpression takes the bracket's slot; the bracket is freed, or goes back to the
     // pool.
     std::unique_ptr<TfsExpressionNode>& slot =
@@ -120,10 +120,10 @@ void TfsExpressionBuilder::InsertOperator(TfsOperatorCode code, bool concatenate
     slot = std::move(inner);
     if (brackets_) {
       bracket->Right.reset();
-      bracket->ParentNode = nullptr;
       brackets_->push_back(std::move(bracket));
     }
-    current_ = innerRaw ? innerRaw : parent;
+    while (path_.size() > at) path_.pop();
+    if (innerRaw) path_.push(innerRaw);
     return;
   }
 
@@ -143,29 +143,31 @@ void TfsExpressionBuilder::InsertOperator(TfsOperatorCode code, bool concatenate
   }
 
   // A binary operator before any operand.
-  if (current_ == &scaffold_) {
+  if (Current() == &scaffold_) {
     AttachNode(std::move(node));
     return;
   }
 
-  // Climb while the parent binds tighter or equally (left associativity).
-  TfsExpressionNode* p = current_;
-  TfsExpressionNode* b = current_->ParentNode;
-  if (current_->BindingLevel() == 6) {
-    p = nullptr;
-    b = current_;
+  // Climb while the parent binds tighter or equally (left associativity): the operator
+  // takes the place of the node p (none: it goes below an open bracket) under b.
+  size_t under = path_.size() - 2;
+  bool replaces = true;
+  if (Current()->BindingLevel() == 6) {
+    replaces = false;
+    under = path_.size() - 1;
   }
   const int level = node->BindingLevel();
-  while (b && b->BindingLevel() <= level) {
-    p = b;
-    b = b->ParentNode;
+  while (under > 0 && path_[under]->BindingLevel() <= level) {
+    replaces = true;
+    --under;
   }
+  TfsExpressionNode* b = path_[under];
   TfsOperatorNode* raw = node.get();
   ++nodeCount_;
-  if (p) {
+  if (replaces) {
+    TfsExpressionNode* p = path_[under + 1];
     const bool wasLeft = b->Left.get() == p;
     std::unique_ptr<TfsExpressionNode> detached = b->DetachChild(p);
-    node->ParentNode = b;
     if (wasLeft)
       b->Left = std::move(node);
     else
@@ -174,7 +176,8 @@ void TfsExpressionBuilder::InsertOperator(TfsOperatorCode code, bool concatenate
   } else {
     b->AttachChild(std::move(node));
   }
-  current_ = raw;
+  while (path_.size() > under + 1) path_.pop();
+  path_.push(raw);
 }
 
 void TfsExpressionBuilder::AppendConstant(const Variant& value) {
@@ -219,7 +222,8 @@ std::optional<TfsSourcePos> TfsExpressionBuilder::Complete() {
     if (!root) root = std::make_unique<TfsOperandNode>(Variant::Null());
     expression_.SetRoot(std::move(root));
     scaffold_.Right.reset();
-    current_ = expression_.Root();
+    while (path_.size() > 1) path_.pop();
+    path_.push(expression_.Root());
   }
   std::optional<TfsSourcePos> errorPos;
   TfsTypeDescriptor type = Infer(expression_.Root(), errorPos);
@@ -311,10 +315,13 @@ TfsTypeDescriptor TfsExpressionBuilder::InferOperator(TfsOperatorNode& op,
 }
 
 char FoldCompoundAssignment(TfsExpression& expression, const TfsDesignator& target) {
+  if (target.Kind() != TfsDesignatorKind::Variable) return ' ';
+  return FoldCompoundAssignment(expression, target.RefItem);
+}
+
+char FoldCompoundAssignment(TfsExpression& expression, const TfsCustomVariable* variable) {
   TfsExpressionNode* root = expression.Root();
-  if (target.Kind() != TfsDesignatorKind::Variable || !root ||
-      root->NodeKind != TfsNodeKind::Operator)
-    return ' ';
+  if (!root || root->NodeKind != TfsNodeKind::Operator) return ' ';
   // A chain is folded from its first operand on: x := x + a + b is not x += a + b.
   auto* op = static_cast<TfsOperatorNode*>(root);
   // "&" shares the code of "+" but joins texts with numbers; "+=" would add them.
@@ -337,18 +344,18 @@ char FoldCompoundAssignment(TfsExpression& expression, const TfsDesignator& targ
     default:
       return ' ';
   }
-  auto overTarget = [&target](TfsExpressionNode* side) {
+  auto overTarget = [variable](TfsExpressionNode* side) {
     if (side == nullptr || side->NodeKind != TfsNodeKind::Path) return false;
     auto* node = static_cast<TfsDesignatorNode*>(side);
     const TfsDesignator* path = node->Designator();
-    if (path == nullptr) return node->ReadTarget() == target.RefItem;
-    return path->Kind() == TfsDesignatorKind::Variable && path->RefItem == target.RefItem;
+    if (path == nullptr) return node->ReadTarget() == variable;
+    return path->Kind() == TfsDesignatorKind::Variable && path->RefItem == variable;
   };
   std::unique_ptr<TfsExpressionNode> newRoot;
   if (overTarget(op->Left.get())) {
     newRoot = std::move(op->Right);
   } else {
-    const TfsTypeCode varType = target.RefItem ? target.RefItem->TypeCode : tcVariant;
+    const TfsTypeCode varType = variable ? variable->TypeCode : tcVariant;
     const bool commutative = code == opPlus || code == opMul;
     // Reordering would change a concatenation, or a Variant's run-time meaning.
     if (!commutative || !overTarget(op->Right.get()) || varType == tcString ||

@@ -12,6 +12,7 @@
 
 #include "engine/frontend/source_pos.h"
 #include "engine/runtime/expression.h"
+#include "engine/runtime/small_stack.h"
 
 namespace qor {
 
@@ -34,7 +35,7 @@ using TfsBracketPool = std::vector<std::unique_ptr<TfsExpressionNode>>;
 
 class TfsExpressionBuilder {
  public:
-  // Builds the tree of that expression; its SourcePos goes to every node. The brackets
+  // Builds the tree of that expression; its SourcePos goes to every operator. The brackets
   // come from the pool when one is given.
   explicit TfsExpressionBuilder(TfsExpression& expression, TfsBracketPool* brackets = nullptr);
   ~TfsExpressionBuilder();
@@ -90,7 +91,11 @@ class TfsExpressionBuilder {
   TfsExpression& expression_;
   TNoneNode scaffold_;        // its Left is the tree until Complete
   TfsBracketPool* brackets_;  // not owned; may be null
-  TfsExpressionNode* current_;
+  TfsExpressionNode* Current() noexcept { return path_.top(); }
+
+  // The node the next operand attaches to (the last placed) and, below it, its ancestors up
+  // to the placeholder root.
+  TfsSmallStack<TfsExpressionNode*> path_;
   TfsTypeName rootName_;  // the root operator's or chain's type name, set by Infer
   int nodeCount_ = 0;     // nodes attached so far: the tree has no more
   bool closed_ = false;
@@ -100,5 +105,7 @@ class TfsExpressionBuilder {
 // Rewrites "x := x op y" for a plain-variable target into "x op= y"; returns the
 // modificator ("+", "-", "*", "/") or " " when nothing changed.
 char FoldCompoundAssignment(TfsExpression& expression, const TfsDesignator& target);
+// The same for the target that is the variable itself (a path without a designator).
+char FoldCompoundAssignment(TfsExpression& expression, const TfsCustomVariable* variable);
 
 }  // namespace qor

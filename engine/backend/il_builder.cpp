@@ -147,9 +147,15 @@ void TfsILBuilder::CheckAssignable(const TfsCustomVariable* target,
 
 void TfsILBuilder::CheckAssignable(const TfsCustomVariable* target,
                                    const TfsTypeDescriptor& source) {
-  if (!AssignmentCompatible(TfsTypeRec(target->TypeCode, target->TypeName),
+  CheckAssignable(TfsTypeDescriptor{target->TypeCode, target->TypeName}, source);
+}
+
+void TfsILBuilder::CheckAssignable(const TfsTypeDescriptor& target,
+                                   const TfsTypeDescriptor& source) {
+  if (!AssignmentCompatible(TfsTypeRec(target.Code, target.Name),
                             TfsTypeRec(source.Code, source.Name), script_))
-    Fail(IncompatibleTypesMessage(target->TypeText(), TypeText(source.Code, source.Name)));
+    Fail(IncompatibleTypesMessage(TypeText(target.Code, target.Name),
+                                  TypeText(source.Code, source.Name)));
 }
 
 void TfsILBuilder::Fail(std::string message) const {

@@ -143,6 +143,7 @@ class TfsILBuilder {
   void CheckNotRedeclared(TfsScript* scope, const std::string& name);
   void CheckAssignable(const TfsCustomVariable* target, const TfsCustomVariable* expression);
   void CheckAssignable(const TfsCustomVariable* target, const TfsTypeDescriptor& source);
+  void CheckAssignable(const TfsTypeDescriptor& target, const TfsTypeDescriptor& source);
   void NoteErrorPosition(const TfsXMLItem* element);
   // Makes a position an item or step keeps the current one (none for an empty one).
   void ReturnToPos(const TfsSourcePos& pos) {

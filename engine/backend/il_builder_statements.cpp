@@ -122,7 +122,9 @@ void TfsILBuilder::BuildAssignment(TfsXMLItem* element, TfsScript* scope, TfsSta
     return;
   }
   char modificator = ' ';
-  std::unique_ptr<TfsDesignator> target = BuildDesignator(element->Child(0), scope, dpPlain);
+  // A lone variable is the target without a designator.
+  TfsCustomVariable* variable = nullptr;
+  std::unique_ptr<TfsDesignator> target = BuildPath(element->Child(0), scope, dpPlain, variable);
   int sourceIndex = 1;
   if (element->ChildCount() > 1 && Is(element->Child(1), IlKind::Modificator)) {
     const std::string text = TextOf(element->Child(1));
@@ -132,9 +134,15 @@ void TfsILBuilder::BuildAssignment(TfsXMLItem* element, TfsScript* scope, TfsSta
   if (sourceIndex >= element->ChildCount()) Fail(std::string(SIncompatibleTypes));
   TfsExpression source(script_);
   BuildExpressionInto(source, element->Child(sourceIndex), scope, false);
-  if (target->ReadOnly) Fail(std::string(SLeftCantAssigned));
-  CheckAssignable(target.get(), &source);
-  if (modificator == ' ') modificator = FoldCompoundAssignment(source, *target);
+  if (target ? target->ReadOnly : variable->ReadOnly) Fail(std::string(SLeftCantAssigned));
+  const TfsTypeDescriptor sourceType{source.TypeCode, source.TypeName};
+  if (target)
+    CheckAssignable(target.get(), sourceType);
+  else
+    CheckAssignable(TfsTypeDescriptor{PathTypeCode(*variable), variable->TypeName}, sourceType);
+  if (modificator == ' ')
+    modificator =
+        target ? FoldCompoundAssignment(source, *target) : FoldCompoundAssignment(source, variable);
 
   TfsAssignmentStmt* statement;
   switch (modificator) {
@@ -155,6 +163,7 @@ void TfsILBuilder::BuildAssignment(TfsXMLItem* element, TfsScript* scope, TfsSta
       break;
   }
   statement->Designator = std::move(target);
+  if (!statement->Designator) statement->VarCache = variable;
   statement->Expression = source.TakeRoot();
   statement->Prepare();
 }

@@ -363,7 +363,7 @@ Variant TfsDesignator::Walk(const Variant* toStore) {
 // Set as Finish sets a path of one step over a TfsVariable.
 TfsVariableDesignator::TfsVariableDesignator(TfsScript* session, TfsCustomVariable* variable)
     : TfsVariableDesignator(session) {
-  TypeCode = variable->TypeCode == tcConstructor ? tcClass : variable->TypeCode;
+  TypeCode = PathTypeCode(*variable);
   TypeName = variable->TypeName;
   ReadOnly = variable->ReadOnly;
   RefItem = variable;

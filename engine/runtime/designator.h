@@ -153,6 +153,11 @@ class TfsArrayDesignator : public TfsDesignator {
   void SetValue(const Variant& value) override;
 };
 
+// The type code of the path of one step reaching a variable: a constructor's is tcClass.
+inline TfsTypeCode PathTypeCode(const TfsCustomVariable& variable) noexcept {
+  return variable.TypeCode == tcConstructor ? tcClass : variable.TypeCode;
+}
+
 // A new designator of the class made for a kind, empty.
 std::unique_ptr<TfsDesignator> NewDesignatorOfKind(TfsDesignatorKind kind, TfsScript* session);
 

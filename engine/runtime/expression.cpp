@@ -382,9 +382,7 @@ void TfsExpressionNode::FreeNodes(TPendingNodes& pending) noexcept {
 TfsChainNode::TfsChainNode(std::unique_ptr<TfsExpressionNode> first,
                            std::vector<std::unique_ptr<TfsOperatorNode>> links)
     : TfsExpressionNode(TfsNodeKind::Chain, tcVariant), links_(std::move(links)) {
-  SourcePos = links_.back()->SourcePos;
   AttachChild(std::move(first));
-  for (const auto& link : links_) link->ParentNode = this;
 }
 
 TfsChainNode::~TfsChainNode() {
@@ -405,7 +403,6 @@ Variant TfsChainNode::GetValue() {
 }
 
 void TfsExpressionNode::AttachChild(std::unique_ptr<TfsExpressionNode> child) {
-  child->ParentNode = this;
   if (!Left)
     Left = std::move(child);
   else
@@ -418,7 +415,6 @@ std::unique_ptr<TfsExpressionNode> TfsExpressionNode::DetachChild(TfsExpressionN
     result = std::move(Left);
   else if (Right.get() == child)
     result = std::move(Right);
-  if (result) result->ParentNode = nullptr;
   return result;
 }
 
@@ -448,8 +444,7 @@ TfsDesignatorNode::TfsDesignatorNode(std::unique_ptr<TfsDesignator> designator)
 
 // Typed as TfsDesignator::Finish types a path of one step.
 TfsDesignatorNode::TfsDesignatorNode(TfsCustomVariable* variable)
-    : TfsExpressionNode(TfsNodeKind::Path,
-                        variable->TypeCode == tcConstructor ? tcClass : variable->TypeCode),
+    : TfsExpressionNode(TfsNodeKind::Path, PathTypeCode(*variable)),
       target_(variable) {
   TypeName = variable->TypeName;
 }
@@ -492,7 +487,6 @@ void TfsExpression::SetValue(const Variant& value) {
 
 void TfsExpression::SetRoot(std::unique_ptr<TfsExpressionNode> root) {
   root_ = std::move(root);
-  if (root_) root_->ParentNode = nullptr;
 }
 
 int TreeDepth(const TfsExpressionNode* root) {

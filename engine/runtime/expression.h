@@ -90,8 +90,6 @@ class TfsExpressionNode : public TfsValueItem {
 
   std::unique_ptr<TfsExpressionNode> Left;
   std::unique_ptr<TfsExpressionNode> Right;
-  TfsExpressionNode* ParentNode = nullptr;  // not owned
-  TfsSourcePos SourcePos;                   // of the expression
   // Last, so that a subclass's small fields take the room left after it.
   const TfsNodeKind NodeKind;
 };
@@ -170,7 +168,8 @@ class TfsOperatorNode : public TfsExpressionNode {
 
   TfsOperatorCode OpCode;
   bool Concatenates = false;  // BasicScript "&" (strcat): joins a text with anything
-  bool BothBoolean = false;  // both operands are Boolean: and / or short-circuit
+  bool BothBoolean = false;   // both operands are Boolean: and / or short-circuit
+  TfsSourcePos SourcePos;     // of the expression, for the error of operands that do not fit
   // Set by the builder: where an operand's value is read in place, when it is a constant or the
   // value of a plain item (a variable, a parameter); null when it is computed. The left one
   // only when the right one is too, so that nothing runs between the two reads.

@@ -11,6 +11,10 @@ template <class T, size_t N = 32>
 class TfsSmallStack {
  public:
   bool empty() const noexcept { return size_ == 0; }
+  size_t size() const noexcept { return size_; }
+  // The entry at a position counted from the bottom.
+  T& operator[](size_t index) noexcept { return index < N ? inline_[index] : spill_[index - N]; }
+  T& top() noexcept { return (*this)[size_ - 1]; }
   void push(const T& value) {
     if (size_ < N)
       inline_[size_] = value;

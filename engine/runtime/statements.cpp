@@ -113,7 +113,7 @@ bool TfsConditionTest::Test() const {
 // --- Assignments ---------------------------------------------------------------------------
 
 void TfsAssignmentStmt::Prepare() {
-  VarCache = Designator.get();
+  if (Designator) VarCache = Designator.get();
   if (auto* path = dynamic_cast<TfsDesignator*>(Designator.get())) {
     if (dynamic_cast<TfsVariableDesignator*>(path) != nullptr && path->RefItem != nullptr)
       VarCache = path->RefItem;

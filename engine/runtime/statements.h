@@ -91,7 +91,8 @@ class TfsStatement : public TfsItemList {
   void EndLoop() const noexcept;
 };
 
-// target := source. The builder sets Designator and Expression, then calls Prepare.
+// target := source. The builder sets Designator and Expression, then calls Prepare. A target
+// that is a lone variable has no designator: the builder sets the variable as VarCache.
 class TfsAssignmentStmt : public TfsStatement {
  public:
   using TfsStatement::TfsStatement;
@@ -101,7 +102,7 @@ class TfsAssignmentStmt : public TfsStatement {
   // source for an expression that is a single access path or constant.
   void Prepare();
 
-  std::unique_ptr<TfsCustomVariable> Designator;
+  std::unique_ptr<TfsCustomVariable> Designator;  // null for a lone variable target
   std::unique_ptr<TfsValueItem> Expression;
   TfsCustomVariable* VarCache = nullptr;  // not owned
   TfsValueItem* ExprCache = nullptr;      // not owned
@@ -294,8 +295,8 @@ class TfsVbForStmt : public TfsStatement {
 
   std::unique_ptr<TfsValueItem> BeginValue;
   std::unique_ptr<TfsValueItem> EndValue;
-  std::unique_ptr<TfsValueItem> Step;  // may be null
-  TfsCustomVariable* Variable = nullptr;    // loop variable; not owned
+  std::unique_ptr<TfsValueItem> Step;     // may be null
+  TfsCustomVariable* Variable = nullptr;  // loop variable; not owned
 };
 
 // C-style for: FirstStmt once, then while Condition: body, SecondStmt.

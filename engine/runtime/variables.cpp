@@ -54,11 +54,11 @@ void TfsOwnedList::Clear() {
   }
 }
 
-// Most lists hold a few items: room for four is made at once.
+// Most lists hold one item or two: room for two is made at once.
 int TfsOwnedList::Add(std::unique_ptr<TObject> item) {
   const uint32_t count = block_ ? block_->count : 0;
   if (!block_ || count == block_->capacity) {
-    const uint32_t capacity = count < 4 ? 4 : count * 2;
+    const uint32_t capacity = count < 2 ? 2 : count * 2;
     std::unique_ptr<Block, FreeBlock> grown(
         static_cast<Block*>(::operator new(sizeof(Block) + sizeof(TObject*) * capacity)));
     grown->capacity = capacity;

@@ -149,8 +149,8 @@ class TfsCustomVariable : public TfsValueItem, public TfsOwnedList {
   Variant Value;                         // Null after creation
   TfsSourcePos SourcePos;                // of the declaration or expression
   TfsUnitRef Unit;                       // of the declaration
-  uint8_t HostMark = 0;  // 1: added while the session's HostMode was set
-  bool IsMacro = false;  // host function taking its arguments as source text
+  uint8_t HostMark = 0;                  // 1: added while the session's HostMode was set
+  bool IsMacro = false;                  // host function taking its arguments as source text
 };
 
 inline TfsCustomVariable* TfsValueItem::PlainItem() noexcept {
