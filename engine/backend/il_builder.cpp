@@ -71,9 +71,17 @@ void TfsILBuilder::BuildBlock(TfsXMLItem* element, TfsScript* scope) {
   TfsXMLItem* savedRoot = blockRoot_;
   blockRoot_ = element;
   DeclareRoutines(element, scope);
-  for (int i = 0; i < element->ChildCount(); ++i)
+  for (int i = 0; i < element->ChildCount(); ++i) {
     BuildStatement(element->Child(i), scope, scope->ProgramStatement.get());
+    DoneWith(element->Child(i));
+  }
   blockRoot_ = savedRoot;
+}
+
+// Nothing built keeps an element below a statement once it is built (a late path has its
+// copy): a large tree frees them. A types section stays for the lookups of types.
+void TfsILBuilder::DoneWith(TfsXMLItem* statement) noexcept {
+  if (!Is(statement, IlKind::Types)) statement->DoneWithChildren();
 }
 
 // --- Names and types -----------------------------------------------------------------------

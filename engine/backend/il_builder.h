@@ -105,6 +105,7 @@ class TfsILBuilder {
   void BuildParameterGroup(TfsXMLItem* group, TfsProcVariable* routine, bool groupByReference);
   void BuildRoutineBody(TfsXMLItem* element, TfsScript* scope);
   void BuildUses(TfsXMLItem* element, TfsScript* scope);
+  void DoneWith(TfsXMLItem* statement) noexcept;
   void BuildVarSection(TfsXMLItem* element, TfsScript* scope, TfsStatement* list);
   void BuildConstant(TfsXMLItem* element, TfsScript* scope);
   std::unique_ptr<TfsCustomVariable> MakeDeclaredItem(TfsXMLItem* element, TfsScript* scope,

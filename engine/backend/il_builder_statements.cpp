@@ -36,7 +36,10 @@ T* TfsILBuilder::NewStatement(TfsXMLItem* element, TfsScript* scope, TfsStatemen
 }
 
 void TfsILBuilder::BuildStatementList(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {
-  for (int i = 0; i < element->ChildCount(); ++i) BuildStatement(element->Child(i), scope, list);
+  for (int i = 0; i < element->ChildCount(); ++i) {
+    BuildStatement(element->Child(i), scope, list);
+    DoneWith(element->Child(i));
+  }
 }
 
 void TfsILBuilder::BuildStatement(TfsXMLItem* element, TfsScript* scope, TfsStatement* list) {

@@ -272,6 +272,11 @@ class ValueTexts {
 
 }  // namespace
 
+namespace {
+// The element bytes above which a tree is freed as it is read.
+constexpr size_t kFreedAsReadTree = 256 * 1024;
+}  // namespace
+
 // The tree is made from the records in two passes: the first counts the children of each
 // node, the second makes them side by side and fills them in, freeing the records read.
 void TfsILParser::BuildILDocument() {
@@ -303,8 +308,10 @@ void TfsILParser::BuildILDocument() {
   ILDocument.Clear();
   TfsXMLItem* root = ILDocument.Root();
   root->ShareNames(grammar_->IlNames());
-  // An element per record at most, with names, texts and the types section.
+  // An element per record at most, with names, texts and the types section. A large tree
+  // is freed as the builder reads it.
   root->ExpectTreeSize(count * TfsXMLPool::kItemSize + 2048);
+  if (count * TfsXMLPool::kItemSize > kFreedAsReadTree) root->FreeAsRead();
   root->SetName("program");
   root->MakeChildren(static_cast<int>(rootChildren) + 1);  // and the types section
   struct Frame {

@@ -1,8 +1,10 @@
 #include "engine/frontend/xml_document.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <istream>
+#include <iterator>
 #include <new>
 #include <ostream>
 
@@ -34,21 +36,42 @@ TfsXMLPool::TfsXMLPool() {
   nameCount_ = 1;
 }
 
+// The state of a pool that frees as it is read: the texts' own chunks, the chunks by
+// address, the lists of a walk.
+struct TfsXMLPool::Freeing {
+  struct ChunkStart {
+    uintptr_t start;
+    uint32_t chunk;
+    bool operator<(const ChunkStart& other) const noexcept {
+      return start != other.start ? start < other.start : chunk < other.chunk;
+    }
+  };
+  unsigned char* textNext = nullptr;
+  size_t textLeft = 0;
+  size_t textChunkSize = 4096;
+  std::vector<ChunkStart> byAddress;  // the chunks not freed
+  uint32_t lastFound = 0;
+  std::vector<TfsXMLItem*> walk;
+  std::vector<uint32_t> emptied;  // chunks a walk has emptied
+};
+
 TfsXMLPool::~TfsXMLPool() = default;
 
 // Chunks grow from 1 KB to 64 KB, so that a small tree takes little and a large one few
 // allocations. A large block gets a chunk of its own, and the chunk in use stays.
 void* TfsXMLPool::AllocateChunk(size_t size, size_t align) {
   if (size + align > chunkSize_ / 2 && next_) {
-    chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(size + align));
-    unsigned char* own = chunks_.back().get();
+    unsigned char* own = AddChunk(size + align);
     return own + (align - reinterpret_cast<uintptr_t>(own) % align) % align;
   }
   const size_t want = std::max(chunkSize_, size + align);
-  chunks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(want));
-  next_ = chunks_.back().get();
+  const uint32_t previous = current_;
+  const bool hadChunk = next_ != nullptr;
+  next_ = AddChunk(want);
+  current_ = static_cast<uint32_t>(chunks_.size() - 1);
   left_ = want;
   chunkSize_ = std::min(chunkSize_ * 2, kMaxChunkSize);
+  if (freeing_ && hadChunk && chunks_[previous].live == 0) FreeChunk(previous);
   const size_t pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
   void* at = next_ + pad;
   next_ += pad + size;
@@ -56,12 +79,145 @@ void* TfsXMLPool::AllocateChunk(size_t size, size_t align) {
   return at;
 }
 
+// A pool that frees as it is read lists its chunks by address, to find the chunk of a block.
+unsigned char* TfsXMLPool::AddChunk(size_t size) {
+  Chunk chunk;
+  chunk.data = std::make_unique_for_overwrite<unsigned char[]>(size);
+  chunk.size = size;
+  const auto start = reinterpret_cast<uintptr_t>(chunk.data.get());
+  chunks_.push_back(std::move(chunk));
+  if (freeing_) {
+    try {
+      std::vector<Freeing::ChunkStart>& byAddress = freeing_->byAddress;
+      const auto at = std::lower_bound(byAddress.begin(), byAddress.end(), Freeing::ChunkStart{start, 0});
+      byAddress.insert(at, Freeing::ChunkStart{start, static_cast<uint32_t>(chunks_.size() - 1)});
+    } catch (...) {
+      chunks_.pop_back();
+      throw;
+    }
+  }
+  return chunks_.back().data.get();
+}
+
 void TfsXMLPool::SetChunkSize(size_t bytes) noexcept {
   chunkSize_ = std::clamp<size_t>(bytes, 256, kMaxChunkSize);
 }
 
+void TfsXMLPool::FreeAsRead() {
+  if (chunks_.empty() && !freeing_) freeing_ = std::make_unique<Freeing>();
+}
+
+void TfsXMLPool::NoteAllocation(const void* at) noexcept {
+  const uint32_t chunk = ChunkOf(at);
+  if (chunk < chunks_.size()) ++chunks_[chunk].live;
+}
+
+// The chunk that holds the address: mostly the one in use or the one found last; the number
+// of chunks when none does.
+uint32_t TfsXMLPool::ChunkOf(const void* at) noexcept {
+  const auto none = static_cast<uint32_t>(chunks_.size());
+  const auto address = reinterpret_cast<uintptr_t>(at);
+  auto holds = [&](uint32_t index) {
+    const Chunk& chunk = chunks_[index];
+    return chunk.data && address - reinterpret_cast<uintptr_t>(chunk.data.get()) < chunk.size;
+  };
+  if (chunks_.empty()) return none;
+  if (holds(current_)) return current_;
+  uint32_t& lastFound = freeing_->lastFound;
+  if (lastFound < none && holds(lastFound)) return lastFound;
+  if (holds(none - 1)) return lastFound = none - 1;
+  const std::vector<Freeing::ChunkStart>& byAddress = freeing_->byAddress;
+  const auto after =
+      std::upper_bound(byAddress.begin(), byAddress.end(), Freeing::ChunkStart{address, UINT32_MAX});
+  if (after == byAddress.begin()) return none;
+  const uint32_t index = std::prev(after)->chunk;
+  if (!holds(index)) return none;
+  return lastFound = index;
+}
+
+void TfsXMLPool::FreeChunk(uint32_t index) noexcept {
+  Chunk& chunk = chunks_[index];
+  const auto start = reinterpret_cast<uintptr_t>(chunk.data.get());
+  std::vector<Freeing::ChunkStart>& byAddress = freeing_->byAddress;
+  const auto at = std::lower_bound(byAddress.begin(), byAddress.end(), Freeing::ChunkStart{start, 0});
+  if (at != byAddress.end() && at->start == start) byAddress.erase(at);
+  chunk.data.reset();
+  chunk.size = 0;
+}
+
+// Texts have chunks of their own that stay: a text may be shared by elements anywhere in
+// the tree.
+void* TfsXMLPool::AllocateText(size_t size) {
+  Freeing& f = *freeing_;
+  if (size > f.textLeft) {
+    const size_t want = std::max(f.textChunkSize, size);
+    f.textNext = AddChunk(want);
+    chunks_.back().live = 1;
+    f.textLeft = want;
+    f.textChunkSize = std::min(f.textChunkSize * 2, kMaxChunkSize);
+  }
+  void* at = f.textNext;
+  f.textNext += size;
+  f.textLeft -= size;
+  return at;
+}
+
+// A chunk whose blocks are all given back is freed once the walk no longer reads it. The
+// blocks of a subtree lie in few chunks: the last two found are tried first.
+void TfsXMLPool::FreeChildren(TfsXMLItem* item) noexcept {
+  if (!freeing_) return;
+  std::vector<TfsXMLItem*>& walk = freeing_->walk;
+  std::vector<uint32_t>& emptied = freeing_->emptied;
+  walk.clear();
+  emptied.clear();
+  struct Span {
+    uintptr_t start = 0;
+    size_t size = 0;
+    uint32_t chunk = 0;
+  } spans[2];
+  try {
+    walk.push_back(item);
+    while (!walk.empty()) {
+      TfsXMLItem* at = walk.back();
+      walk.pop_back();
+      if (at->count_ == 0 || (at->flags_ & TfsXMLItem::kSlots) || at->pool_ != this) continue;
+      TfsXMLItem* const block = at->block_;
+      TfsXMLItem* const end = block + at->count_;
+      for (TfsXMLItem* child = block; child != end; ++child) {
+        if (child->count_ > 0) walk.push_back(child);
+      }
+      const auto address = reinterpret_cast<uintptr_t>(block);
+      if (address - spans[0].start >= spans[0].size) {
+        if (address - spans[1].start < spans[1].size) {
+          std::swap(spans[0], spans[1]);
+        } else {
+          const uint32_t chunk = ChunkOf(block);
+          if (chunk >= chunks_.size()) continue;  // not made here: stays
+          spans[1] = spans[0];
+          spans[0] = {reinterpret_cast<uintptr_t>(chunks_[chunk].data.get()), chunks_[chunk].size, chunk};
+        }
+      }
+      const uint32_t chunk = spans[0].chunk;
+      if (chunks_[chunk].live == 1 && chunk != current_) emptied.push_back(chunk);
+      --chunks_[chunk].live;
+      at->block_ = nullptr;
+      at->count_ = 0;
+    }
+  } catch (...) {
+    // Out of memory: what the walk did not reach stays.
+  }
+  for (const uint32_t chunk : emptied) FreeChunk(chunk);
+}
+
 TfsXMLItem* TfsXMLPool::NewItems(uint32_t count) {
   auto* items = static_cast<TfsXMLItem*>(Allocate(sizeof(TfsXMLItem) * count, alignof(TfsXMLItem)));
+  if (freeing_) {
+    Chunk& chunk = chunks_[current_];
+    if (reinterpret_cast<uintptr_t>(items) - reinterpret_cast<uintptr_t>(chunk.data.get()) < chunk.size)
+      ++chunk.live;
+    else
+      NoteAllocation(items);
+  }
   for (uint32_t i = 0; i < count; ++i) {
     TfsXMLItem* item = new (&items[i]) TfsXMLItem();
     item->pool_ = this;
@@ -108,6 +264,7 @@ void TfsXMLPool::GrowNames() {
   uint32_t capacity = tableCapacity_ ? tableCapacity_ * 2 : 32;
   while ((names_.size() + 1) * 2 > capacity) capacity *= 2;
   auto* table = static_cast<uint32_t*>(Allocate(sizeof(uint32_t) * capacity, alignof(uint32_t)));
+  if (freeing_) NoteAllocation(table);
   std::fill(table, table + capacity, 0u);
   for (uint32_t i = 1; i < names_.size(); ++i) {
     uint32_t slot = TextHash(names_[i].name) & (capacity - 1);
@@ -130,7 +287,8 @@ void TfsXMLPool::ShareNames(std::shared_ptr<const TfsXMLPool> names) {
 
 const char* TfsXMLPool::StoreCounted(std::string_view text, size_t prefix) {
   if (text.empty() && prefix == 0) return nullptr;
-  auto* at = static_cast<char*>(Allocate(prefix + sizeof(uint32_t) + text.size(), 1));
+  const size_t size = prefix + sizeof(uint32_t) + text.size();
+  auto* at = static_cast<char*>(freeing_ ? AllocateText(size) : Allocate(size, 1));
   const auto length = static_cast<uint32_t>(text.size());
   std::memcpy(at + prefix, &length, sizeof length);
   if (!text.empty()) std::memcpy(at + prefix + sizeof length, text.data(), text.size());
@@ -140,6 +298,7 @@ const char* TfsXMLPool::StoreCounted(std::string_view text, size_t prefix) {
 // The slots follow a count of them.
 TfsXMLItem** TfsXMLPool::NewSlots(uint32_t count) {
   auto** at = static_cast<TfsXMLItem**>(Allocate(sizeof(TfsXMLItem*) * (count + 1), alignof(TfsXMLItem*)));
+  if (freeing_) NoteAllocation(at);
   at[0] = reinterpret_cast<TfsXMLItem*>(static_cast<uintptr_t>(count));
   return at + 1;
 }
@@ -346,6 +505,12 @@ std::string TfsXMLItem::Attribute(std::string_view name) const {
 }
 
 void TfsXMLItem::ExpectTreeSize(size_t bytes) { Pool().SetChunkSize(bytes); }
+
+void TfsXMLItem::FreeAsRead() { Pool().FreeAsRead(); }
+
+void TfsXMLItem::DoneWithChildren() noexcept {
+  if (pool_ && count_ > 0 && pool_->FreesAsRead()) pool_->FreeChildren(this);
+}
 
 uint32_t TfsXMLItem::SlotCapacity() const noexcept {
   if (!(flags_ & kSlots)) return 0;

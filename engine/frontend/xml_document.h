@@ -106,6 +106,13 @@ class TfsXMLItem {
   void ReserveChildren(int count);
   // The tree will take about that many bytes: its pool starts with a chunk of that size.
   void ExpectTreeSize(size_t bytes);
+  // On a root whose tree is still empty: from now on the tree frees the storage of the
+  // children its reader is done with (DoneWithChildren), chunk by chunk.
+  void FreeAsRead();
+  // The reader is done with the element's children and everything below them: in a tree
+  // that frees as it is read, they are freed and the element has no children left (a list
+  // that was edited, and what lies below it, stays). Nothing may point into them any more.
+  void DoneWithChildren() noexcept;
 
   // Appends the attribute text as it would be written.
   void AppendAttrText(std::string& out) const;
@@ -186,6 +193,12 @@ class TfsXMLPool {
   void SetChunkSize(size_t bytes) noexcept;
   // Keeps an element made elsewhere alive as long as the pool.
   void Adopt(std::unique_ptr<TfsXMLItem> item);
+  // See TfsXMLItem::FreeAsRead (ignored once the pool holds something).
+  void FreeAsRead();
+  bool FreesAsRead() const noexcept { return freeing_ != nullptr; }
+  // Frees the children blocks of the item and of everything below it (see
+  // TfsXMLItem::DoneWithChildren).
+  void FreeChildren(TfsXMLItem* item) noexcept;
 
  private:
   void* Allocate(size_t size, size_t align) {
@@ -197,11 +210,25 @@ class TfsXMLPool {
     return at;
   }
   void* AllocateChunk(size_t size, size_t align);
+  // A pool that frees as it is read: the chunk of a block, its texts apart.
+  unsigned char* AddChunk(size_t size);
+  uint32_t ChunkOf(const void* at) noexcept;
+  void NoteAllocation(const void* at) noexcept;
+  void FreeChunk(uint32_t index) noexcept;
+  void* AllocateText(size_t size);
 
-  std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+  struct Chunk {
+    std::unique_ptr<unsigned char[]> data;  // null once freed
+    size_t size = 0;
+    uint32_t live = 0;  // allocations not yet freed (while freeing as read)
+  };
+  std::vector<Chunk> chunks_;
   unsigned char* next_ = nullptr;
   size_t left_ = 0;
   size_t chunkSize_ = 1024;
+  uint32_t current_ = 0;  // the chunk next_ points into
+  struct Freeing;
+  std::unique_ptr<Freeing> freeing_;  // while the pool frees as it is read
   struct NameEntry {
     std::string_view name;
     IlKind kind = IlKind::Other;

@@ -486,5 +486,75 @@ TEST(XMLItem, SharedNames) {
   EXPECT_EQ(named.Name(), "first");
 }
 
+// A tree made as the matcher makes one (a block of children per element, texts taken over
+// from earlier elements), large enough for many chunks: the children a reader is done with
+// go, and everything else reads as before, the texts shared with them too.
+TEST(XMLItem, TreeFreedAsRead) {
+  static constexpr int kStatements = 400;
+  static constexpr int kLeaves = 12;
+  auto build = [](TfsXMLItem& root, bool freeAsRead) {
+    if (freeAsRead) root.FreeAsRead();
+    root.SetName("program");
+    root.MakeChildren(kStatements);
+    const TfsXMLItem* first = nullptr;
+    for (int i = 0; i < kStatements; ++i) {
+      TfsXMLItem* statement = root.Child(i);
+      statement->SetName("stmt");
+      statement->SetPos({i + 1, 1});
+      statement->MakeChildren(2);
+      TfsXMLItem* expr = statement->Child(0);
+      expr->SetName("expr");
+      expr->SetPos1({i + 1, 9});
+      expr->MakeChildren(kLeaves);
+      for (int k = 0; k < kLeaves; ++k) {
+        TfsXMLItem* leaf = expr->Child(k);
+        leaf->SetName("node");
+        if (first)
+          leaf->SetTextOf(*first);
+        else
+          leaf->SetText("shared");
+        first = first ? first : leaf;
+      }
+      statement->Child(1)->SetName("tail");
+      statement->Child(1)->SetText("t" + std::to_string(i));
+    }
+  };
+  auto expectIntact = [](const TfsXMLItem& statement, int i) {
+    ASSERT_EQ(ChildNames(&statement), "expr tail") << i;
+    EXPECT_EQ(statement.Child(0)->Pos1Text(), std::to_string(i + 1) + ":9") << i;
+    ASSERT_EQ(statement.Child(0)->ChildCount(), kLeaves) << i;
+    EXPECT_EQ(statement.Child(0)->Child(kLeaves - 1)->Text(), "shared") << i;
+    EXPECT_EQ(statement.Child(1)->Text(), "t" + std::to_string(i)) << i;
+  };
+  for (const bool freeAsRead : {false, true}) {
+    TfsXMLItem root;
+    build(root, freeAsRead);
+    TfsXMLItem* edited = root.Child(kStatements - 1);
+    edited->InsertNewChild(0)->SetName("added");  // an edited list stays
+    for (int i = 0; i < kStatements; i += 2) root.Child(i)->DoneWithChildren();
+    edited->DoneWithChildren();
+    for (int i = 0; i < kStatements - 1; ++i) {
+      const TfsXMLItem* statement = root.Child(i);
+      EXPECT_EQ(statement->PosText(), std::to_string(i + 1) + ":1") << i;
+      if (freeAsRead && i % 2 == 0)
+        EXPECT_EQ(statement->ChildCount(), 0) << i;
+      else
+        expectIntact(*statement, i);
+    }
+    EXPECT_EQ(ChildNames(edited), "added expr tail");
+    for (int i = 1; i < kStatements; i += 2) root.Child(i)->DoneWithChildren();
+    root.DoneWithChildren();
+    EXPECT_EQ(root.ChildCount(), freeAsRead ? 0 : kStatements);
+  }
+
+  // Only a tree still empty starts freeing as read.
+  TfsXMLItem late;
+  late.MakeChildren(1);
+  late.Child(0)->MakeChildren(1);
+  late.FreeAsRead();
+  late.Child(0)->DoneWithChildren();
+  EXPECT_EQ(late.Child(0)->ChildCount(), 1);
+}
+
 }  // namespace
 }  // namespace qor
