@@ -8,6 +8,9 @@
 //   tree holds per source byte (tree_B_per_B) and the peak of the parse's heap (peak_MB).
 // - CompileRun/<language>/5000: compile and run 5,000 generated statements (the whole
 //   compile path), beside the peers doing the same.
+// - Process/<language>/5000: the CompileRun program run by the qorscript command, a whole
+//   process each time, timed as the CPU (user + system) the process used; Process/duktape/5000
+//   the same program run by the duk command, when one is on the path.
 // Every benchmark reports `allocs`, the heap allocations per iteration.
 //
 // `bench_peers --peak=<language|Lua|duktape> [--size=<bytes>]` instead compiles and runs one
@@ -30,7 +33,12 @@
 #include "engine/frontend/il_parser.h"
 #include "engine/runtime/script.h"
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #ifdef QOR_BENCH_LUA
 extern "C" {
@@ -472,6 +480,100 @@ void CompilePeer(benchmark::State& state, Peer peer, size_t size) {
   }
 }
 
+// --- Whole processes ----------------------------------------------------------------------
+
+#ifdef QOR_BENCH_QORSCRIPT
+// A program in a file of the temporary folder, removed with the object.
+class ProgramFile {
+ public:
+  ProgramFile(const std::string& name, const std::string& text)
+      : path_((std::filesystem::temp_directory_path() / name).string()) {
+    if (std::FILE* file = std::fopen(path_.c_str(), "wb")) {
+      written_ = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+      written_ = std::fclose(file) == 0 && written_;
+    }
+  }
+  ~ProgramFile() {
+    std::error_code error;
+    std::filesystem::remove(path_, error);
+  }
+  ProgramFile(const ProgramFile&) = delete;
+  ProgramFile& operator=(const ProgramFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+  bool Written() const { return written_; }
+
+ private:
+  std::string path_;
+  bool written_ = false;
+};
+
+// Runs the command with its standard output read through a pipe; the output and the CPU time
+// of the process, or an error text.
+const char* RunProcess(const std::vector<std::string>& command, std::string& output, double& seconds) {
+  int out[2];
+  if (pipe(out) != 0) return "no pipe";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  std::vector<char*> argv;
+  for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  output.clear();
+  char buffer[4096];
+  ssize_t got;
+  while (spawned == 0 && (got = read(out[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(got));
+  close(out[0]);
+  if (spawned != 0) return "the command cannot be started";
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return "no process to wait for";
+  seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the command failed";
+  return nullptr;
+}
+
+// The CompileRun program run by a command, one process per iteration.
+void RunProcessPeer(benchmark::State& state, Peer peer, int statements) {
+  const CompileRunProgram program(peer, statements);
+  static constexpr const char* kExtensions[] = {".pas", ".cpp", ".js", ".vb"};
+  const bool duk = peer == kJs;
+  const ProgramFile file(std::string("qor_bench_process") + (duk ? "_duk.js" : kExtensions[peer]),
+                         duk ? program.text + "print(n);\r\n" : program.text);
+  if (!file.Written()) {
+    state.SkipWithError("the program cannot be written");
+    return;
+  }
+  const std::vector<std::string> command =
+      duk ? std::vector<std::string>{"duk", file.Path()}
+          : std::vector<std::string>{QOR_BENCH_QORSCRIPT, "--print", "n", file.Path()};
+  const std::string expected = (duk ? "" : "n = ") + std::to_string(program.expected) + "\n";
+  std::string output;
+  std::string error;
+  for (auto _ : state) {
+    double seconds = 0;
+    if (const char* failure = RunProcess(command, output, seconds)) {
+      error = command[0] + ": " + failure;
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    if (output != expected) {
+      error = "unexpected output: " + output;
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+#endif
+
 int RegisterAll() {
   const auto peers = Peers();
   for (const auto& [peer, name] : peers) {
@@ -499,6 +601,18 @@ int RegisterAll() {
                                  })
         ->Unit(benchmark::kMillisecond);
   }
+#ifdef QOR_BENCH_QORSCRIPT
+  for (int p = kPascal; p <= kJs; ++p) {
+    if (p == kLua) continue;
+    const std::string name = p == kJs ? "duktape" : kLanguageNames[p];
+    benchmark::RegisterBenchmark(("Process/" + name + "/" + std::to_string(kCompileRunStatements)).c_str(),
+                                 [peer = static_cast<Peer>(p)](benchmark::State& s) {
+                                   RunProcessPeer(s, peer, kCompileRunStatements);
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+#endif
   return 0;
 }
 

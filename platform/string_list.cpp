@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <utility>
 
 #include "platform/class_builder.h"
@@ -25,6 +24,28 @@ bool IsBlank(char c) noexcept { return static_cast<unsigned char>(c) <= ' '; }
 
 }  // namespace
 
+TStringList::TStringList(TStringList&& other) noexcept
+    : TPersistent(std::move(other)),
+      entries_(std::move(other.entries_)),
+      text_(std::move(other.text_)),
+      wholeCount_(other.wholeCount_),
+      whole_(other.whole_),
+      sorted_(other.sorted_) {
+    other.Clear();
+}
+
+TStringList& TStringList::operator=(TStringList&& other) noexcept {
+    if (&other == this) return *this;
+    TPersistent::operator=(std::move(other));
+    entries_ = std::move(other.entries_);
+    text_ = std::move(other.text_);
+    wholeCount_ = other.wholeCount_;
+    whole_ = other.whole_;
+    sorted_ = other.sorted_;
+    other.Clear();
+    return *this;
+}
+
 void TStringList::CheckIndex(int index) const {
     if (index < 0 || index >= Count())
         throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
@@ -32,23 +53,23 @@ void TStringList::CheckIndex(int index) const {
 
 const std::string& TStringList::Strings(int index) const {
     CheckIndex(index);
-    return entries_[static_cast<size_t>(index)].Text;
+    return Split()[static_cast<size_t>(index)].Text;
 }
 
 TObject* TStringList::Objects(int index) const {
     CheckIndex(index);
-    return entries_[static_cast<size_t>(index)].Object;
+    return Split()[static_cast<size_t>(index)].Object;
 }
 
 void TStringList::SetString(int index, std::string text) {
     if (sorted_) RaiseSortedOperation();
     CheckIndex(index);
-    entries_[static_cast<size_t>(index)].Text = std::move(text);
+    Split()[static_cast<size_t>(index)].Text = std::move(text);
 }
 
 void TStringList::SetObject(int index, TObject* object) {
     CheckIndex(index);
-    entries_[static_cast<size_t>(index)].Object = object;
+    Split()[static_cast<size_t>(index)].Object = object;
 }
 
 void TStringList::SetSorted(bool sorted) {
@@ -57,22 +78,25 @@ void TStringList::SetSorted(bool sorted) {
 }
 
 void TStringList::Sort() {
-    std::stable_sort(entries_.begin(), entries_.end(),
+    std::vector<Entry>& entries = Split();
+    std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return AnsiCompareText(a.Text, b.Text) < 0; });
 }
 
 // The first index whose name is not less than the text: in front of equal names.
-int TStringList::InsertPosition(std::string_view text) const noexcept {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), text,
+int TStringList::InsertPosition(std::string_view text) const {
+    const std::vector<Entry>& entries = Split();
+    auto it = std::lower_bound(entries.begin(), entries.end(), text,
                                [](const Entry& e, std::string_view key) { return AnsiCompareText(e.Text, key) < 0; });
-    return static_cast<int>(it - entries_.begin());
+    return static_cast<int>(it - entries.begin());
 }
 
 int TStringList::Add(std::string text) { return AddObject(std::move(text), nullptr); }
 
 int TStringList::AddObject(std::string text, TObject* object) {
     const int index = sorted_ ? InsertPosition(text) : Count();
-    entries_.insert(entries_.begin() + index, Entry{std::move(text), object});
+    std::vector<Entry>& entries = Split();
+    entries.insert(entries.begin() + index, Entry{std::move(text), object});
     return index;
 }
 
@@ -81,7 +105,7 @@ void TStringList::AddStrings(const TStringList& other) {
         const TStringList copy(other);
         return AddStrings(copy);
     }
-    for (const Entry& e : other.entries_) AddObject(e.Text, e.Object);
+    for (const Entry& e : other.Split()) AddObject(e.Text, e.Object);
 }
 
 void TStringList::Insert(int index, std::string text) { InsertObject(index, std::move(text), nullptr); }
@@ -90,43 +114,71 @@ void TStringList::InsertObject(int index, std::string text, TObject* object) {
     if (sorted_) RaiseSortedOperation();
     if (index < 0 || index > Count())
         throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
-    entries_.insert(entries_.begin() + index, Entry{std::move(text), object});
+    std::vector<Entry>& entries = Split();
+    entries.insert(entries.begin() + index, Entry{std::move(text), object});
 }
 
 void TStringList::Delete(int index) {
     CheckIndex(index);
-    entries_.erase(entries_.begin() + index);
+    std::vector<Entry>& entries = Split();
+    entries.erase(entries.begin() + index);
 }
 
 void TStringList::Exchange(int index1, int index2) {
     if (sorted_) RaiseSortedOperation();
     CheckIndex(index1);
     CheckIndex(index2);
-    std::swap(entries_[static_cast<size_t>(index1)], entries_[static_cast<size_t>(index2)]);
+    std::vector<Entry>& entries = Split();
+    std::swap(entries[static_cast<size_t>(index1)], entries[static_cast<size_t>(index2)]);
 }
 
-bool TStringList::Find(std::string_view text, int& index) const noexcept {
+bool TStringList::Find(std::string_view text, int& index) const {
     if (sorted_) {
         index = InsertPosition(text);
-        return index < Count() && AnsiSameText(entries_[static_cast<size_t>(index)].Text, text);
+        return index < Count() && AnsiSameText(Split()[static_cast<size_t>(index)].Text, text);
     }
+    const std::vector<Entry>& entries = Split();
     for (index = 0; index < Count(); ++index)
-        if (AnsiSameText(entries_[static_cast<size_t>(index)].Text, text)) return true;
+        if (AnsiSameText(entries[static_cast<size_t>(index)].Text, text)) return true;
     return false;
 }
 
-int TStringList::IndexOf(std::string_view text) const noexcept {
+int TStringList::IndexOf(std::string_view text) const {
     int index;
     return Find(text, index) ? index : -1;
 }
 
-int TStringList::IndexOfObject(const TObject* object) const noexcept {
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].Object == object) return static_cast<int>(i);
+int TStringList::IndexOfObject(const TObject* object) const {
+    const std::vector<Entry>& entries = Split();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].Object == object) return static_cast<int>(i);
     return -1;
 }
 
+void TStringList::Clear() noexcept {
+    entries_.clear();
+    std::string().swap(text_);
+    wholeCount_ = 0;
+    whole_ = false;
+}
+
+std::vector<TStringList::Entry>& TStringList::Split() const {
+    if (!whole_) return entries_;
+    std::vector<Entry> entries(wholeCount_);
+    const char* p = text_.data();
+    for (Entry& e : entries) {
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', text_.data() + text_.size() - p));
+        e.Text.assign(p, static_cast<size_t>(cr - p));
+        p = cr + 2;
+    }
+    entries_ = std::move(entries);
+    std::string().swap(text_);
+    whole_ = false;
+    return entries_;
+}
+
 std::string TStringList::Text() const {
+    if (whole_) return text_;
     size_t size = 0;
     for (const Entry& e : entries_) size += e.Text.size() + 2;
     std::string result;
@@ -138,63 +190,41 @@ std::string TStringList::Text() const {
     return result;
 }
 
+// Each line ends at CR LF, LF or CR; the text is kept with CR LF after every line.
 void TStringList::SetText(std::string_view text) {
-    if (text.empty()) {
-        entries_.clear();
-        return;
-    }
-    // A text inside one of the entries is copied first: the entries are overwritten below.
-    const std::less_equal<const char*> notAfter;
-    for (const Entry& e : entries_) {
-        if (notAfter(e.Text.data(), text.data()) && notAfter(text.data(), e.Text.data() + e.Text.size())) {
-            const std::string copy(text);
-            SetText(copy);
-            return;
-        }
-    }
-    // Each line ends at CR LF, LF or CR. The lines are counted first, to make room once;
-    // the entries there are reused, so that setting a text of similar lines allocates little.
-    // Without a CR in the text, the lines end at the LFs, which memchr finds quickly.
-    const bool lfOnly = std::memchr(text.data(), '\r', text.size()) == nullptr;
-    auto forEachLine = [text, lfOnly](auto&& take) {
-        const char* p = text.data();
-        const char* const end = p + text.size();
-        while (p < end) {
-            const char* q;
-            if (lfOnly) {
-                q = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-                if (q == nullptr) q = end;
-            } else {
-                q = p;
-                while (q < end && *q != '\r' && *q != '\n') ++q;
-            }
-            take(std::string_view(p, static_cast<size_t>(q - p)));
-            if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n') ++q;
-            p = q + 1;
-        }
-    };
+    std::string joined;
+    joined.reserve(text.size() + 2);
     size_t count = 0;
-    forEachLine([&count](std::string_view) { ++count; });
-    try {
-        entries_.resize(count);
-        size_t i = 0;
-        forEachLine([this, &i](std::string_view line) {
-            Entry& e = entries_[i++];
-            e.Text.assign(line);
-            e.Object = nullptr;
-        });
-    } catch (...) {
-        entries_.clear();
-        throw;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* lf = nullptr;  // the first LF at or after p, or end
+    while (p < end) {
+        if (lf == nullptr || lf < p) {
+            lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (lf == nullptr) lf = end;
+        }
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(lf - p)));
+        const char* q = cr != nullptr ? cr : lf;
+        joined.append(p, static_cast<size_t>(q - p));
+        joined += "\r\n";
+        ++count;
+        if (q == cr && q + 1 < end && q[1] == '\n') ++q;
+        p = q + 1;
     }
+    entries_.clear();
+    text_ = std::move(joined);
+    wholeCount_ = count;
+    whole_ = count != 0;
+    if (!whole_) std::string().swap(text_);
     if (sorted_) Sort();
 }
 
 std::string TStringList::CommaText() const {
-    if (entries_.size() == 1 && entries_[0].Text.empty()) return "\"\"";
+    const std::vector<Entry>& entries = Split();
+    if (entries.size() == 1 && entries[0].Text.empty()) return "\"\"";
     std::string result;
     bool first = true;
-    for (const Entry& e : entries_) {
+    for (const Entry& e : entries) {
         if (!first) result += ',';
         first = false;
         const bool quote = std::any_of(e.Text.begin(), e.Text.end(),
@@ -260,6 +290,9 @@ void TStringList::Assign(const TPersistent& source) {
     if (other == nullptr) return TPersistent::Assign(source);
     if (other == this) return;
     entries_ = other->entries_;
+    text_ = other->text_;
+    wholeCount_ = other->wholeCount_;
+    whole_ = other->whole_;
     if (sorted_) Sort();
 }
 

@@ -5,7 +5,8 @@
 // on every insertion and accepts duplicates: a new entry whose name is already present goes
 // in front of the entries of that name, and Find gives the lowest index among equal names,
 // so the most recently added entry of a name is the one found. The list never owns its
-// objects.
+// objects. A text set into an unsorted list is kept whole, its lines each followed by CR LF,
+// until an entry is asked for: a source text that is only read back whole is never split.
 
 #include <string>
 #include <string_view>
@@ -26,11 +27,12 @@ public:
     TStringList() = default;
     TStringList(const TStringList& other) = default;
     TStringList& operator=(const TStringList& other) = default;
-    TStringList(TStringList&& other) = default;
-    TStringList& operator=(TStringList&& other) = default;
+    // The list moved from is left empty.
+    TStringList(TStringList&& other) noexcept;
+    TStringList& operator=(TStringList&& other) noexcept;
 
-    int Count() const noexcept { return static_cast<int>(entries_.size()); }
-    bool Empty() const noexcept { return entries_.empty(); }
+    int Count() const noexcept { return static_cast<int>(whole_ ? wholeCount_ : entries_.size()); }
+    bool Empty() const noexcept { return Count() == 0; }
 
     // Entries by index; a bad index raises EListError "List index out of bounds (i)".
     const std::string& Strings(int index) const;
@@ -54,17 +56,17 @@ public:
     void InsertObject(int index, std::string text, TObject* object);
     // Removes an entry (the object is not freed).
     void Delete(int index);
-    void Clear() noexcept { entries_.clear(); }
+    void Clear() noexcept;
     void Exchange(int index1, int index2);
     void Sort();
 
     // Sorted list: binary search. True when found, with index = the lowest index among equal
     // names; else false with index = the place where the name would be inserted.
     // Unsorted list: the first equal name, else false with index = Count.
-    bool Find(std::string_view text, int& index) const noexcept;
+    bool Find(std::string_view text, int& index) const;
     // Index of the first entry of that name (lowest), -1 when absent.
-    int IndexOf(std::string_view text) const noexcept;
-    int IndexOfObject(const TObject* object) const noexcept;
+    int IndexOf(std::string_view text) const;
+    int IndexOfObject(const TObject* object) const;
 
     // The lines, each followed by CR LF.
     std::string Text() const;
@@ -83,15 +85,20 @@ public:
 
     void Assign(const TPersistent& source) override;
 
-    const std::vector<Entry>& Entries() const noexcept { return entries_; }
-    std::vector<Entry>::const_iterator begin() const noexcept { return entries_.begin(); }
-    std::vector<Entry>::const_iterator end() const noexcept { return entries_.end(); }
+    const std::vector<Entry>& Entries() const { return Split(); }
+    std::vector<Entry>::const_iterator begin() const { return Split().begin(); }
+    std::vector<Entry>::const_iterator end() const { return Split().end(); }
 
 private:
     void CheckIndex(int index) const;
-    int InsertPosition(std::string_view text) const noexcept;
+    int InsertPosition(std::string_view text) const;
+    // The entries, made from the whole text first when it is held.
+    std::vector<Entry>& Split() const;
 
-    std::vector<Entry> entries_;
+    mutable std::vector<Entry> entries_;  // empty while whole_
+    mutable std::string text_;            // while whole_: the lines, each followed by CR LF
+    mutable size_t wholeCount_ = 0;       // while whole_: the number of lines in text_
+    mutable bool whole_ = false;
     bool sorted_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "tools/qorscript_input.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -68,6 +69,10 @@ bool ReadWholeFile(const std::string& file, std::string& text, int& error) {
     return false;
   }
   text.clear();
+  // Room for the size the file has now; a file without one (a pipe) grows the text as read.
+  std::error_code sizeStatus;
+  const std::uintmax_t size = std::filesystem::file_size(file, sizeStatus);
+  if (!sizeStatus && size < text.max_size()) text.reserve(static_cast<size_t>(size));
   char buffer[65536];
   size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);

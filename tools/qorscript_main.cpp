@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/frontend/builtin_languages.h"
 #include "engine/frontend/il_parser.h"
 #include "engine/runtime/script.h"
 #include "platform/exceptions.h"
+#include "tools/qorscript_heap.h"
 #include "tools/qorscript_input.h"
 #include "tools/qorscript_options.h"
 #include "tools/qorscript_run.h"
@@ -77,6 +77,7 @@ bool ReadSource(const tools::Options& options, std::string& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tools::PrepareHeap();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   tools::Options options;
   std::string problem;
@@ -89,7 +90,6 @@ int main(int argc, char** argv) {
     std::cout << "qorscript " << QOR_VERSION << "\n";
     return 0;
   }
-  RegisterBuiltinLanguages();
   if (options.file == "-" && options.language.empty())
     return UsageError("--lang is required when the script comes from standard input");
   const std::string given =

@@ -35,7 +35,7 @@ void RegisterBuiltinLanguages() {
   for (const BuiltinLanguage& language : kBuiltinLanguages) {
     const EmbeddedGrammar* grammar = FindEmbeddedGrammar(language.file);
     if (grammar == nullptr) continue;
-    RegisterLanguage(std::string(language.name), std::string(grammar->text));
+    RegisterLanguageText(std::string(language.name), grammar->text);
   }
 }
 

@@ -150,6 +150,7 @@ bool TfsILParser::ParseToIL(std::string_view text) {
     Tokenizer.SetPosition(start);
     // The settings stay as they are while matching: a blank run is skipped once.
     const BlankMemoScope memo(Tokenizer);
+    nextAt_ = 0;
     const bool matched = Match(grammar_->Program());
     RequireTextEnd();
     ReportUnclosedText();
@@ -400,26 +401,89 @@ bool TfsILParser::MatchReference(const GrammarElement& e) {
     Tokenizer.SetPosition(start);
     return false;
   }
-  return Match(*e.rule);
+  return MatchRule(*e.rule);
 }
 
-bool TfsILParser::Match(const GrammarElement& e) {
+// A rule that writes nothing of its own is matched as Match would match it: its children,
+// the step and the nesting counted.
+bool TfsILParser::MatchRule(const GrammarElement& rule) {
+  if (!rule.onlyChildren) return Match(rule);
   if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
   NestingScope nesting(depth_);
   const int start = Tokenizer.Position();
   const size_t mark = lines_.Count();
+  if (MatchChildren(rule)) return true;
+  SetBack(start, mark);
+  return false;
+}
+
+// The token of a token element (char to string), and where it begins.
+inline std::string_view TfsILParser::ReadToken(const GrammarElement& e, int& tokenBegin) {
+  switch (e.kind) {
+    case GrammarKind::Char:
+      if (e.skipBlanks) Tokenizer.SkipBlanks();
+      tokenBegin = Tokenizer.Position();
+      return Tokenizer.ReadSymbol();
+    case GrammarKind::Keyword: {
+      const std::string_view word = Tokenizer.ReadWord();
+      tokenBegin = Tokenizer.TokenStart();
+      return word;
+    }
+    case GrammarKind::Ident: {
+      const std::string_view ident = Tokenizer.ReadIdent();
+      tokenBegin = Tokenizer.TokenStart();
+      return ident;
+    }
+    case GrammarKind::Number:
+      token_ = Tokenizer.ReadNumber();
+      break;
+    default:
+      token_ = Tokenizer.ReadString();
+      break;
+  }
+  tokenBegin = Tokenizer.TokenStart();
+  return token_;
+}
+
+// A token element with no node and no children, as Match matches it: it nests nothing, so
+// the nesting is only tested.
+bool TfsILParser::MatchLeaf(const GrammarElement& e) {
+  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  const int start = Tokenizer.Position();
+  int tokenBegin = start;
+  const std::string_view token = ReadToken(e, tokenBegin);
+  if (TokenMatches(e, token)) {
+    TokenAccepted(tokenBegin);
+    if (e.addId != 0) AppendValue(e, token);
+    return true;
+  }
+  if (e.hasError) RecordError(e, start);
+  SetBack(start, lines_.Count());
+  return false;
+}
+
+// Match of a switch, an optional or a loop.
+bool TfsILParser::MatchStructure(const GrammarElement& e) {
+  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  NestingScope nesting(depth_);
+  const int start = Tokenizer.Position();
   switch (e.kind) {
     case GrammarKind::Switch:
     case GrammarKind::OptionalSwitch:
       return MatchSwitch(e, start);
     case GrammarKind::Optional:
-      return MatchOptional(e, start, mark);
-    case GrammarKind::Loop:
-    case GrammarKind::OptionalLoop:
-      return MatchLoop(e, start, mark);
+      return MatchOptional(e, start, lines_.Count());
     default:
-      break;
+      return MatchLoop(e, start, lines_.Count());
   }
+}
+
+bool TfsILParser::Match(const GrammarElement& e) {
+  if (e.entry == GrammarElement::Entry::Structure) return MatchStructure(e);
+  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  NestingScope nesting(depth_);
+  const int start = Tokenizer.Position();
+  const size_t mark = lines_.Count();
   // The start tag of a node goes here; it is written once the element has succeeded.
   if (e.nodeId != 0 && !e.nodeIsUses) lines_.Reserve();
 
@@ -429,27 +493,11 @@ bool TfsILParser::Match(const GrammarElement& e) {
   bool ok = true;
   switch (e.kind) {
     case GrammarKind::Char:
-      if (e.skipBlanks) Tokenizer.SkipBlanks();
-      tokenBegin = Tokenizer.Position();
-      token = Tokenizer.ReadSymbol();
-      break;
     case GrammarKind::Keyword:
-      token = Tokenizer.ReadWord();
-      tokenBegin = Tokenizer.TokenStart();
-      break;
     case GrammarKind::Ident:
-      token = Tokenizer.ReadIdent();
-      tokenBegin = Tokenizer.TokenStart();
-      break;
     case GrammarKind::Number:
-      token_ = Tokenizer.ReadNumber();
-      token = token_;
-      tokenBegin = Tokenizer.TokenStart();
-      break;
     case GrammarKind::String:
-      token_ = Tokenizer.ReadString();
-      token = token_;
-      tokenBegin = Tokenizer.TokenStart();
+      token = ReadToken(e, tokenBegin);
       break;
     case GrammarKind::FrString:
       token = Tokenizer.ReadBracketText();
@@ -462,7 +510,7 @@ bool TfsILParser::Match(const GrammarElement& e) {
     case GrammarKind::RuleReference:
       readsToken = false;
       if (!e.rule) throw Exception(std::string(SInvalidLanguage));
-      ok = !CannotStartHere(e, e.skippable) && Match(*e.rule);
+      ok = !CannotStartHere(e, e.skippable) && MatchRule(*e.rule);
       break;
     default:  // sequence, rule definition
       readsToken = false;
@@ -503,23 +551,55 @@ bool TfsILParser::MatchChildren(const GrammarElement& e) {
   return true;
 }
 
+
 bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
   const bool skip = skipImpossible_;
   int next = -1;
   for (uint32_t i = 0; i < e.childCount; ++i) {
     const GrammarElement& alternative = grammar_->Child(e, i);
     if (skip && alternative.skippable) {
-      if (next < 0) next = Tokenizer.PeekAfterBlanks();
+      if (next < 0) next = NextCharacter();
       if (!alternative.first[static_cast<size_t>(next)]) {
         NoteGivenBack(start);  // as a failed attempt would
         continue;
       }
+      if (alternative.pairSecond != 0 && PairFails(alternative, start)) continue;
+      if (alternative.identLead != 0 && LeadFails(alternative, start)) continue;
     }
     if (MatchElement(alternative)) return true;
   }
   if (e.kind == GrammarKind::OptionalSwitch || e.childCount == 0) return true;
   RecordError(e, start);
   return false;
+}
+
+// A sequence whose first symbol is to be followed at once by pairSecond fails when another
+// character follows; its first symbol is read (and accepted) as the attempt would read it.
+bool TfsILParser::PairFails(const GrammarElement& e, int start) {
+  Tokenizer.SkipBlanks();
+  const int symbol = Tokenizer.Position();
+  Tokenizer.SetPosition(start);
+  if (Tokenizer.At(symbol + 1) == e.pairSecond) return false;
+  TokenAccepted(symbol);
+  NoteGivenBack(start);
+  return true;
+}
+
+// An element that begins with idents fails when one of them is not there or no token that
+// may follow them does; the idents before are read (and accepted) as the attempt reads them.
+bool TfsILParser::LeadFails(const GrammarElement& e, int start) {
+  int accepted = 0;
+  bool fails = false;
+  for (int i = 0; i < e.identLead && !fails; ++i) {
+    fails = Tokenizer.ReadIdent().empty();
+    if (!fails) accepted = Tokenizer.TokenStart();
+  }
+  if (!fails) fails = !e.afterIdents[Tokenizer.PeekAfterBlanks()];
+  Tokenizer.SetPosition(start);
+  if (!fails) return false;
+  if (accepted != 0) TokenAccepted(accepted);
+  NoteGivenBack(start);
+  return true;
 }
 
 // True when the children, in sequence, are sure to fail at the next character without any

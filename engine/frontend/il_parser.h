@@ -186,15 +186,41 @@ class TfsILParser {
   };
 
   bool Match(const GrammarElement& e);
-  bool MatchElement(const GrammarElement& e) { return e.plainReference ? MatchReference(e) : Match(e); }
+  bool MatchElement(const GrammarElement& e) {
+    switch (e.entry) {
+      case GrammarElement::Entry::Reference:
+        return MatchReference(e);
+      case GrammarElement::Entry::Leaf:
+        return MatchLeaf(e);
+      case GrammarElement::Entry::Structure:
+        return MatchStructure(e);
+      default:
+        return Match(e);
+    }
+  }
+  bool MatchStructure(const GrammarElement& e);
+  bool MatchLeaf(const GrammarElement& e);
+  std::string_view ReadToken(const GrammarElement& e, int& tokenBegin);
   bool MatchReference(const GrammarElement& e);
+  bool MatchRule(const GrammarElement& rule);
   bool MatchChildren(const GrammarElement& e);
   bool MatchSwitch(const GrammarElement& e, int start);
   bool BodyCannotStart(const GrammarElement& e, int position);
+  bool PairFails(const GrammarElement& e, int start);
+  bool LeadFails(const GrammarElement& e, int start);
   // True when the element, marked skippable in that respect, cannot begin at the next
   // character (its first set), so trying it could only fail.
   bool CannotStartHere(const GrammarElement& e, bool skippable) {
-    return skipImpossible_ && skippable && !e.first[Tokenizer.PeekAfterBlanks()];
+    return skipImpossible_ && skippable && !e.first[NextCharacter()];
+  }
+  // The character a token read now would begin with, remembered for the position.
+  unsigned char NextCharacter() {
+    const int position = Tokenizer.Position();
+    if (position != nextAt_) {
+      nextAt_ = position;
+      next_ = Tokenizer.PeekAfterBlanks();
+    }
+    return next_;
   }
   bool MatchOptional(const GrammarElement& e, int start, size_t mark);
   bool MatchLoop(const GrammarElement& e, int start, size_t mark);
@@ -226,6 +252,8 @@ class TfsILParser {
   RecordedError furthest_;  // the recorded error that lies furthest into the text
   std::string token_;  // storage of the token being matched
   int depth_ = 0;
+  int nextAt_ = 0;  // the position NextCharacter was last asked at (0: none in this parse)
+  unsigned char next_ = 0;
   int64_t steps_ = 0;      // matching steps of this parse
   int64_t stepLimit_ = 0;  // set by ParseToIL
   // Alternatives that cannot begin at the next character are passed over: a rule reference

@@ -14,7 +14,8 @@ namespace {
 
 struct LanguageEntry {
   std::string Name;
-  std::shared_ptr<const std::string> Grammar;
+  std::shared_ptr<const std::string> Grammar;  // null until asked for when Lasting is set
+  std::string_view Lasting;  // a text that outlives the registry; empty when not one
 };
 
 std::vector<LanguageEntry>& Languages() {
@@ -52,17 +53,37 @@ void RegisterLanguage(const std::string& name, const std::string& grammarText) {
   const LockHolder hold(RegistryLock());
   EnsureBuiltinLanguages();
   auto text = std::make_shared<const std::string>(grammarText);
-  if (LanguageEntry* entry = FindLanguage(name))
+  if (LanguageEntry* entry = FindLanguage(name)) {
     entry->Grammar = std::move(text);
-  else
-    Languages().push_back(LanguageEntry{name, std::move(text)});
+    entry->Lasting = {};
+  } else {
+    Languages().push_back(LanguageEntry{name, std::move(text), {}});
+  }
+}
+
+// The same lasting text again keeps the copy already made of it.
+void RegisterLanguageText(const std::string& name, std::string_view lastingText) {
+  const LockHolder hold(RegistryLock());
+  EnsureBuiltinLanguages();
+  LanguageEntry* entry = FindLanguage(name);
+  if (entry == nullptr) {
+    Languages().push_back(LanguageEntry{name, nullptr, lastingText});
+    return;
+  }
+  const bool same = entry->Lasting.data() == lastingText.data() &&
+                    entry->Lasting.size() == lastingText.size() && !lastingText.empty();
+  if (same) return;
+  entry->Grammar = lastingText.empty() ? std::make_shared<const std::string>() : nullptr;
+  entry->Lasting = lastingText;
 }
 
 std::shared_ptr<const std::string> SharedLanguageGrammar(std::string_view name) {
   const LockHolder hold(RegistryLock());
   EnsureBuiltinLanguages();
-  if (const LanguageEntry* entry = FindLanguage(name)) return entry->Grammar;
-  throw Exception(FormatMessage(SLangNotFound, name));
+  LanguageEntry* entry = FindLanguage(name);
+  if (entry == nullptr) throw Exception(FormatMessage(SLangNotFound, name));
+  if (entry->Grammar == nullptr) entry->Grammar = std::make_shared<const std::string>(entry->Lasting);
+  return entry->Grammar;
 }
 
 std::string LanguageGrammar(std::string_view name) { return *SharedLanguageGrammar(name); }

@@ -11,6 +11,9 @@ namespace qor {
 
 // Adds a language, or replaces the grammar text of one registered under that name (no case).
 void RegisterLanguage(const std::string& name, const std::string& grammarText);
+// The same for a text that lasts as long as the program (one compiled in): it is copied
+// only when its language is first asked for.
+void RegisterLanguageText(const std::string& name, std::string_view lastingText);
 // The grammar text of a registered language (no case); raises "Language '%s' not found".
 std::string LanguageGrammar(std::string_view name);
 // The same text, shared rather than copied.

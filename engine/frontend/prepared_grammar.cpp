@@ -368,12 +368,64 @@ void TfsPreparedGrammar::AnalyseStarts() {
       const Start body = sequence(e.firstChild, e.firstChild + e.childCount);
       e.bodySkippable = !body.nullable && !body.opaque && !body.mayRecord;
     }
-    e.plainReference = e.kind == GrammarKind::RuleReference && e.nodeId == 0 && e.addId == 0 &&
-                       e.childCount == 0 && !e.hasError;
+    if (e.skippable && e.kind == GrammarKind::Sequence && e.childCount >= 2) {
+      const GrammarElement& symbol = Child(e, 0);
+      const GrammarElement& second = Child(e, 1);
+      auto single = [&](const GrammarElement& c) {
+        return c.kind == GrammarKind::Char && c.childCount == 0 && c.text.size() == 1 &&
+               classes.symbols[static_cast<unsigned char>(c.text[0])];
+      };
+      if (single(symbol) && symbol.skipBlanks && single(second) && !second.skipBlanks &&
+          !second.hasError)
+        e.pairSecond = second.text[0];
+    }
+    e.onlyChildren = e.kind == GrammarKind::RuleDefinition && e.nodeId == 0 && !e.nodeIsUses && e.addId == 0;
+    using Entry = GrammarElement::Entry;
+    if (e.kind == GrammarKind::RuleReference && e.nodeId == 0 && e.addId == 0 && e.childCount == 0 &&
+        !e.hasError) {
+      e.entry = Entry::Reference;
+    } else if (e.kind <= GrammarKind::String && e.nodeId == 0 && !e.nodeIsUses && e.childCount == 0) {
+      e.entry = Entry::Leaf;
+    } else if (e.kind >= GrammarKind::Switch && e.kind <= GrammarKind::OptionalLoop) {
+      e.entry = Entry::Structure;
+    }
     if (e.skippable) {
       e.outside = GrammarElement::Outside::Fails;
     } else if (e.bodySkippable && e.kind != GrammarKind::Loop) {
       e.outside = GrammarElement::Outside::Empty;
+    }
+  }
+  // Leading idents: the first child is followed through references and sequences, a few
+  // hops at most (rules may refer to one another in a circle).
+  auto isIdentLeaf = [](const GrammarElement& c) {
+    return c.kind == GrammarKind::Ident && c.entry == GrammarElement::Entry::Leaf && !c.hasError;
+  };
+  for (GrammarElement& e : elements_) {
+    if (!e.skippable) continue;
+    const GrammarElement* at = &e;
+    for (int hop = 0; hop < 32 && at; ++hop) {
+      if (at->kind == GrammarKind::RuleReference) {
+        at = at->childCount == 0 && !at->hasError ? at->rule : nullptr;
+        continue;
+      }
+      if ((at->kind != GrammarKind::Sequence && at->kind != GrammarKind::RuleDefinition) ||
+          at->childCount == 0)
+        break;
+      uint32_t idents = 0;
+      while (idents < at->childCount && idents < 2 && isIdentLeaf(Child(*at, idents))) ++idents;
+      if (idents == 0) {
+        at = &Child(*at, 0);
+        continue;
+      }
+      const Start rest = sequence(at->firstChild + idents, at->firstChild + at->childCount);
+      if (!rest.nullable && !rest.opaque && !rest.mayRecord) {
+        e.identLead = static_cast<uint8_t>(idents);
+        e.afterIdents = rest.first;
+      } else if (idents == 2) {
+        e.identLead = 1;
+        e.afterIdents = classes.identStarts;
+      }
+      break;
     }
   }
 }

@@ -17,6 +17,7 @@ namespace qor {
 
 class TfsParser;
 
+// The kinds that read one token come first, up to String.
 enum class GrammarKind : uint8_t {
   Char,
   Keyword,
@@ -60,8 +61,22 @@ struct alignas(64) GrammarElement {
   // nothing (Empty), in either case with no other effect than a failed attempt's.
   enum class Outside : uint8_t { Unknown, Fails, Empty };
   Outside outside = Outside::Unknown;
-  bool plainReference = false;  // a rule reference with no attributes of its own but the rule
-  bool loopSkip = false;        // loop: skip is "1"
+  // How the matcher enters the element: a rule reference with no attributes of its own but
+  // the rule (Reference), a token element with no node and no children (Leaf), a switch, an
+  // optional or a loop of any kind (Structure), or else (General).
+  enum class Entry : uint8_t { General, Reference, Leaf, Structure };
+  Entry entry = Entry::General;
+  bool loopSkip = false;      // loop: skip is "1"
+  bool onlyChildren = false;  // a rule definition with no node and no add
+  // A skippable sequence that begins with a symbol and, with no blanks between, a second
+  // symbol (this one, 0 for none) that records no error: it fails once its first symbol is
+  // read unless this follows.
+  char pairSecond = 0;
+  // A skippable element that begins with this many idents (1 or 2; 0 for none), read as
+  // tokens of their own that record no error, and then a token whose first character is in
+  // afterIdents: it fails once the idents are read unless such a token follows.
+  uint8_t identLead = 0;
+  std::bitset<256> afterIdents;
 
   bool term = false;      // term is "1"
   bool nullable = false;  // may succeed without reading anything

@@ -135,11 +135,6 @@ void TfsParser::SetText(std::string_view text) {
   }
 }
 
-void TfsParser::SetPosition(int position) noexcept {
-  pos_ = std::clamp(position, 1, size_ + 1);
-  token_start_ = pos_;
-}
-
 bool TfsParser::StartsWith(int position, std::string_view marker) const noexcept {
   if (marker.empty() || position < 1) return false;
   if (static_cast<size_t>(size_ - position + 1) < marker.size()) return false;
@@ -242,7 +237,7 @@ void TfsParser::SkipBlanksHere() {
       ++pendingLineEnds;
       continue;
     }
-    if (SkipComment()) continue;
+    if (!AtTokenChar() && SkipComment()) continue;
     if (pendingLineEnds == 0) break;
     --pendingLineEnds;
     while (pos_ <= size_ && IsLineEnd(text_[pos_ - 1])) ++pos_;
@@ -304,19 +299,26 @@ void TfsParser::IndexKeywords() const {
   if (!keywords_ || keywords_->empty()) return;
   size_t capacity = 16;
   while (capacity < keywords_->size() * 2) capacity *= 2;
-  auto slots = std::make_shared<std::vector<uint32_t>>(capacity, 0);
+  auto index = std::make_shared<KeywordIndex>();
+  index->slots.assign(capacity, 0);
   for (size_t i = 0; i < keywords_->size(); ++i) {
-    size_t slot = FoldedTextHash((*keywords_)[i]) & (capacity - 1);
-    while ((*slots)[slot] != 0) slot = (slot + 1) & (capacity - 1);
-    (*slots)[slot] = static_cast<uint32_t>(i + 1);
+    const std::string& keyword = (*keywords_)[i];
+    size_t slot = FoldedTextHash(keyword) & (capacity - 1);
+    while (index->slots[slot] != 0) slot = (slot + 1) & (capacity - 1);
+    index->slots[slot] = static_cast<uint32_t>(i + 1);
+    index->lengths |= uint64_t{1} << std::min<size_t>(keyword.size(), 63);
+    if (!keyword.empty()) index->firsts[AnsiFoldUpper(static_cast<unsigned char>(keyword[0]))] = true;
   }
-  keywordSlots_ = std::move(slots);
+  keywordSlots_ = std::move(index);
 }
 
 bool TfsParser::IsKeyword(std::string_view word) const {
   if (!keywordsIndexed_) IndexKeywords();
   if (!keywordSlots_) return false;
-  const std::vector<uint32_t>& slots = *keywordSlots_;
+  const KeywordIndex& index = *keywordSlots_;
+  if (!(index.lengths >> std::min<size_t>(word.size(), 63) & 1)) return false;
+  if (!word.empty() && !index.firsts[AnsiFoldUpper(static_cast<unsigned char>(word[0]))]) return false;
+  const std::vector<uint32_t>& slots = index.slots;
   const size_t mask = slots.size() - 1;
   for (size_t slot = FoldedTextHash(word) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
     const std::string& k = (*keywords_)[slots[slot] - 1];

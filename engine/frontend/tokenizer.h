@@ -69,7 +69,10 @@ class TfsParser {
   // 1-based, 1..Size+1.
   int Position() const noexcept { return pos_; }
   // Also sets TokenStart. Values outside 1..Size+1 are clamped.
-  void SetPosition(int position) noexcept;
+  void SetPosition(int position) noexcept {
+    pos_ = position < 1 ? 1 : position > size_ + 1 ? size_ + 1 : position;
+    token_start_ = pos_;
+  }
   int TokenStart() const noexcept { return token_start_; }
   // The character at a 1-based position; 0 at Size+1 and beyond.
   char At(int position) const noexcept {
@@ -191,7 +194,14 @@ class TfsParser {
   bool ownKeywords_ = false;  // keywords_ was made here, not handed in
   // The keywords by the hash of their upper-case fold: index + 1, 0 for a free slot; made
   // at the first lookup, and shared by the tokenizers that copy the settings.
-  mutable std::shared_ptr<const std::vector<uint32_t>> keywordSlots_;
+  struct KeywordIndex {
+    std::vector<uint32_t> slots;
+    // The lengths of the keywords (bit 63 for 63 and more) and their first characters,
+    // folded: a word outside them is none without a lookup.
+    uint64_t lengths = 0;
+    std::array<bool, 256> firsts{};
+  };
+  mutable std::shared_ptr<const KeywordIndex> keywordSlots_;
   mutable bool keywordsIndexed_ = false;
   std::string text_;  // the source with a NUL appended
   int size_ = 0;

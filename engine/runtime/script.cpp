@@ -414,17 +414,7 @@ std::string TfsScript::UnitSource(const std::string& unitName) {
   return LoadUnitFile(unitName);
 }
 
-std::string TfsScript::LinesText() const {
-  size_t size = 0;
-  for (const TStringList::Entry& line : Lines) size += line.Text.size() + 2;
-  std::string text;
-  text.reserve(size);
-  for (const TStringList::Entry& line : Lines) {
-    text += line.Text;
-    text += "\r\n";
-  }
-  return text;
-}
+std::string TfsScript::LinesText() const { return Lines.Text(); }
 
 namespace {
 

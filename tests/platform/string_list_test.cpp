@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/exceptions.h"
@@ -261,6 +263,94 @@ TEST(StringList, TextOfASortedListIsSorted) {
     list.Add("zz");
     list.SetText("c\nA\nb");
     EXPECT_EQ(StringsOf(list), (std::vector<std::string>{"A", "b", "c"}));
+}
+
+// A text set into the list reads back the same through every operation, whether an entry
+// was asked for before or not.
+TEST(StringList, TextSetActsAsItsLines) {
+    const std::string text = "b\r\na\n\nc\rd";
+    struct Case {
+        const char* name;
+        std::function<std::string(TStringList&)> operation;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Text", [](TStringList& l) { return l.Text(); }, "b\r\na\r\n\r\nc\r\nd\r\n"},
+        {"Count", [](TStringList& l) { return std::to_string(l.Count()) + (l.Empty() ? " empty" : ""); },
+         "5"},
+        {"Strings", [](TStringList& l) { return l.Strings(4) + l.Strings(2) + l[0]; }, "db"},
+        {"Add",
+         [](TStringList& l) {
+             l.Add("e");
+             return l.Text();
+         },
+         "b\r\na\r\n\r\nc\r\nd\r\ne\r\n"},
+        {"Insert",
+         [](TStringList& l) {
+             l.Insert(0, "z");
+             return l.Text();
+         },
+         "z\r\nb\r\na\r\n\r\nc\r\nd\r\n"},
+        {"Delete",
+         [](TStringList& l) {
+             l.Delete(1);
+             return l.Text();
+         },
+         "b\r\n\r\nc\r\nd\r\n"},
+        {"IndexOf", [](TStringList& l) { return std::to_string(l.IndexOf("C")); }, "3"},
+        {"Copy",
+         [](TStringList& l) {
+             const TStringList copy(l);
+             l.Clear();
+             return copy.Strings(1) + copy.Text();
+         },
+         "ab\r\na\r\n\r\nc\r\nd\r\n"},
+        {"Assign",
+         [](TStringList& l) {
+             TStringList other;
+             other.Add("x");
+             other.Assign(l);
+             return std::to_string(other.Count()) + other.Text();
+         },
+         "5b\r\na\r\n\r\nc\r\nd\r\n"},
+        {"Move",
+         [](TStringList& l) {
+             TStringList moved(std::move(l));
+             return moved.Strings(4) + moved.Text() + std::to_string(l.Count()) + l.Text();  // NOLINT
+         },
+         "db\r\na\r\n\r\nc\r\nd\r\n0"},
+        {"MoveAssign",
+         [](TStringList& l) {
+             TStringList moved;
+             moved.Add("x");
+             moved = std::move(l);
+             return moved.Text() + std::to_string(l.Count()) + l.Text();  // NOLINT
+         },
+         "b\r\na\r\n\r\nc\r\nd\r\n0"},
+        {"CommaText", [](TStringList& l) { return l.CommaText(); }, "b,a,,c,d"},
+        {"Sorted",
+         [](TStringList& l) {
+             l.SetSorted(true);
+             return l.Text();
+         },
+         "\r\na\r\nb\r\nc\r\nd\r\n"},
+        {"Clear",
+         [](TStringList& l) {
+             l.Clear();
+             return std::to_string(l.Count()) + (l.Empty() ? " empty" : "") + l.Text();
+         },
+         "0 empty"},
+    };
+    for (const Case& c : cases) {
+        for (const bool askedFirst : {false, true}) {
+            TStringList list;
+            list.SetText(text);
+            if (askedFirst) {
+                EXPECT_EQ(list.Strings(0), "b");
+            }
+            EXPECT_EQ(c.operation(list), c.expected) << c.name << (askedFirst ? " after an entry" : "");
+        }
+    }
 }
 
 TEST(StringList, TextRoundTrip) {

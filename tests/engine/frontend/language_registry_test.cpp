@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/exceptions.h"
@@ -26,6 +28,35 @@ TEST(LanguageRegistry, RegisteringTwiceReplacesTheTextInPlace) {
   EXPECT_EQ(names.size(), before + 1);
   EXPECT_EQ(names.back(), "TestLang");
   EXPECT_EQ(LanguageGrammar("testlang"), "<second/>");
+}
+
+// A lasting text and a copied one replace each other under one name; the same lasting text
+// registered again keeps the copy already handed out.
+TEST(LanguageRegistry, LastingAndCopiedTextsReplaceEachOther) {
+  static constexpr std::string_view kFirst = "<lasting-first/>";
+  static constexpr std::string_view kSecond = "<lasting-second/>";
+  const size_t before = RegisteredLanguages().size();
+  struct Step {
+    bool lasting;
+    std::string_view text;
+    const char* expected;
+  };
+  const Step kSteps[] = {
+      {true, kFirst, "<lasting-first/>"},   {false, "<copied/>", "<copied/>"},
+      {true, kSecond, "<lasting-second/>"}, {true, kFirst, "<lasting-first/>"},
+      {true, "", ""},                       {true, kSecond, "<lasting-second/>"},
+  };
+  for (const Step& step : kSteps) {
+    if (step.lasting)
+      RegisterLanguageText("LastingLang", step.text);
+    else
+      RegisterLanguage("LastingLang", std::string(step.text));
+    EXPECT_EQ(LanguageGrammar("lastinglang"), step.expected) << step.expected;
+  }
+  EXPECT_EQ(RegisteredLanguages().size(), before + 1);
+  const std::shared_ptr<const std::string> handed = SharedLanguageGrammar("LastingLang");
+  RegisterLanguageText("LASTINGLANG", kSecond);
+  EXPECT_EQ(SharedLanguageGrammar("LastingLang"), handed);
 }
 
 TEST(LanguageRegistry, UnknownLanguageRaisesWithItsName) {

@@ -41,6 +41,20 @@ Outcome ParseWith(const std::string& language, const std::string& text, bool ski
   return o;
 }
 
+// The same outcome with and without passing over alternatives; texts that reach the step or
+// nesting budget may reach it at another point and are left out.
+void ExpectSameOutcome(const std::string& language, const std::string& name, const std::string& text) {
+  const Outcome skipping = ParseWith(language, text, true);
+  const Outcome plain = ParseWith(language, text, false);
+  if (skipping.message == SExpressionTooComplex || plain.message == SExpressionTooComplex) return;
+  SCOPED_TRACE(name + ": " + text);
+  EXPECT_EQ(skipping.parsed, plain.parsed);
+  EXPECT_EQ(skipping.il, plain.il);
+  EXPECT_EQ(skipping.message, plain.message);
+  EXPECT_EQ(skipping.pos, plain.pos);
+  EXPECT_EQ(skipping.thrown, plain.thrown);
+}
+
 // A small deterministic generator, so that failures can be reproduced.
 struct Random {
   uint32_t state;
@@ -56,7 +70,15 @@ const char* const kPieces[] = {";", ".", ",", "(", ")", "[", "]", "{", "}", "<",
                                "begin ", "end ", "if ", "then ", "else ", "x", "1", "0x1F",
                                "End If", "Next", "var ", "function ", "&", "!", "_"};
 
-std::string Damage(const std::string& text, Random& random) {
+// Pieces around alternatives that begin with idents or with a symbol that another must
+// follow at once: declarations, assignments, increments, shifts and comparisons.
+const char* const kLeadPieces[] = {"int ", "string ", "i", "n", "x ", " ", ",", ";", "(", ")", "{",
+                                   "}", "<", "<<", "<=", ">", ">>", ">=", "+", "++", "+=", "-",
+                                   "--", "=", "==", "!=", "*=", ":=", "\r\n", "return ", "for ",
+                                   "Dim ", "shl ", "\""};
+
+template <size_t N>
+std::string Damage(const std::string& text, Random& random, const char* const (&pieces)[N]) {
   std::string result = text;
   const int edits = 1 + static_cast<int>(random.Below(3));
   for (int i = 0; i < edits; ++i) {
@@ -66,7 +88,7 @@ std::string Damage(const std::string& text, Random& random) {
         if (!result.empty()) result.erase(std::min(at, result.size() - 1), 1 + random.Below(4));
         break;
       case 1:
-        result.insert(at, kPieces[random.Below(std::size(kPieces))]);
+        result.insert(at, pieces[random.Below(N)]);
         break;
       default:
         result = result.substr(0, at);  // cut short
@@ -84,20 +106,37 @@ TEST(SkipAlternatives, ResultsAreTheSameWithAndWithout) {
   Random random{12345};
   for (const test::GoldenCase& c : cases) {
     std::vector<std::string> texts{c.source};
-    for (int i = 0; i < 40; ++i) texts.push_back(Damage(c.source, random));
-    for (const std::string& text : texts) {
-      const Outcome skipping = ParseWith(c.language, text, true);
-      const Outcome plain = ParseWith(c.language, text, false);
-      if (skipping.message == SExpressionTooComplex || plain.message == SExpressionTooComplex) {
-        continue;
-      }
-      SCOPED_TRACE(c.name + ": " + text);
-      EXPECT_EQ(skipping.parsed, plain.parsed);
-      EXPECT_EQ(skipping.il, plain.il);
-      EXPECT_EQ(skipping.message, plain.message);
-      EXPECT_EQ(skipping.pos, plain.pos);
-      EXPECT_EQ(skipping.thrown, plain.thrown);
-    }
+    for (int i = 0; i < 40; ++i) texts.push_back(Damage(c.source, random, kPieces));
+    for (const std::string& text : texts) ExpectSameOutcome(c.language, c.name, text);
+  }
+}
+
+struct LeadCase {
+  const char* language;
+  const char* text;
+};
+
+const LeadCase kLeadCases[] = {
+    {"C++Script",
+     "int i, n;\r\nstring s;\r\nint twice(int x) {\r\n  return x * 2;\r\n}\r\n{\r\n  n = 0;\r\n"
+     "  for (i = 1; i <= 10; i++) n += twice(i);\r\n  n = n << 1 >> 1;\r\n  s = \"done\";\r\n}"},
+    {"JScript",
+     "function twice(x) {\r\n  return x * 2;\r\n}\r\nn = 0;\r\nfor (i = 1; i <= 10; i++)\r\n"
+     "  n += twice(i);\r\nn = n << 1;\r\ns = \"done\";"},
+    {"PascalScript",
+     "var i, n: Integer;\r\nbegin\r\n  n := 0;\r\n  for i := 1 to 10 do\r\n"
+     "    if i <= 5 then n := n + i shl 1;\r\nend."},
+    {"BasicScript", "Dim i, n\r\nn = 0\r\nFor i = 1 To 10\r\nIf i <= 5 Then n = n + i\r\nNext\r\n"},
+};
+
+TEST(SkipAlternatives, LeadingIdentsAndSymbolPairsAsWithout) {
+  RegisterBuiltinLanguages();
+  Random random{4711};
+  for (const LeadCase& c : kLeadCases) {
+    const std::string source = c.text;
+    std::vector<std::string> texts{source};
+    for (int i = 0; i < 300; ++i) texts.push_back(Damage(source, random, kLeadPieces));
+    for (const std::string& text : texts) ExpectSameOutcome(c.language, c.language, text);
   }
 }
 
