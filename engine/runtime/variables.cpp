@@ -39,46 +39,66 @@ std::string TypeText(TfsTypeCode typeCode, std::string_view typeName) {
 
 // --- TfsItemList ---------------------------------------------------------------------------
 
-void TfsOwnedList::FreeBlock::operator()(Block* block) const noexcept {
-  ::operator delete(block);
-}
-
 void TfsOwnedList::Clear() {
   // Taken out first, so that no destructor sees a half-emptied list.
-  std::unique_ptr<Block, FreeBlock> block = std::move(block_);
-  if (!block) return;
+  const uintptr_t bits = std::exchange(bits_, 0);
+  if (bits & kOneEntry) {
+    delete reinterpret_cast<TObject*>(bits & ~kOneEntry);
+    return;
+  }
+  auto* block = reinterpret_cast<Block*>(bits);
+  if (block == nullptr) return;
   const uint32_t count = block->count;
   for (uint32_t i = 0; i < count; ++i) {
     delete block->Items()[i];
     block->Items()[i] = nullptr;
   }
+  ::operator delete(block);
 }
 
-// Most lists hold one item or two: room for two is made at once.
+// Most lists hold one item or two: the first is kept in place, and room for two is made
+// with the second.
 int TfsOwnedList::Add(std::unique_ptr<TObject> item) {
-  const uint32_t count = block_ ? block_->count : 0;
-  if (!block_ || count == block_->capacity) {
+  if (bits_ == 0) {
+    bits_ = reinterpret_cast<uintptr_t>(item.release()) | kOneEntry;
+    return 0;
+  }
+  TObject* const first = (bits_ & kOneEntry) ? Item(0) : nullptr;
+  Block* block = (bits_ & kOneEntry) ? nullptr : AsBlock();
+  const uint32_t count = block != nullptr ? block->count : 1;
+  if (block == nullptr || count == block->capacity) {
     const uint32_t capacity = count < 2 ? 2 : count * 2;
-    std::unique_ptr<Block, FreeBlock> grown(
-        static_cast<Block*>(::operator new(sizeof(Block) + sizeof(TObject*) * capacity)));
+    auto* grown = static_cast<Block*>(::operator new(sizeof(Block) + sizeof(TObject*) * capacity));
     grown->capacity = capacity;
     grown->count = count;
-    if (count > 0) std::memcpy(grown->Items(), block_->Items(), sizeof(TObject*) * count);
-    block_ = std::move(grown);
+    if (block != nullptr) {
+      std::memcpy(grown->Items(), block->Items(), sizeof(TObject*) * count);
+      ::operator delete(block);
+    } else {
+      grown->Items()[0] = first;
+    }
+    block = grown;
+    bits_ = reinterpret_cast<uintptr_t>(grown);
   }
-  block_->Items()[count] = item.release();
-  block_->count = count + 1;
+  block->Items()[count] = item.release();
+  block->count = count + 1;
   return static_cast<int>(count);
 }
 
 std::unique_ptr<TObject> TfsOwnedList::Remove(TObject* item) {
-  if (item == nullptr || !block_) return nullptr;
-  TObject** items = block_->Items();
-  const uint32_t count = block_->count;
+  if (item == nullptr || bits_ == 0) return nullptr;
+  if (bits_ & kOneEntry) {
+    if (Item(0) != item) return nullptr;
+    bits_ = 0;
+    return std::unique_ptr<TObject>(item);
+  }
+  Block* block = AsBlock();
+  TObject** items = block->Items();
+  const uint32_t count = block->count;
   for (uint32_t i = 0; i < count; ++i) {
     if (items[i] != item) continue;
     std::memmove(items + i, items + i + 1, sizeof(TObject*) * (count - i - 1));
-    block_->count = count - 1;
+    block->count = count - 1;
     return std::unique_ptr<TObject>(item);
   }
   return nullptr;

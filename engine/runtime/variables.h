@@ -42,7 +42,8 @@ enum TfsTypeCode : uint8_t {
 std::string TypeText(TfsTypeCode typeCode, std::string_view typeName);
 
 // An ordered list of objects that it owns. Entries may be null. An empty list takes no more
-// than a pointer: most items and steps hold nothing.
+// than a pointer, and a list of one entry keeps it in that pointer: most items and steps hold
+// nothing or one object.
 class TfsOwnedList {
  public:
   TfsOwnedList() = default;
@@ -53,8 +54,14 @@ class TfsOwnedList {
   // Frees every object, first to last, and empties the list.
   void Clear();
 
-  int Count() const noexcept { return block_ ? static_cast<int>(block_->count) : 0; }
-  TObject* Item(int index) const noexcept { return block_->Items()[index]; }
+  int Count() const noexcept {
+    if (bits_ & kOneEntry) return 1;
+    return bits_ != 0 ? static_cast<int>(AsBlock()->count) : 0;
+  }
+  TObject* Item(int index) const noexcept {
+    if (bits_ & kOneEntry) return reinterpret_cast<TObject*>(bits_ & ~kOneEntry);
+    return AsBlock()->Items()[index];
+  }
   // The entry as a given class; the caller knows what the list holds.
   template <class T>
   T* ItemAs(int index) const noexcept {
@@ -72,11 +79,13 @@ class TfsOwnedList {
     uint32_t count;
     TObject** Items() noexcept { return reinterpret_cast<TObject**>(this + 1); }
   };
-  struct FreeBlock {
-    void operator()(Block* block) const noexcept;
-  };
+  // Set in bits_ when it holds the one entry (an object's address, or null) itself.
+  static constexpr uintptr_t kOneEntry = 1;
 
-  std::unique_ptr<Block, FreeBlock> block_;
+  Block* AsBlock() const noexcept { return reinterpret_cast<Block*>(bits_); }
+
+  // 0: empty; with kOneEntry: one entry; otherwise the block (which may hold any count).
+  uintptr_t bits_ = 0;
 };
 
 // An object holding an owned list.

@@ -122,6 +122,60 @@ TEST(ItemList, GrowsAndRemovesInOrder) {
   EXPECT_EQ(list.Item(0), nullptr);
 }
 
+// Short lists, the commonest, through every way of filling and emptying them: null entries,
+// removal of each entry, a miss, adding after a removal, and Clear freeing what is left.
+TEST(ItemList, ShortListsKeepTheirEntries) {
+  struct Case {
+    const char* name;
+    std::vector<bool> entries;  // true: an object, false: a null entry
+    int removeAt;               // -1: remove an object not in the list
+  };
+  const Case cases[] = {
+      {"one, removed", {true}, 0},         {"one, miss", {true}, -1},
+      {"null alone, miss", {false}, -1},   {"two, first removed", {true, true}, 0},
+      {"two, second removed", {true, true}, 1}, {"null then object", {false, true}, 1},
+      {"three, middle removed", {true, true, true}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int freed = 0;
+    class TCounted : public TObject {
+     public:
+      explicit TCounted(int& freed) : freed_(freed) {}
+      ~TCounted() override { ++freed_; }
+
+     private:
+      int& freed_;
+    };
+    TfsItemList list;
+    std::vector<TObject*> expected;
+    for (bool isObject : c.entries) {
+      std::unique_ptr<TObject> item;
+      if (isObject) item = std::make_unique<TCounted>(freed);
+      expected.push_back(item.get());
+      EXPECT_EQ(list.Add(std::move(item)), static_cast<int>(expected.size()) - 1);
+    }
+    TCounted stranger(freed);
+    if (c.removeAt < 0) {
+      EXPECT_EQ(list.Remove(&stranger), nullptr);
+    } else {
+      TObject* gone = expected[static_cast<size_t>(c.removeAt)];
+      EXPECT_EQ(list.Remove(gone).get(), gone);
+      expected.erase(expected.begin() + c.removeAt);
+    }
+    auto extra = std::make_unique<TCounted>(freed);
+    expected.push_back(extra.get());
+    list.Add(std::move(extra));
+    ASSERT_EQ(list.Count(), static_cast<int>(expected.size()));
+    for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Item(i), expected[static_cast<size_t>(i)]);
+    const int objects = static_cast<int>(
+        std::count_if(expected.begin(), expected.end(), [](TObject* o) { return o != nullptr; }));
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(freed, objects + (c.removeAt >= 0 ? 1 : 0));
+  }
+}
+
 // --- String variables -------------------------------------------------------------------
 
 TEST(StringVariable, StoresValuesAsStrings) {
