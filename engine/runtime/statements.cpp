@@ -112,7 +112,7 @@ bool TfsConditionTest::Test() const {
 
 // --- Assignments ---------------------------------------------------------------------------
 
-void TfsAssignmentStmt::Prepare() {
+void TfsAssignmentStmt::PrepareOperands() {
   if (Designator) VarCache = Designator.get();
   if (auto* path = dynamic_cast<TfsDesignator*>(Designator.get())) {
     if (dynamic_cast<TfsVariableDesignator*>(path) != nullptr && path->RefItem != nullptr)
@@ -121,20 +121,30 @@ void TfsAssignmentStmt::Prepare() {
       VarCache = path->PlainStep();  // writing the path is writing its one item
   }
   ExprCache = Expression.get();
-  ConcatTail = nullptr;
-  // The builder hands the expression's tree without the expression.
-  TfsExpressionNode* root = dynamic_cast<TfsExpressionNode*>(Expression.get());
-  if (root == nullptr) {
-    if (auto* expression = dynamic_cast<TfsExpression*>(Expression.get()))
-      root = expression->Root();
-  }
-  if (root != nullptr) {
+  joins_ = false;
+  if (TfsExpressionNode* root = ExpressionRoot()) {
     if (TfsValueItem* direct = TfsExpression::DirectSourceOf(root)) ExprCache = direct;
-    ConcatTail = TfsExpression::ConcatTailOf(root, VarCache);
   }
-  PlainTarget = VarCache->ValueForm() == TfsValueForm::Plain ? VarCache : nullptr;
-  TfsCustomVariable* plainSource = ExprCache->PlainItem();
-  SourceSlot = plainSource != nullptr ? &plainSource->Value : nullptr;
+  plainTarget_ = VarCache->ValueForm() == TfsValueForm::Plain;
+  plainSource_ = ExprCache->PlainItem() != nullptr;
+}
+
+void TfsAssignmentStmt::Prepare() {
+  PrepareOperands();
+  if (TfsExpressionNode* root = ExpressionRoot()) {
+    if (TfsExpressionNode* tail = TfsExpression::ConcatTailOf(root, VarCache)) {
+      ExprCache = tail;
+      joins_ = true;
+      plainSource_ = false;
+    }
+  }
+}
+
+TfsExpressionNode* TfsAssignmentStmt::ExpressionRoot() const noexcept {
+  // The builder hands the expression's tree without the expression.
+  if (auto* root = dynamic_cast<TfsExpressionNode*>(Expression.get())) return root;
+  if (auto* expression = dynamic_cast<TfsExpression*>(Expression.get())) return expression->Root();
+  return nullptr;
 }
 
 namespace {
@@ -168,9 +178,9 @@ inline bool CombineWhole(Variant& target, const Variant& source, bool subtract) 
 void TfsAssignmentStmt::Execute() {
   EnsurePrepared();
   RunLine();
-  if (ConcatTail != nullptr)
+  if (joins_)
     Concatenate();
-  else if (PlainTarget == VarCache)
+  else if (plainTarget_)
     StorePlain(*VarCache, ExprCache->GetValue());
   else
     VarCache->SetValue(ExprCache->GetValue());
@@ -205,7 +215,7 @@ bool TfsAssignmentStmt::AppendInPlace(Variant& target, std::string_view text) {
 void TfsAssignmentStmt::Concatenate() {
   // The reads of the "&" node: its left operand (this variable), then its right one.
   Variant target = VarCache->GetValue();
-  const Variant tail = ConcatTail->GetValue();
+  const Variant tail = ExprCache->GetValue();
   if (target.VType() != varString) {
     VarCache->SetValue(target + tail);
     return;
@@ -222,9 +232,10 @@ void TfsAssignmentStmt::Concatenate() {
 void TfsAssignPlusStmt::Execute() {
   EnsurePrepared();
   RunLine();
-  const bool plain = PlainTarget == VarCache;
-  if (plain && SourceSlot != nullptr && !VarCache->ReadOnly &&
-      CombineWhole(VarCache->Value, *SourceSlot, false))
+  const bool plain = PlainTarget();
+  const Variant* slot = SourceSlot();
+  if (plain && slot != nullptr && !VarCache->ReadOnly &&
+      CombineWhole(VarCache->Value, *slot, false))
     return;
   Variant target = plain ? VarCache->Value : VarCache->GetValue();
   const Variant source = ExprCache->GetValue();
@@ -240,8 +251,9 @@ void TfsAssignPlusStmt::Execute() {
 void TfsAssignMinusStmt::Execute() {
   EnsurePrepared();
   RunLine();
-  if (PlainTarget == VarCache && SourceSlot != nullptr && !VarCache->ReadOnly &&
-      CombineWhole(VarCache->Value, *SourceSlot, true))
+  const Variant* slot = SourceSlot();
+  if (PlainTarget() && slot != nullptr && !VarCache->ReadOnly &&
+      CombineWhole(VarCache->Value, *slot, true))
     return;
   const Variant target = VarCache->GetValue();
   VarCache->SetValue(target - ExprCache->GetValue());

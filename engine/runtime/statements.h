@@ -19,7 +19,8 @@ class Exception;
 
 class TfsDesignator;  // access paths (designator.h)
 class TfsSetExpression;
-class TfsOperatorNode;  // expression nodes (expression.h)
+class TfsExpressionNode;  // expression nodes (expression.h)
+class TfsOperatorNode;
 
 // A condition read as a Boolean. A comparison is made without the Boolean Variant its node
 // would build, its operands read in place when they are constants or plain items; any other
@@ -99,25 +100,29 @@ class TfsAssignmentStmt : public TfsStatement {
 
   void Execute() override;
   // Sets the cached pair: the variable itself for a plain-variable target, the direct
-  // source for an expression that is a single access path or constant.
-  void Prepare();
+  // source for an expression that is a single access path or constant. For "s := s & t"
+  // (TfsExpression::ConcatTail) the source kept is t, which the target's text is joined with.
+  virtual void Prepare();
 
   std::unique_ptr<TfsCustomVariable> Designator;  // null for a lone variable target
   std::unique_ptr<TfsValueItem> Expression;
   TfsCustomVariable* VarCache = nullptr;  // not owned
   TfsValueItem* ExprCache = nullptr;      // not owned
-  // For "s := s & t" (TfsExpression::ConcatTail): t, which the target's text is joined with.
-  TfsValueItem* ConcatTail = nullptr;  // not owned
-  // VarCache when Prepare found it a plain item (TfsValueForm::Plain): its Value is then
-  // read and written here as its GetValue and SetValue would.
-  TfsCustomVariable* PlainTarget = nullptr;  // not owned
-  // ExprCache's Value when Prepare found it a plain item: read there as its GetValue would.
-  const Variant* SourceSlot = nullptr;
 
  protected:
+  // Prepare without the search for a join: the cached pair and what Prepare found of it.
+  void PrepareOperands();
   // Prepares on first use when the builder has not.
   void EnsurePrepared() {
     if (VarCache == nullptr || ExprCache == nullptr) Prepare();
+  }
+  // VarCache is a plain item (TfsValueForm::Plain): its Value is then read and written here
+  // as its GetValue and SetValue would.
+  bool PlainTarget() const noexcept { return plainTarget_; }
+  // ExprCache's Value when Prepare found it a plain item (read there as its GetValue would);
+  // null otherwise.
+  const Variant* SourceSlot() const noexcept {
+    return plainSource_ ? &static_cast<TfsCustomVariable*>(ExprCache)->Value : nullptr;
   }
   // target followed by text, where target is a text read from the cached target and the
   // target's stored text is still that one: appended there in place instead of building a
@@ -125,30 +130,45 @@ class TfsAssignmentStmt : public TfsStatement {
   bool AppendInPlace(Variant& target, std::string_view text);
   // target := target & tail, as the "&" node computes it.
   void Concatenate();
+
+ private:
+  // The tree of Expression, when it has one.
+  TfsExpressionNode* ExpressionRoot() const noexcept;
+
+  bool plainTarget_ = false;
+  bool plainSource_ = false;
+  bool joins_ = false;  // ExprCache is the tail of "s := s & t"
+};
+
+// target op= source: the statements below, whose source is read whole.
+class TfsCompoundAssignStmt : public TfsAssignmentStmt {
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+  void Prepare() override { PrepareOperands(); }
 };
 
 // target += source, -=, *=, /= (floating-point division).
-class TfsAssignPlusStmt : public TfsAssignmentStmt {
+class TfsAssignPlusStmt : public TfsCompoundAssignStmt {
  public:
-  using TfsAssignmentStmt::TfsAssignmentStmt;
+  using TfsCompoundAssignStmt::TfsCompoundAssignStmt;
   void Execute() override;
 };
 
-class TfsAssignMinusStmt : public TfsAssignmentStmt {
+class TfsAssignMinusStmt : public TfsCompoundAssignStmt {
  public:
-  using TfsAssignmentStmt::TfsAssignmentStmt;
+  using TfsCompoundAssignStmt::TfsCompoundAssignStmt;
   void Execute() override;
 };
 
-class TfsAssignMulStmt : public TfsAssignmentStmt {
+class TfsAssignMulStmt : public TfsCompoundAssignStmt {
  public:
-  using TfsAssignmentStmt::TfsAssignmentStmt;
+  using TfsCompoundAssignStmt::TfsCompoundAssignStmt;
   void Execute() override;
 };
 
-class TfsAssignDivStmt : public TfsAssignmentStmt {
+class TfsAssignDivStmt : public TfsCompoundAssignStmt {
  public:
-  using TfsAssignmentStmt::TfsAssignmentStmt;
+  using TfsCompoundAssignStmt::TfsCompoundAssignStmt;
   void Execute() override;
 };
 

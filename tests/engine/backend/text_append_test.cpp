@@ -47,6 +47,8 @@ TEST(TextAppend, JoiningAVariableWithATailKeepsTheJoinRules) {
        "Function F()\ns = \"zz\"\nReturn \"b\"\nEnd Function\ns = \"a\"\ns = s & F()\n",
        {{"s", "\"ab\""}}},
       {kBasic, "Dim s As String = \"\"\ns = s & \"\"\ns = s & \"x\"\n", {{"s", "\"x\""}}},
+      // A compound assignment adds the whole join.
+      {kBasic, "s = \"a\"\ns += s & \"b\"\n", {{"s", "\"aab\""}}},
   };
   for (const ScriptCase& c : cases) ExpectRuns(c);
 }

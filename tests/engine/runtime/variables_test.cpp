@@ -131,9 +131,12 @@ TEST(ItemList, ShortListsKeepTheirEntries) {
     int removeAt;               // -1: remove an object not in the list
   };
   const Case cases[] = {
-      {"one, removed", {true}, 0},         {"one, miss", {true}, -1},
-      {"null alone, miss", {false}, -1},   {"two, first removed", {true, true}, 0},
-      {"two, second removed", {true, true}, 1}, {"null then object", {false, true}, 1},
+      {"one, removed", {true}, 0},
+      {"one, miss", {true}, -1},
+      {"null alone, miss", {false}, -1},
+      {"two, first removed", {true, true}, 0},
+      {"two, second removed", {true, true}, 1},
+      {"null then object", {false, true}, 1},
       {"three, middle removed", {true, true, true}, 1},
   };
   for (const Case& c : cases) {
@@ -167,7 +170,8 @@ TEST(ItemList, ShortListsKeepTheirEntries) {
     expected.push_back(extra.get());
     list.Add(std::move(extra));
     ASSERT_EQ(list.Count(), static_cast<int>(expected.size()));
-    for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Item(i), expected[static_cast<size_t>(i)]);
+    for (int i = 0; i < list.Count(); ++i)
+      EXPECT_EQ(list.Item(i), expected[static_cast<size_t>(i)]);
     const int objects = static_cast<int>(
         std::count_if(expected.begin(), expected.end(), [](TObject* o) { return o != nullptr; }));
     list.Clear();
