@@ -151,6 +151,7 @@ bool TfsILParser::ParseToIL(std::string_view text) {
     // The settings stay as they are while matching: a blank run is skipped once.
     const BlankMemoScope memo(Tokenizer);
     nextAt_ = 0;
+    keywordAt_ = 0;
     const bool matched = Match(grammar_->Program());
     RequireTextEnd();
     ReportUnclosedText();
@@ -457,9 +458,17 @@ bool TfsILParser::MatchLeaf(const GrammarElement& e) {
     if (e.addId != 0) AppendValue(e, token);
     return true;
   }
+  if (e.kind == GrammarKind::Ident) NoteKeyword(start);
   if (e.hasError) RecordError(e, start);
   SetBack(start, lines_.Count());
   return false;
+}
+
+// An ident refused at a word is refused for a keyword; the next alternatives that can only
+// begin with idents are then passed over from the same position.
+void TfsILParser::NoteKeyword(int start) {
+  const auto c = static_cast<unsigned char>(Tokenizer.At(Tokenizer.Position()));
+  if (Tokenizer.IsIdentChar(c) && (c < '0' || c > '9')) keywordAt_ = start;
 }
 
 // Match of a switch, an optional or a loop.
@@ -563,6 +572,10 @@ bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
         NoteGivenBack(start);  // as a failed attempt would
         continue;
       }
+      if (alternative.identsOnly && keywordAt_ == start) {
+        NoteGivenBack(start);
+        continue;
+      }
       if (alternative.pairSecond != 0 && PairFails(alternative, start)) continue;
       if (alternative.identLead != 0 && LeadFails(alternative, start)) continue;
     }
@@ -593,6 +606,7 @@ bool TfsILParser::LeadFails(const GrammarElement& e, int start) {
   for (int i = 0; i < e.identLead && !fails; ++i) {
     fails = Tokenizer.ReadIdent().empty();
     if (!fails) accepted = Tokenizer.TokenStart();
+    if (fails && i == 0) NoteKeyword(start);
   }
   if (!fails) fails = !e.afterIdents[Tokenizer.PeekAfterBlanks()];
   Tokenizer.SetPosition(start);
