@@ -390,6 +390,19 @@ class NestingScope {
 
 }  // namespace
 
+// A rule that writes nothing of its own is matched as Match would match it: its children,
+// the step and the nesting counted.
+inline bool TfsILParser::MatchRule(const GrammarElement& rule) {
+  if (!rule.onlyChildren) return Match(rule);
+  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  NestingScope nesting(depth_);
+  const int start = Tokenizer.Position();
+  const size_t mark = lines_.Count();
+  if (MatchChildren(rule)) return true;
+  SetBack(start, mark);
+  return false;
+}
+
 // A plain rule reference: Match of the reference and of its rule in one, the steps and the
 // nesting counted as there.
 bool TfsILParser::MatchReference(const GrammarElement& e) {
@@ -403,19 +416,6 @@ bool TfsILParser::MatchReference(const GrammarElement& e) {
     return false;
   }
   return MatchRule(*e.rule);
-}
-
-// A rule that writes nothing of its own is matched as Match would match it: its children,
-// the step and the nesting counted.
-bool TfsILParser::MatchRule(const GrammarElement& rule) {
-  if (!rule.onlyChildren) return Match(rule);
-  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
-  NestingScope nesting(depth_);
-  const int start = Tokenizer.Position();
-  const size_t mark = lines_.Count();
-  if (MatchChildren(rule)) return true;
-  SetBack(start, mark);
-  return false;
 }
 
 // The token of a token element (char to string), and where it begins.
@@ -560,7 +560,7 @@ bool TfsILParser::MatchChildren(const GrammarElement& e) {
   return true;
 }
 
-
+// An alternative that cannot begin here is passed over as a failed attempt would be.
 bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
   const bool skip = skipImpossible_;
   int next = -1;
