@@ -418,6 +418,19 @@ bool TfsILParser::MatchReference(const GrammarElement& e) {
   return MatchRule(*e.rule);
 }
 
+inline bool TfsILParser::TokenMatches(const GrammarElement& e, std::string_view token) const {
+  if (token.empty()) return false;
+  if (!e.hasText) return true;
+  if (token.size() != e.text.size()) return false;
+  if (Tokenizer.CaseSensitive) return token == e.text;
+  for (size_t i = 0; i < token.size(); ++i) {
+    if (AnsiFoldUpper(static_cast<unsigned char>(token[i])) !=
+        AnsiFoldUpper(static_cast<unsigned char>(e.text[i])))
+      return false;
+  }
+  return true;
+}
+
 // The token of a token element (char to string), and where it begins.
 inline std::string_view TfsILParser::ReadToken(const GrammarElement& e, int& tokenBegin) {
   switch (e.kind) {
@@ -668,18 +681,6 @@ bool TfsILParser::MatchLoop(const GrammarElement& e, int start, size_t mark) {
   return e.kind == GrammarKind::OptionalLoop;
 }
 
-bool TfsILParser::TokenMatches(const GrammarElement& e, std::string_view token) const {
-  if (token.empty()) return false;
-  if (!e.hasText) return true;
-  if (token.size() != e.text.size()) return false;
-  if (Tokenizer.CaseSensitive) return token == e.text;
-  for (size_t i = 0; i < token.size(); ++i) {
-    if (AnsiFoldUpper(static_cast<unsigned char>(token[i])) !=
-        AnsiFoldUpper(static_cast<unsigned char>(e.text[i])))
-      return false;
-  }
-  return true;
-}
 
 // A token read beyond the position of an abandoned error: the text there has been read
 // another way, so the error is withdrawn.
