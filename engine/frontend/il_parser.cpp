@@ -691,20 +691,6 @@ void TfsILParser::WithdrawError() {
   error_.provisional = false;
 }
 
-// Gives back the input from position on, and with it the lines written since mark.
-void TfsILParser::SetBack(int position, size_t mark) {
-  NoteGivenBack(position);
-  Tokenizer.SetPosition(position);
-  lines_.Truncate(mark);
-}
-
-// Going back before the element that recorded the error gives that attempt up.
-void TfsILParser::NoteGivenBack(int position) noexcept {
-  if (!error_.message.empty() && !error_.final && position < error_.elementStart) {
-    error_.provisional = true;
-  }
-}
-
 void TfsILParser::RecordError(const GrammarElement& e, int start) {
   if (!e.hasError || !error_.message.empty()) return;
   error_.message = e.errorMessage;

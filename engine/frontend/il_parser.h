@@ -230,8 +230,18 @@ class TfsILParser {
     if (error_.provisional && tokenBegin > error_.offset) WithdrawError();
   }
   void WithdrawError();
-  void SetBack(int position, size_t mark);
-  void NoteGivenBack(int position) noexcept;
+  // Gives back the input from position on, and with it the lines written since mark.
+  void SetBack(int position, size_t mark) {
+    NoteGivenBack(position);
+    Tokenizer.SetPosition(position);
+    lines_.Truncate(mark);
+  }
+  // Going back before the element that recorded the error gives that attempt up.
+  void NoteGivenBack(int position) noexcept {
+    if (!error_.message.empty() && !error_.final && position < error_.elementStart) {
+      error_.provisional = true;
+    }
+  }
   void RecordError(const GrammarElement& e, int start);
   void CloseNode(const GrammarElement& e, int start, size_t mark);
   void AppendValue(const GrammarElement& e, std::string_view token);
