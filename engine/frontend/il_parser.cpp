@@ -390,6 +390,14 @@ class NestingScope {
 
 }  // namespace
 
+inline void TfsILParser::AddValue(uint16_t name, std::string_view text, int position) {
+  lines_.Add(OutputRecord::Type::Value, name, text).pos = position;
+}
+
+inline void TfsILParser::AppendValue(const GrammarElement& e, std::string_view token) {
+  AddValue(e.addId, e.addText.empty() ? token : std::string_view(e.addText), Tokenizer.Position());
+}
+
 // A rule that writes nothing of its own is matched as Match would match it: its children,
 // the step and the nesting counted.
 inline bool TfsILParser::MatchRule(const GrammarElement& rule) {
@@ -728,13 +736,7 @@ void TfsILParser::CloseNode(const GrammarElement& e, int start, size_t mark) {
   lines_.Add(OutputRecord::Type::Close, e.nodeId);
 }
 
-void TfsILParser::AddValue(uint16_t name, std::string_view text, int position) {
-  lines_.Add(OutputRecord::Type::Value, name, text).pos = position;
-}
 
-void TfsILParser::AppendValue(const GrammarElement& e, std::string_view token) {
-  AddValue(e.addId, e.addText.empty() ? token : std::string_view(e.addText), Tokenizer.Position());
-}
 
 // A bracket text is a call of the script function Get with the text as its argument.
 void TfsILParser::AppendFragment(std::string_view bracketText) {
