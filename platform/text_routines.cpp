@@ -77,14 +77,6 @@ std::string TrimRight(std::string_view s) {
     return std::string(s.substr(0, last));
 }
 
-char AnsiUpperChar(char c) { return static_cast<char>(AnsiFoldUpper(static_cast<unsigned char>(c))); }
-
-char AnsiLowerChar(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 192 && u <= 222 && u != 215)) return static_cast<char>(u + 32);
-    return c;
-}
-
 std::string UpperCase(std::string_view s) { return MapChars(s, AnsiUpperChar); }
 std::string LowerCase(std::string_view s) { return MapChars(s, AnsiLowerChar); }
 std::string AnsiUpperCase(std::string_view s) { return MapChars(s, AnsiUpperChar); }

@@ -18,8 +18,12 @@ std::string TrimRight(std::string_view s);
 
 // Case mapping: ASCII letters plus Latin-1 192-222 <-> 224-254 (except 215, 247).
 // Under the fixed default locale the Ansi forms map the same characters.
-char AnsiUpperChar(char c);
-char AnsiLowerChar(char c);
+inline char AnsiUpperChar(char c) { return static_cast<char>(AnsiFoldUpper(static_cast<unsigned char>(c))); }
+inline char AnsiLowerChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 192 && u <= 222 && u != 215)) return static_cast<char>(u + 32);
+    return c;
+}
 std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);
 std::string AnsiUpperCase(std::string_view s);

@@ -130,9 +130,9 @@ void TfsDesignatorItem::AddExpr(std::unique_ptr<TfsCustomExpression> expression)
 
 TfsDesignator::TfsDesignator(TfsScript* session, TfsDesignatorKind classKind)
     : TfsCustomVariable("", "", tcVariant),
-      Session(session),
       kind_(classKind),
-      classKind_(classKind) {}
+      classKind_(classKind),
+      Session(session) {}
 
 TfsDesignator::~TfsDesignator() = default;
 

@@ -88,17 +88,20 @@ class TfsDesignator : public TfsCustomVariable {
   // counts as a general path.
   void MarkLate(std::unique_ptr<TfsXMLItem> copy);
 
-  TfsScript* Session;                     // the session the path was built in; not owned
+ protected:
+  // First, so that they take the room left at the end of the item's fields.
+  TfsDesignatorKind kind_;
+  const TfsDesignatorKind classKind_;
+
+ public:
+  TfsDesignatorPurpose Purpose = dpPlain;  // what a late rebuild builds for
+  TfsScript* Session;                      // the session the path was built in; not owned
   TfsCustomVariable* IndexExpr = nullptr;  // StringChar: the index; ArrayElement: the helper
   TfsDesignatorItem* IndexList = nullptr;  // ArrayElement: the step holding the indexes
   std::unique_ptr<TfsXMLItem> LateCopy;    // IL of a path resolved at its first use
-  TfsDesignatorPurpose Purpose = dpPlain;  // what a late rebuild builds for
 
  protected:
   TfsDesignator(TfsScript* session, TfsDesignatorKind classKind);
-
-  TfsDesignatorKind kind_;
-  const TfsDesignatorKind classKind_;  // beside kind_: no room lost between them
   // A general path of one step whose item is read and written as it stands (no call, no
   // helper, no arguments): the walk comes down to that item's own read or write.
   TfsCustomVariable* plainStep_ = nullptr;

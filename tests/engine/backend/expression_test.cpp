@@ -13,6 +13,7 @@
 #include "engine/backend/expression_builder.h"
 #include "engine/runtime/designator.h"
 #include "engine/runtime/script.h"
+#include "platform/exceptions.h"
 
 namespace qor {
 namespace {
@@ -131,6 +132,12 @@ TEST_F(ExpressionTest, OperatorsAreBoundByTheirLevels) {
       {{I(6), "and", I(3), "or", I(8)}, "((6 and 3) or 8)", "10"},
       {{I(1), "shl", I(4), "+", I(1)}, "((1 shl 4) + 1)", "17"},
       {{I(7), "div", I(2), "*", I(2)}, "((7 div 2) * 2)", "6"},
+      // After a closing bracket the next operator climbs over the levels below it.
+      {{I(2), "*", "(", I(3), "+", I(4), ")", "-", I(1)}, "((2 * (3 + 4)) - 1)", "13"},
+      {{I(1), "=", I(2), "*", "(", I(3), "-", I(1), ")", "and", I(1)},
+       "(1 = ((2 * (3 - 1)) and 1))", "False"},
+      {{"not", "(", I(1), "<", I(2), ")", "or", B(true)}, "((not (1 < 2)) or True)", "True"},
+      {{"(", I(8), ")", "-", "(", I(2), ")", "-", "(", I(1), ")"}, "((8 - 2) - 1)", "5"},
   };
   for (const Case& c : cases) {
     auto expression = Build(&session, c.tokens);
@@ -138,6 +145,19 @@ TEST_F(ExpressionTest, OperatorsAreBoundByTheirLevels) {
     EXPECT_EQ(TreeText(expression->Root()), c.tree);
     EXPECT_EQ(expression->GetValue().AsString(), c.value) << c.tree;
   }
+}
+
+// A closing bracket without its opening one is refused, however deep the tree below it.
+TEST_F(ExpressionTest, AClosingBracketWithoutItsOpeningOneIsRefused) {
+  const std::vector<std::vector<Token>> cases = {
+      {")"},
+      {I(1), ")"},
+      {I(1), "+", I(2), ")"},
+      {"(", I(1), ")", ")"},
+      {I(1), "*", "(", I(2), "-", I(3), ")", "+", I(4), ")"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i)
+    EXPECT_THROW(Build(&session, cases[i]), Exception) << "case " << i;
 }
 
 TEST_F(ExpressionTest, TypesAreInferredAndMisfitsReported) {
