@@ -200,8 +200,10 @@ void TfsXMLPool::FreeChildren(TfsXMLItem* item) noexcept {
       const uint32_t chunk = spans[0].chunk;
       if (chunks_[chunk].live == 1 && chunk != current_) emptied.push_back(chunk);
       --chunks_[chunk].live;
-      at->block_ = nullptr;
+      const TfsXMLItem::Word word = at->GetWord();
       at->count_ = 0;
+      at->word_ = word;
+      at->flags_ &= ~TfsXMLItem::kFrontWord;
     }
   } catch (...) {
     // Out of memory: what the walk did not reach stays.
@@ -209,8 +211,13 @@ void TfsXMLPool::FreeChildren(TfsXMLItem* item) noexcept {
   for (const uint32_t chunk : emptied) FreeChunk(chunk);
 }
 
-TfsXMLItem* TfsXMLPool::NewItems(uint32_t count) {
-  auto* items = static_cast<TfsXMLItem*>(Allocate(sizeof(TfsXMLItem) * count, alignof(TfsXMLItem)));
+TfsXMLItem* TfsXMLPool::NewItems(uint32_t count, bool frontWord) {
+  constexpr size_t kWord = sizeof(TfsXMLItem::Word);
+  static_assert(kWord % alignof(TfsXMLItem) == 0);
+  const size_t front = frontWord ? kWord : 0;
+  auto* at = static_cast<unsigned char*>(Allocate(front + sizeof(TfsXMLItem) * count, alignof(TfsXMLItem)));
+  if (frontWord) new (at) TfsXMLItem::Word{};
+  auto* items = reinterpret_cast<TfsXMLItem*>(at + front);
   if (freeing_) {
     Chunk& chunk = chunks_[current_];
     if (reinterpret_cast<uintptr_t>(items) - reinterpret_cast<uintptr_t>(chunk.data.get()) < chunk.size)
@@ -295,10 +302,15 @@ const char* TfsXMLPool::StoreCounted(std::string_view text, size_t prefix) {
   return at;
 }
 
-// The slots follow a count of them.
+// The slots follow an element's word (zero) and a count of them.
 TfsXMLItem** TfsXMLPool::NewSlots(uint32_t count) {
-  auto** at = static_cast<TfsXMLItem**>(Allocate(sizeof(TfsXMLItem*) * (count + 1), alignof(TfsXMLItem*)));
-  if (freeing_) NoteAllocation(at);
+  constexpr size_t kWord = sizeof(TfsXMLItem::Word);
+  static_assert(kWord % alignof(TfsXMLItem*) == 0);
+  auto* base = static_cast<unsigned char*>(
+      Allocate(kWord + sizeof(TfsXMLItem*) * (count + 1), alignof(TfsXMLItem::Word)));
+  if (freeing_) NoteAllocation(base);
+  new (base) TfsXMLItem::Word{};
+  auto** at = reinterpret_cast<TfsXMLItem**>(base + kWord);
   at[0] = reinterpret_cast<TfsXMLItem*>(static_cast<uintptr_t>(count));
   return at + 1;
 }
@@ -317,9 +329,18 @@ TfsXMLPool& TfsXMLItem::MakePool() {
   return *pool_;
 }
 
+const TfsXMLItem::Word* TfsXMLItem::WordBeforeChildren() const noexcept {
+  if (flags_ & kSlots) {
+    return reinterpret_cast<const Word*>(reinterpret_cast<const unsigned char*>(slots_) -
+                                         sizeof(TfsXMLItem*) - sizeof(Word));
+  }
+  if (!(flags_ & kFrontWord)) return nullptr;
+  return reinterpret_cast<const Word*>(reinterpret_cast<const unsigned char*>(block_) - sizeof(Word));
+}
+
 std::string_view TfsXMLItem::Value() const noexcept {
   if (!(flags_ & kHasPos1) || (flags_ & kPos1Stored)) {
-    const char* at = value_;
+    const char* at = GetWord().value;
     if (!at) return {};
     if (flags_ & kPos1Stored) at += sizeof(TfsSourcePos);
     return {at + sizeof(uint32_t), CountedLength(at)};
@@ -329,22 +350,24 @@ std::string_view TfsXMLItem::Value() const noexcept {
 
 TfsSourcePos TfsXMLItem::Pos1() const noexcept {
   if (!(flags_ & kHasPos1)) return {};
-  if (!(flags_ & kPos1Stored)) return {pos1_[0], pos1_[1]};
+  const Word word = GetWord();
+  if (!(flags_ & kPos1Stored)) return {word.pos1[0], word.pos1[1]};
   TfsSourcePos pos;
-  std::memcpy(&pos, value_, sizeof pos);
+  std::memcpy(&pos, word.value, sizeof pos);
   return pos;
 }
 
-// An element with both a value and pos1 keeps pos1 in front of the stored value.
+// An element with both a value and pos1 keeps pos1 in front of the stored value. Room for
+// the word is made before.
 void TfsXMLItem::StoreValue(std::string_view value, TfsXMLPool& pool) {
   if (flags_ & kHasPos1) {
     const TfsSourcePos pos1 = Pos1();
     char* at = const_cast<char*>(pool.StoreCounted(value, sizeof(TfsSourcePos)));
     std::memcpy(at, &pos1, sizeof pos1);
-    value_ = at;
+    WordRef().value = at;
     flags_ |= kPos1Stored;
   } else {
-    value_ = pool.StoreCounted(value);
+    WordRef().value = pool.StoreCounted(value);
   }
 }
 
@@ -363,8 +386,10 @@ void TfsXMLItem::ShareNames(std::shared_ptr<const TfsXMLPool> names) {
 }
 
 void TfsXMLItem::SetAttrText(std::string_view text) {
+  const char* stored = Pool().StoreCounted(text);
+  Word& word = WordRoom();
   flags_ &= ~(kDecoded | kPos1Stored);
-  value_ = Pool().StoreCounted(text);
+  word.value = stored;
 }
 
 std::string TfsXMLItem::AttrText() const {
@@ -408,7 +433,8 @@ void TfsXMLItem::AppendAttrText(std::string& out) const {
 }
 
 void TfsXMLItem::SetText(std::string_view text) {
-  if (!Decoded()) value_ = nullptr;
+  Word& word = WordRoom();
+  if (!Decoded()) word.value = nullptr;
   flags_ = (flags_ & ~kHasUnit) | kHasText;
   StoreValue(text, Pool());
 }
@@ -420,38 +446,40 @@ void TfsXMLItem::SetTextOf(const TfsXMLItem& other) {
     SetText(other.Text());
     return;
   }
+  Word& word = WordRoom();
   flags_ = (flags_ & ~kHasUnit) | kHasText;
-  value_ = other.value_;
+  word.value = other.GetWord().value;
 }
 
 void TfsXMLItem::SetUnit(std::string_view unit) {
-  if (!Decoded()) value_ = nullptr;
+  Word& word = WordRoom();
+  if (!Decoded()) word.value = nullptr;
   flags_ = (flags_ & ~kHasText) | kHasUnit;
   StoreValue(unit, Pool());
 }
 
-void TfsXMLItem::SetPos(const TfsSourcePos& pos) {
-  if (!Decoded()) value_ = nullptr;
-  flags_ |= kHasPos;
-  pos_ = pos;
+// Without room for a word, the word reads as zero already.
+void TfsXMLItem::DropRawText() noexcept {
+  if (WordAt()) WordRef().value = nullptr;
 }
 
 void TfsXMLItem::SetPos1(const TfsSourcePos& pos) {
-  if (!Decoded()) value_ = nullptr;
+  Word& word = WordRoom();
+  if (!Decoded()) word.value = nullptr;
   if (flags_ & (kHasText | kHasUnit)) {
     const std::string value(Value());
     flags_ |= kHasPos1;
     if (!(flags_ & kPos1Stored)) {
       char* at = const_cast<char*>(Pool().StoreCounted(value, sizeof(TfsSourcePos)));
-      value_ = at;
+      word.value = at;
       flags_ |= kPos1Stored;
     }
-    std::memcpy(const_cast<char*>(value_), &pos, sizeof pos);
+    std::memcpy(const_cast<char*>(word.value), &pos, sizeof pos);
     return;
   }
   flags_ = (flags_ | kHasPos1) & ~kPos1Stored;
-  pos1_[0] = pos.Line;
-  pos1_[1] = pos.Column;
+  word.pos1[0] = pos.Line;
+  word.pos1[1] = pos.Column;
 }
 
 std::string TfsXMLItem::Text() const {
@@ -521,19 +549,25 @@ uint32_t TfsXMLItem::SlotCapacity() const noexcept {
 void TfsXMLItem::ReserveChildren(int count) {
   if (count <= 0 || static_cast<uint32_t>(count) <= SlotCapacity()) return;
   if (!(flags_ & kSlots) && count_ > static_cast<uint32_t>(count)) count = static_cast<int>(count_);
+  const Word word = GetWord();
   TfsXMLItem** slots = Pool().NewSlots(static_cast<uint32_t>(count));
   for (uint32_t i = 0; i < count_; ++i) slots[i] = Child(static_cast<int>(i));
   slots_ = slots;
-  flags_ |= kSlots;
+  flags_ = (flags_ | kSlots) & ~kFrontWord;
+  WordRef() = word;
 }
 
+// A block has its word in front only when the word is not zero.
 void TfsXMLItem::MakeChildren(int count) {
   if (count <= 0 || count_ > 0) return;
-  TfsXMLItem* items = Pool().NewItems(static_cast<uint32_t>(count));
+  const Word word = GetWord();
+  const bool front = word.bits != 0;
+  TfsXMLItem* items = Pool().NewItems(static_cast<uint32_t>(count), front);
   for (int i = 0; i < count; ++i) items[i].parent_ = this;
   block_ = items;
   count_ = static_cast<uint32_t>(count);
-  flags_ &= ~kSlots;
+  flags_ = (flags_ & ~(kSlots | kFrontWord)) | (front ? kFrontWord : 0);
+  if (front) WordRef() = word;
 }
 
 void TfsXMLItem::AppendChildSlot(TfsXMLItem* child) {
@@ -559,9 +593,15 @@ void TfsXMLItem::RemoveChildSlot(TfsXMLItem* child) noexcept {
   --count_;
 }
 
+// A block is let go, its word kept; a slot list stays for the children to come.
 void TfsXMLItem::ClearChildren() noexcept {
   for (uint32_t i = 0; i < count_; ++i) Child(static_cast<int>(i))->parent_ = nullptr;
+  const Word word = GetWord();
   count_ = 0;
+  if (!(flags_ & kSlots)) {
+    word_ = word;
+    flags_ &= ~kFrontWord;
+  }
 }
 
 TfsXMLItem* TfsXMLItem::NewChild() {
@@ -628,12 +668,13 @@ TfsXMLItem* TfsXMLItem::ChildByName(std::string_view name) {
 void TfsXMLItem::CopyAttributes(const TfsXMLItem& from, TfsXMLPool& pool) {
   name_ = from.pool_ && pool.HasNamesOf(*from.pool_) ? from.name_ : pool.InternName(from.Name());
   pos_ = from.pos_;
-  flags_ = (flags_ & (kSlots | kOwnsPool)) | (from.flags_ & kDecoded);
-  value_ = nullptr;
+  Word& word = WordRoom();
+  flags_ = (flags_ & (kSlots | kOwnsPool | kFrontWord)) | (from.flags_ & kDecoded);
+  word.bits = 0;
   if (flags_ & kHasPos1) {
     const TfsSourcePos pos1 = from.Pos1();
-    pos1_[0] = pos1.Line;
-    pos1_[1] = pos1.Column;
+    word.pos1[0] = pos1.Line;
+    word.pos1[1] = pos1.Column;
   }
   if (!Decoded() || (flags_ & (kHasText | kHasUnit))) {
     StoreValue(from.Value(), pool);

@@ -66,7 +66,12 @@ class TfsXMLItem {
   // Takes the text of another element, kept once when both share a pool.
   void SetTextOf(const TfsXMLItem& other);
   void SetUnit(std::string_view unit);
-  void SetPos(const TfsSourcePos& pos);
+  void SetPos(const TfsSourcePos& pos) noexcept {
+    // An element read from a text drops its raw text; one without a word has none.
+    if (!Decoded() && (count_ != 0 || (flags_ & kSlots) || word_.bits != 0)) DropRawText();
+    flags_ |= kHasPos;
+    pos_ = pos;
+  }
   void SetPos1(const TfsSourcePos& pos);
 
   TfsXMLItem* Parent() const noexcept { return parent_; }
@@ -126,10 +131,38 @@ class TfsXMLItem {
     kHasPos = 4,
     kHasPos1 = 8,
     kDecoded = kHasText | kHasUnit | kHasPos | kHasPos1,
-    kPos1Stored = 16,  // pos1 lies before the text in the pool, not in pos1_
+    kPos1Stored = 16,  // pos1 lies before the text in the pool, not in the word
     kSlots = 32,       // the children are listed in slots_, else side by side in block_
     kOwnsPool = 64,    // a root that made its pool
+    kFrontWord = 128,  // the word lies in front of the block
   };
+
+  // The stored value (a length, then the characters; null when empty) or pos1 of an element
+  // without a value. An element without children holds it itself; else it lies in front of
+  // the slots, and in front of the block when there is one (zero otherwise).
+  union Word {
+    uint64_t bits;
+    const char* value;
+    int32_t pos1[2];
+  };
+  const Word* WordAt() const noexcept {
+    return !(flags_ & kSlots) && count_ == 0 ? &word_ : WordBeforeChildren();
+  }
+  const Word* WordBeforeChildren() const noexcept;
+  void DropRawText() noexcept;
+  Word GetWord() const noexcept {
+    const Word* at = WordAt();
+    return at ? *at : Word{};
+  }
+  // The word, with room made for it in front of the children (their block becomes a slot
+  // list).
+  Word& WordRoom() {
+    if (const Word* at = WordAt()) return *const_cast<Word*>(at);
+    ReserveChildren(static_cast<int>(count_));
+    return *const_cast<Word*>(WordAt());
+  }
+  // The word, with room made for it.
+  Word& WordRef() noexcept { return *const_cast<Word*>(WordAt()); }
 
   TfsXMLPool& Pool() { return pool_ ? *pool_ : MakePool(); }
   TfsXMLPool& MakePool();
@@ -147,12 +180,9 @@ class TfsXMLItem {
   TfsXMLItem* parent_ = nullptr;
   TfsXMLPool* pool_ = nullptr;  // where the children, names and values are made
   union {
-    TfsXMLItem* block_ = nullptr;
-    TfsXMLItem** slots_;  // after a count of the slots
-  };
-  union {
-    const char* value_ = nullptr;  // a length, then the characters; null when empty
-    int32_t pos1_[2];              // line and column, of an element without a value
+    Word word_ = {};       // while there are no children
+    TfsXMLItem* block_;    // count_ children side by side
+    TfsXMLItem** slots_;   // after the word and a count of the slots
   };
   TfsSourcePos pos_;
   uint32_t count_ = 0;
@@ -168,9 +198,9 @@ class TfsXMLPool {
   TfsXMLPool& operator=(const TfsXMLPool&) = delete;
   ~TfsXMLPool();
 
-  // Elements whose children are made here too, side by side. The pool's elements are freed
-  // with it and own nothing themselves.
-  TfsXMLItem* NewItems(uint32_t count);
+  // Elements whose children are made here too, side by side (after room for an element's
+  // word). The pool's elements are freed with it and own nothing themselves.
+  TfsXMLItem* NewItems(uint32_t count, bool frontWord = false);
   TfsXMLItem* NewItem() { return NewItems(1); }
   // An element name kept once per pool: its index, and its kind.
   uint32_t InternName(std::string_view name);

@@ -403,16 +403,32 @@ TEST(XMLItem, DecodedAttributesInAnyOrder) {
        },
        "pos=\"2:3\" pos1=\"2:9\""},
   };
-  for (const Case& c : cases) {
-    TfsXMLItem root;
-    TfsXMLItem* item = root.NewChild();
-    item->SetName("e");
-    c.fill(*item, pos, pos1);
-    EXPECT_EQ(item->AttrText(), c.attrText) << c.name;
-    TfsXMLItem copy;
-    copy.CopyFrom(&root);
-    EXPECT_EQ(copy.Child(0)->AttrText(), c.attrText) << c.name;
-    EXPECT_EQ(copy.Child(0)->Pos1Text(), "2:9") << c.name;
+  // The same with children made before or after the attributes, and after those are gone.
+  enum class Children { None, Before, After, Cleared };
+  for (const Children children :
+       {Children::None, Children::Before, Children::After, Children::Cleared}) {
+    for (const Case& c : cases) {
+      const int shape = static_cast<int>(children);
+      TfsXMLItem root;
+      TfsXMLItem* item = root.NewChild();
+      item->SetName("e");
+      if (children == Children::Before) item->MakeChildren(2);
+      c.fill(*item, pos, pos1);
+      if (children == Children::After || children == Children::Cleared) item->MakeChildren(2);
+      if (children != Children::None) {
+        item->Child(1)->SetText("kid");
+        item->NewChild()->SetName("more");
+        EXPECT_EQ(ChildNames(item), "  more") << c.name << " " << shape;
+        EXPECT_EQ(item->Child(1)->Text(), "kid") << c.name << " " << shape;
+      }
+      if (children == Children::Cleared) item->ClearChildren();
+      EXPECT_EQ(item->AttrText(), c.attrText) << c.name << " " << shape;
+      TfsXMLItem copy;
+      copy.CopyFrom(&root);
+      EXPECT_EQ(copy.Child(0)->AttrText(), c.attrText) << c.name << " " << shape;
+      EXPECT_EQ(copy.Child(0)->Pos1Text(), "2:9") << c.name << " " << shape;
+      EXPECT_EQ(ChildNames(copy.Child(0)), ChildNames(item)) << c.name << " " << shape;
+    }
   }
 }
 
@@ -501,6 +517,7 @@ TEST(XMLItem, TreeFreedAsRead) {
       TfsXMLItem* statement = root.Child(i);
       statement->SetName("stmt");
       statement->SetPos({i + 1, 1});
+      statement->SetPos1({i + 1, 5});
       statement->MakeChildren(2);
       TfsXMLItem* expr = statement->Child(0);
       expr->SetName("expr");
@@ -535,7 +552,9 @@ TEST(XMLItem, TreeFreedAsRead) {
     edited->DoneWithChildren();
     for (int i = 0; i < kStatements - 1; ++i) {
       const TfsXMLItem* statement = root.Child(i);
-      EXPECT_EQ(statement->PosText(), std::to_string(i + 1) + ":1") << i;
+      EXPECT_EQ(statement->AttrText(),
+                "pos=\"" + std::to_string(i + 1) + ":1\" pos1=\"" + std::to_string(i + 1) + ":5\"")
+          << i;
       if (freeAsRead && i % 2 == 0)
         EXPECT_EQ(statement->ChildCount(), 0) << i;
       else
