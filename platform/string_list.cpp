@@ -219,6 +219,41 @@ void TStringList::SetText(std::string_view text) {
     if (sorted_) Sort();
 }
 
+namespace {
+
+// The number of lines when every line of the text ends at CR LF (the last one too); 0 when
+// some line ends otherwise or the text is empty.
+size_t CrLfLineCount(std::string_view text) noexcept {
+    if (text.size() < 2 || text[text.size() - 2] != '\r' || text.back() != '\n') return 0;
+    size_t count = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(cr - p + 2)));
+        if (lf != cr + 1) return 0;  // a lone LF before the CR, or a lone CR
+        ++count;
+        p = cr + 2;
+    }
+    return count;
+}
+
+}  // namespace
+
+void TStringList::AdoptText(std::string&& text) {
+    const size_t count = CrLfLineCount(text);
+    if (count == 0) {
+        const std::string taken = std::move(text);
+        SetText(taken);
+        return;
+    }
+    entries_.clear();
+    text_ = std::move(text);
+    wholeCount_ = count;
+    whole_ = true;
+    if (sorted_) Sort();
+}
+
 std::string TStringList::CommaText() const {
     const std::vector<Entry>& entries = Split();
     if (entries.size() == 1 && entries[0].Text.empty()) return "\"\"";

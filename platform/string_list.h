@@ -73,6 +73,8 @@ public:
     // Replaces the entries by the lines of the text, split at CR LF, LF or CR; a line break
     // at the very end starts no further line.
     void SetText(std::string_view text);
+    // The same, taking the text: one whose lines all end at CR LF is kept without a copy.
+    void AdoptText(std::string&& text);
 
     // The entries separated by commas; an entry that contains a blank, a control character,
     // a comma or a double quote is written double-quoted, with "" for a quote. A list of one

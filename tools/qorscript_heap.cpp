@@ -21,8 +21,10 @@ namespace qor::tools {
 
 namespace {
 
-// Address space the heap grows by at a time; memory is committed only as it is touched.
-constexpr size_t kHeapStep = size_t{64} << 20;
+// Address space the heap grows by at a time; memory is committed only as it is touched. Only
+// the first step is in huge pages: a run that needs more has the rest in small pages, so that
+// a huge page it uses only in part does not add to its peak.
+constexpr size_t kHeapStep = size_t{32} << 20;
 // Blocks up to this size come from the heap, so that their memory is reused when freed.
 constexpr int kMappedBlock = 32 << 20;
 

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/frontend/il_parser.h"
@@ -99,5 +100,5 @@ int main(int argc, char** argv) {
   std::string source;
   if (!ReadSource(options, source)) return kExitNoInput;
   if (options.il) return PrintIL(options, language, source);
-  return tools::RunCommand(options, language, source);
+  return tools::RunCommand(options, language, std::move(source));
 }

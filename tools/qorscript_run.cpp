@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "engine/backend/script_runner.h"
 #include "engine/frontend/builtin_languages.h"
@@ -48,7 +49,7 @@ bool PrintVariables(TfsScript& session, const std::vector<std::string>& names,
 
 }  // namespace
 
-int RunCommand(const Options& options, const std::string& language, const std::string& source) {
+int RunCommand(const Options& options, const std::string& language, std::string source) {
   const std::string name = ScriptName(options);
   SetMessageBoxSink([](const std::string& text, const std::string&) {
     std::cout << text << "\n";
@@ -59,9 +60,10 @@ int RunCommand(const Options& options, const std::string& language, const std::s
   session.Limits = options.limits;
   ReadUnitsBeside(session, options.inlineCode ? "-" : options.file);
 
+  session.Lines.AdoptText(std::move(source));
   TfsRunOutcome outcome;
   try {
-    outcome = RunScript(session, language, source, "");
+    outcome = RunSessionScript(session, language, "");
   } catch (const Exception& e) {
     ReportRuntimeError(name, e);
     return kExitRuntimeError;

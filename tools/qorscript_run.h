@@ -17,6 +17,6 @@
 
 namespace qor::tools {
 
-int RunCommand(const Options& options, const std::string& language, const std::string& source);
+int RunCommand(const Options& options, const std::string& language, std::string source);
 
 }  // namespace qor::tools

@@ -11,10 +11,15 @@ namespace qor {
 
 TfsRunOutcome RunScript(TfsScript& session, const std::string& language, std::string_view code,
                         const std::string& variableName, const TfsRunReports& reports) {
+  session.Lines.SetText(code);
+  return RunSessionScript(session, language, variableName, reports);
+}
+
+TfsRunOutcome RunSessionScript(TfsScript& session, const std::string& language,
+                               const std::string& variableName, const TfsRunReports& reports) {
   TfsRunOutcome outcome;
   session.Clear();
   session.SyntaxType = language;
-  session.Lines.SetText(code);
   session.Parent = GlobalSession();
   outcome.Compiled = session.Compile();
   if (outcome.Compiled) {

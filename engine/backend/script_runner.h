@@ -34,6 +34,9 @@ struct TfsRunOutcome {
 // is not read then); every failure of the compile, an unknown language too, is reported.
 TfsRunOutcome RunScript(TfsScript& session, const std::string& language, std::string_view code,
                         const std::string& variableName, const TfsRunReports& reports = {});
+// The same for the text the session's Lines hold already.
+TfsRunOutcome RunSessionScript(TfsScript& session, const std::string& language,
+                               const std::string& variableName, const TfsRunReports& reports = {});
 
 // The text form of the value a Lingo caller would receive for a result: a string in double
 // quotes (unescaped), an integer in decimal (a Boolean as 1 or 0; "<void>" beyond 32 bits), a float

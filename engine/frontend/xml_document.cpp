@@ -759,25 +759,21 @@ void TfsXMLItem::CopyFrom(const TfsXMLItem* item) {
 }
 
 std::string RawAttribute(std::string_view attrText, std::string_view name) {
-  // The key " NAME=\"" is searched in the upper-cased " " + attrText.
-  const size_t keyLength = name.size() + 3;
-  const size_t textLength = attrText.size() + 1;
-  auto folded = [&](size_t i) -> char {
-    return i == 0 ? ' ' : AnsiUpperChar(attrText[i - 1]);
-  };
-  auto keyChar = [&](size_t k) -> char {
-    if (k == 0) return ' ';
-    if (k <= name.size()) return AnsiUpperChar(name[k - 1]);
-    return k == name.size() + 1 ? '=' : '"';
-  };
-  for (size_t i = 0; i + keyLength <= textLength; ++i) {
+  // The first " NAME=\"" (no case) of " " + attrText: a name begins at the start of the text
+  // or just after a blank.
+  const size_t keyLength = name.size() + 2;  // NAME="
+  for (size_t at = 0; at + keyLength <= attrText.size();) {
     size_t k = 0;
-    while (k < keyLength && folded(i + k) == keyChar(k)) ++k;
-    if (k < keyLength) continue;
-    const size_t valueStart = i + keyLength - 1;  // index into attrText
-    const size_t quote = attrText.find('"', valueStart);
-    const size_t valueEnd = quote == std::string_view::npos ? attrText.size() : quote;
-    return DecodeXMLText(attrText.substr(valueStart, valueEnd - valueStart));
+    while (k < name.size() && AnsiUpperChar(attrText[at + k]) == AnsiUpperChar(name[k])) ++k;
+    if (k == name.size() && attrText[at + k] == '=' && attrText[at + k + 1] == '"') {
+      const size_t valueStart = at + keyLength;
+      const size_t quote = attrText.find('"', valueStart);
+      const size_t valueEnd = quote == std::string_view::npos ? attrText.size() : quote;
+      return DecodeXMLText(attrText.substr(valueStart, valueEnd - valueStart));
+    }
+    const size_t blank = attrText.find(' ', at);
+    if (blank == std::string_view::npos) break;
+    at = blank + 1;
   }
   return {};
 }

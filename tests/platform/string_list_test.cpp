@@ -353,6 +353,29 @@ TEST(StringList, TextSetActsAsItsLines) {
     }
 }
 
+// A text taken gives the lines a text set gives, whatever its line ends.
+TEST(StringList, TextTakenReadsAsTextSet) {
+    const char* const texts[] = {
+        "",         "a",          "a\r\n",         "a\r\nb\r\n",   "a\r\nb",       "a\nb\r\n",
+        "a\r\nb\n", "a\rb\r\n",   "\r\n\r\n",     "a\r\r\n",      "\r",           "\n\r\n",
+        "x\r\n\r",  "one\r\ntwo\r\nthree\r\n",
+    };
+    for (const char* text : texts) {
+        TStringList set;
+        set.SetText(text);
+        TStringList taken;
+        taken.Add("before");
+        taken.AdoptText(std::string(text));
+        EXPECT_EQ(taken.Count(), set.Count()) << ::testing::PrintToString(text);
+        EXPECT_EQ(taken.Text(), set.Text()) << ::testing::PrintToString(text);
+        EXPECT_EQ(StringsOf(taken), StringsOf(set)) << ::testing::PrintToString(text);
+    }
+    TStringList sorted;
+    sorted.SetSorted(true);
+    sorted.AdoptText("c\r\nA\r\nb\r\n");
+    EXPECT_EQ(StringsOf(sorted), (std::vector<std::string>{"A", "b", "c"}));
+}
+
 TEST(StringList, TextRoundTrip) {
     TStringList list;
     list.SetText("line 1\nline 2\r\n\r\nline 4");
