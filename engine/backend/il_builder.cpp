@@ -69,6 +69,8 @@ void TfsILBuilder::BuildProgram(TfsXMLItem* root) {
 
 void TfsILBuilder::BuildBlock(TfsXMLItem* element, TfsScript* scope) {
   TfsXMLItem* savedRoot = blockRoot_;
+  const ScopedValue<const TfsXMLItem*> program(
+      blockProgram_, Is(element, IlKind::Program) ? element : blockProgram_);
   blockRoot_ = element;
   DeclareRoutines(element, scope);
   for (int i = 0; i < element->ChildCount(); ++i) {
@@ -89,10 +91,9 @@ void TfsILBuilder::DoneWith(TfsXMLItem* statement) noexcept {
 TfsTypeCode TfsILBuilder::ResolveTypeName(const std::string& typeName) {
   std::string lookup = typeName;
   bool replaced = false;
-  // The aliases of the program or unit the block belongs to, then the grammar's.
-  const TfsXMLItem* program = blockRoot_;
-  while (program && !Is(program, IlKind::Program)) program = program->Parent();
-  if (!program) program = blockRoot_;
+  // The aliases of the program or unit the block belongs to (the block itself outside any),
+  // then the grammar's.
+  const TfsXMLItem* program = blockProgram_ ? blockProgram_ : blockRoot_;
   if (program) {
     if (const TfsXMLItem* types = TypesOf(program)) {
       if (const TfsXMLItem* alias = types->FindChild(typeName)) {

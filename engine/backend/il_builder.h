@@ -196,6 +196,9 @@ class TfsILBuilder {
   std::optional<TfsSourcePos> currentPos_;
   TfsUnitRef unit_;  // of the element being built
   TfsXMLItem* blockRoot_ = nullptr;
+  // The program or unit that holds the block being built: the innermost block that is one;
+  // null outside any (a host's IL document starts without).
+  const TfsXMLItem* blockProgram_ = nullptr;
   std::vector<WithEntry> withList_;
   const TfsParser* mainText_ = nullptr;                      // not owned
   std::map<std::string, const TfsParser*> unitTexts_;  // by upper-case unit name; not owned

@@ -195,6 +195,7 @@ void TfsILBuilder::BuildUses(TfsXMLItem* element, TfsScript* scope) {
     hostILDepth_ += depth;
     ++ilUnitDepth_;
     const size_t knownTypes = typesOf_.size();
+    const ScopedValue<const TfsXMLItem*> outside(blockProgram_, nullptr);
     BuildBlock(document.Root(), scope);
     typesOf_.resize(knownTypes);  // the document's elements go with it
     --ilUnitDepth_;

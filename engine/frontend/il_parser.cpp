@@ -151,6 +151,7 @@ bool TfsILParser::ParseToIL(std::string_view text) {
     // The settings stay as they are while matching: a blank run is skipped once.
     const BlankMemoScope memo(Tokenizer);
     nextAt_ = 0;
+    keywordAt_ = 0;
     const bool matched = Match(grammar_->Program());
     RequireTextEnd();
     ReportUnclosedText();
@@ -389,6 +390,27 @@ class NestingScope {
 
 }  // namespace
 
+inline void TfsILParser::AddValue(uint16_t name, std::string_view text, int position) {
+  lines_.Add(OutputRecord::Type::Value, name, text).pos = position;
+}
+
+inline void TfsILParser::AppendValue(const GrammarElement& e, std::string_view token) {
+  AddValue(e.addId, e.addText.empty() ? token : std::string_view(e.addText), Tokenizer.Position());
+}
+
+// A rule that writes nothing of its own is matched as Match would match it: its children,
+// the step and the nesting counted.
+inline bool TfsILParser::MatchRule(const GrammarElement& rule) {
+  if (!rule.onlyChildren) return Match(rule);
+  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  NestingScope nesting(depth_);
+  const int start = Tokenizer.Position();
+  const size_t mark = lines_.Count();
+  if (MatchChildren(rule)) return true;
+  SetBack(start, mark);
+  return false;
+}
+
 // A plain rule reference: Match of the reference and of its rule in one, the steps and the
 // nesting counted as there.
 bool TfsILParser::MatchReference(const GrammarElement& e) {
@@ -404,17 +426,17 @@ bool TfsILParser::MatchReference(const GrammarElement& e) {
   return MatchRule(*e.rule);
 }
 
-// A rule that writes nothing of its own is matched as Match would match it: its children,
-// the step and the nesting counted.
-bool TfsILParser::MatchRule(const GrammarElement& rule) {
-  if (!rule.onlyChildren) return Match(rule);
-  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
-  NestingScope nesting(depth_);
-  const int start = Tokenizer.Position();
-  const size_t mark = lines_.Count();
-  if (MatchChildren(rule)) return true;
-  SetBack(start, mark);
-  return false;
+inline bool TfsILParser::TokenMatches(const GrammarElement& e, std::string_view token) const {
+  if (token.empty()) return false;
+  if (!e.hasText) return true;
+  if (token.size() != e.text.size()) return false;
+  if (Tokenizer.CaseSensitive) return token == e.text;
+  for (size_t i = 0; i < token.size(); ++i) {
+    if (AnsiFoldUpper(static_cast<unsigned char>(token[i])) !=
+        AnsiFoldUpper(static_cast<unsigned char>(e.text[i])))
+      return false;
+  }
+  return true;
 }
 
 // The token of a token element (char to string), and where it begins.
@@ -457,9 +479,17 @@ bool TfsILParser::MatchLeaf(const GrammarElement& e) {
     if (e.addId != 0) AppendValue(e, token);
     return true;
   }
+  if (e.kind == GrammarKind::Ident) NoteKeyword(start);
   if (e.hasError) RecordError(e, start);
   SetBack(start, lines_.Count());
   return false;
+}
+
+// An ident refused at a word is refused for a keyword; the next alternatives that can only
+// begin with idents are then passed over from the same position.
+void TfsILParser::NoteKeyword(int start) {
+  const auto c = static_cast<unsigned char>(Tokenizer.At(Tokenizer.Position()));
+  if (Tokenizer.IsIdentChar(c) && (c < '0' || c > '9')) keywordAt_ = start;
 }
 
 // Match of a switch, an optional or a loop.
@@ -551,7 +581,7 @@ bool TfsILParser::MatchChildren(const GrammarElement& e) {
   return true;
 }
 
-
+// An alternative that cannot begin here is passed over as a failed attempt would be.
 bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
   const bool skip = skipImpossible_;
   int next = -1;
@@ -561,6 +591,10 @@ bool TfsILParser::MatchSwitch(const GrammarElement& e, int start) {
       if (next < 0) next = NextCharacter();
       if (!alternative.first[static_cast<size_t>(next)]) {
         NoteGivenBack(start);  // as a failed attempt would
+        continue;
+      }
+      if (alternative.identsOnly && keywordAt_ == start) {
+        NoteGivenBack(start);
         continue;
       }
       if (alternative.pairSecond != 0 && PairFails(alternative, start)) continue;
@@ -593,6 +627,7 @@ bool TfsILParser::LeadFails(const GrammarElement& e, int start) {
   for (int i = 0; i < e.identLead && !fails; ++i) {
     fails = Tokenizer.ReadIdent().empty();
     if (!fails) accepted = Tokenizer.TokenStart();
+    if (fails && i == 0) NoteKeyword(start);
   }
   if (!fails) fails = !e.afterIdents[Tokenizer.PeekAfterBlanks()];
   Tokenizer.SetPosition(start);
@@ -654,18 +689,6 @@ bool TfsILParser::MatchLoop(const GrammarElement& e, int start, size_t mark) {
   return e.kind == GrammarKind::OptionalLoop;
 }
 
-bool TfsILParser::TokenMatches(const GrammarElement& e, std::string_view token) const {
-  if (token.empty()) return false;
-  if (!e.hasText) return true;
-  if (token.size() != e.text.size()) return false;
-  if (Tokenizer.CaseSensitive) return token == e.text;
-  for (size_t i = 0; i < token.size(); ++i) {
-    if (AnsiFoldUpper(static_cast<unsigned char>(token[i])) !=
-        AnsiFoldUpper(static_cast<unsigned char>(e.text[i])))
-      return false;
-  }
-  return true;
-}
 
 // A token read beyond the position of an abandoned error: the text there has been read
 // another way, so the error is withdrawn.
@@ -674,20 +697,6 @@ void TfsILParser::WithdrawError() {
   error_.pos.reset();
   error_.terminator = false;
   error_.provisional = false;
-}
-
-// Gives back the input from position on, and with it the lines written since mark.
-void TfsILParser::SetBack(int position, size_t mark) {
-  NoteGivenBack(position);
-  Tokenizer.SetPosition(position);
-  lines_.Truncate(mark);
-}
-
-// Going back before the element that recorded the error gives that attempt up.
-void TfsILParser::NoteGivenBack(int position) noexcept {
-  if (!error_.message.empty() && !error_.final && position < error_.elementStart) {
-    error_.provisional = true;
-  }
 }
 
 void TfsILParser::RecordError(const GrammarElement& e, int start) {
@@ -727,13 +736,7 @@ void TfsILParser::CloseNode(const GrammarElement& e, int start, size_t mark) {
   lines_.Add(OutputRecord::Type::Close, e.nodeId);
 }
 
-void TfsILParser::AddValue(uint16_t name, std::string_view text, int position) {
-  lines_.Add(OutputRecord::Type::Value, name, text).pos = position;
-}
 
-void TfsILParser::AppendValue(const GrammarElement& e, std::string_view token) {
-  AddValue(e.addId, e.addText.empty() ? token : std::string_view(e.addText), Tokenizer.Position());
-}
 
 // A bracket text is a call of the script function Get with the text as its argument.
 void TfsILParser::AppendFragment(std::string_view bracketText) {

@@ -208,6 +208,7 @@ class TfsILParser {
   bool BodyCannotStart(const GrammarElement& e, int position);
   bool PairFails(const GrammarElement& e, int start);
   bool LeadFails(const GrammarElement& e, int start);
+  void NoteKeyword(int start);
   // True when the element, marked skippable in that respect, cannot begin at the next
   // character (its first set), so trying it could only fail.
   bool CannotStartHere(const GrammarElement& e, bool skippable) {
@@ -229,8 +230,18 @@ class TfsILParser {
     if (error_.provisional && tokenBegin > error_.offset) WithdrawError();
   }
   void WithdrawError();
-  void SetBack(int position, size_t mark);
-  void NoteGivenBack(int position) noexcept;
+  // Gives back the input from position on, and with it the lines written since mark.
+  void SetBack(int position, size_t mark) {
+    NoteGivenBack(position);
+    Tokenizer.SetPosition(position);
+    lines_.Truncate(mark);
+  }
+  // Going back before the element that recorded the error gives that attempt up.
+  void NoteGivenBack(int position) noexcept {
+    if (!error_.message.empty() && !error_.final && position < error_.elementStart) {
+      error_.provisional = true;
+    }
+  }
   void RecordError(const GrammarElement& e, int start);
   void CloseNode(const GrammarElement& e, int start, size_t mark);
   void AppendValue(const GrammarElement& e, std::string_view token);
@@ -254,6 +265,7 @@ class TfsILParser {
   int depth_ = 0;
   int nextAt_ = 0;  // the position NextCharacter was last asked at (0: none in this parse)
   unsigned char next_ = 0;
+  int keywordAt_ = 0;  // where an ident was last refused for a keyword (0: none yet)
   int64_t steps_ = 0;      // matching steps of this parse
   int64_t stepLimit_ = 0;  // set by ParseToIL
   // Alternatives that cannot begin at the next character are passed over: a rule reference

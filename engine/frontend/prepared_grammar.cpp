@@ -195,6 +195,9 @@ struct Start {
   bool nullable = false;
   bool opaque = false;
   bool mayRecord = false;
+  // A first token that may begin with a word character is not an ident (a keyword, or a
+  // token of another kind).
+  bool otherWord = false;
 
   bool operator==(const Start&) const = default;
 };
@@ -237,6 +240,7 @@ Start OpaqueStart() {
   s.first.set();
   s.opaque = true;
   s.mayRecord = true;
+  s.otherWord = true;
   return s;
 }
 
@@ -258,6 +262,7 @@ void TfsPreparedGrammar::AnalyseStarts() {
       s.first |= c.first;
       s.opaque |= c.opaque;
       s.mayRecord |= c.mayRecord;
+      s.otherWord |= c.otherWord;
       if (!c.nullable) {
         s.nullable = false;
         break;
@@ -269,6 +274,7 @@ void TfsPreparedGrammar::AnalyseStarts() {
     Start s;
     s.first = exact ? classes.FirstOfText(tokenClass, e.text) : tokenClass;
     s.mayRecord = e.hasError;
+    s.otherWord = e.kind != GrammarKind::Ident && (s.first & classes.identStarts).any();
     return s;
   };
   // Token kinds do not depend on other elements: computed once.
@@ -325,6 +331,7 @@ void TfsPreparedGrammar::AnalyseStarts() {
           s.first |= starts[i].first;
           s.opaque |= starts[i].opaque;
           s.mayRecord |= starts[i].mayRecord;
+          s.otherWord |= starts[i].otherWord;
           s.nullable |= starts[i].nullable;
         }
         return s;
@@ -338,6 +345,7 @@ void TfsPreparedGrammar::AnalyseStarts() {
           s.first |= rest.first;
           s.opaque |= rest.opaque;
           s.mayRecord |= rest.mayRecord;
+          s.otherWord |= rest.otherWord;
           s.nullable = rest.nullable;
         }
         return s;
@@ -362,6 +370,7 @@ void TfsPreparedGrammar::AnalyseStarts() {
     e.nullable = starts[i].nullable;
     e.opaque = starts[i].opaque;
     e.mayRecord = starts[i].mayRecord;
+    e.identsOnly = !starts[i].otherWord;
     e.skippable = !e.nullable && !e.opaque && !e.mayRecord;
     if (e.kind == GrammarKind::Optional || e.kind == GrammarKind::OptionalLoop ||
         e.kind == GrammarKind::Loop) {

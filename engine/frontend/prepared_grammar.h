@@ -82,6 +82,9 @@ struct alignas(64) GrammarElement {
   bool nullable = false;  // may succeed without reading anything
   bool opaque = false;    // its start cannot be analysed (for example, an undefined rule)
   bool mayRecord = false; // may record an error or raise before its first token
+  // Every first token that may begin with a word character is an ident: a keyword there
+  // cannot begin it.
+  bool identsOnly = false;
 
   std::string text;            // the text attribute, lower-cased
   std::string node;            // node element name; empty for none

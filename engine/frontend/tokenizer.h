@@ -213,7 +213,7 @@ class TfsParser {
   mutable size_t row_hint_ = 0;  // last row found, speeds up nearby lookups
   void ForgetBlanks() noexcept { ++blankGeneration_; }
   // The last SkipBlanks from positions that differ in their low bits, while memoBlanks_.
-  std::array<BlankSkip, 16> blanks_{};
+  std::array<BlankSkip, 64> blanks_{};
   uint32_t blankGeneration_ = 1;
   bool memoBlanks_ = false;
   std::array<bool, 256> tokenChars_{};  // see AtTokenChar, set by RememberBlanks

@@ -317,6 +317,22 @@ TfsXMLItem** TfsXMLPool::NewSlots(uint32_t count) {
 
 void TfsXMLPool::Adopt(std::unique_ptr<TfsXMLItem> item) { adopted_.push_back(std::move(item)); }
 
+TfsXMLItem* TfsXMLPool::AttachedParent(const TfsXMLItem* item) const noexcept {
+  for (const auto& [child, parent] : attached_) {
+    if (child == item) return parent;
+  }
+  return nullptr;
+}
+
+void TfsXMLPool::SetAttachedParent(const TfsXMLItem* item, TfsXMLItem* parent) {
+  ForgetAttachedParent(item);
+  attached_.emplace_back(item, parent);
+}
+
+void TfsXMLPool::ForgetAttachedParent(const TfsXMLItem* item) noexcept {
+  std::erase_if(attached_, [item](const auto& entry) { return entry.first == item; });
+}
+
 // --- TfsXMLItem ----------------------------------------------------------------------------
 
 TfsXMLItem::~TfsXMLItem() {
@@ -325,8 +341,32 @@ TfsXMLItem::~TfsXMLItem() {
 
 TfsXMLPool& TfsXMLItem::MakePool() {
   pool_ = new TfsXMLPool();
+  pool_->owner_ = this;
   flags_ |= kOwnsPool;
   return *pool_;
+}
+
+// An element made in a pool and not attached lies below the pool's root, if anywhere.
+TfsXMLItem* TfsXMLItem::Parent() const noexcept {
+  if (!pool_) return nullptr;
+  if (TfsXMLItem* attached = pool_->AttachedParent(this)) return attached;
+  TfsXMLItem* root = pool_->owner_;
+  if (!root || root == this) return nullptr;
+  try {
+    std::vector<TfsXMLItem*> pending{root};
+    while (!pending.empty()) {
+      TfsXMLItem* at = pending.back();
+      pending.pop_back();
+      for (uint32_t i = 0; i < at->count_; ++i) {
+        TfsXMLItem* child = at->Child(static_cast<int>(i));
+        if (child == this) return at;
+        if (child->count_ > 0) pending.push_back(child);
+      }
+    }
+  } catch (...) {
+    // Out of memory: no parent found.
+  }
+  return nullptr;
 }
 
 const TfsXMLItem::Word* TfsXMLItem::WordBeforeChildren() const noexcept {
@@ -563,7 +603,6 @@ void TfsXMLItem::MakeChildren(int count) {
   const Word word = GetWord();
   const bool front = word.bits != 0;
   TfsXMLItem* items = Pool().NewItems(static_cast<uint32_t>(count), front);
-  for (int i = 0; i < count; ++i) items[i].parent_ = this;
   block_ = items;
   count_ = static_cast<uint32_t>(count);
   flags_ = (flags_ & ~(kSlots | kFrontWord)) | (front ? kFrontWord : 0);
@@ -573,7 +612,6 @@ void TfsXMLItem::MakeChildren(int count) {
 void TfsXMLItem::AppendChildSlot(TfsXMLItem* child) {
   if (count_ >= SlotCapacity()) ReserveChildren(static_cast<int>(std::max<uint32_t>(4, count_ * 2)));
   slots_[count_++] = child;
-  child->parent_ = this;
 }
 
 void TfsXMLItem::RemoveChildSlot(TfsXMLItem* child) noexcept {
@@ -595,7 +633,10 @@ void TfsXMLItem::RemoveChildSlot(TfsXMLItem* child) noexcept {
 
 // A block is let go, its word kept; a slot list stays for the children to come.
 void TfsXMLItem::ClearChildren() noexcept {
-  for (uint32_t i = 0; i < count_; ++i) Child(static_cast<int>(i))->parent_ = nullptr;
+  for (uint32_t i = 0; i < count_; ++i) {
+    const TfsXMLItem* child = Child(static_cast<int>(i));
+    if (child->pool_) child->pool_->ForgetAttachedParent(child);
+  }
   const Word word = GetWord();
   count_ = 0;
   if (!(flags_ & kSlots)) {
@@ -618,16 +659,26 @@ TfsXMLItem* TfsXMLItem::InsertNewChild(int index) {
   return item;
 }
 
+// The element keeps the pool it has (its names and values are there), or makes one, where
+// its parent is noted.
 TfsXMLItem* TfsXMLItem::AttachChild(std::unique_ptr<TfsXMLItem> item) {
-  if (item->parent_) return AttachChild(item.release());
+  if (item->Parent()) return AttachChild(item.release());
   TfsXMLItem* raw = item.get();
-  Pool().Adopt(std::move(item));
-  AppendChildSlot(raw);
+  TfsXMLPool& own = raw->Pool();
+  own.SetAttachedParent(raw, this);
+  try {
+    Pool().Adopt(std::move(item));
+    AppendChildSlot(raw);
+  } catch (...) {
+    own.ForgetAttachedParent(raw);
+    throw;
+  }
   return raw;
 }
 
 TfsXMLItem* TfsXMLItem::AttachChild(TfsXMLItem* item) {
   item->Detach();
+  item->Pool().SetAttachedParent(item, this);
   AppendChildSlot(item);
   return item;
 }
@@ -641,8 +692,8 @@ TfsXMLItem* TfsXMLItem::InsertChild(int index, std::unique_ptr<TfsXMLItem> item)
 }
 
 TfsXMLItem* TfsXMLItem::Detach() noexcept {
-  if (parent_) parent_->RemoveChildSlot(this);
-  parent_ = nullptr;
+  if (TfsXMLItem* parent = Parent()) parent->RemoveChildSlot(this);
+  if (pool_) pool_->ForgetAttachedParent(this);
   return this;
 }
 
@@ -708,25 +759,21 @@ void TfsXMLItem::CopyFrom(const TfsXMLItem* item) {
 }
 
 std::string RawAttribute(std::string_view attrText, std::string_view name) {
-  // The key " NAME=\"" is searched in the upper-cased " " + attrText.
-  const size_t keyLength = name.size() + 3;
-  const size_t textLength = attrText.size() + 1;
-  auto folded = [&](size_t i) -> char {
-    return i == 0 ? ' ' : AnsiUpperChar(attrText[i - 1]);
-  };
-  auto keyChar = [&](size_t k) -> char {
-    if (k == 0) return ' ';
-    if (k <= name.size()) return AnsiUpperChar(name[k - 1]);
-    return k == name.size() + 1 ? '=' : '"';
-  };
-  for (size_t i = 0; i + keyLength <= textLength; ++i) {
+  // The first " NAME=\"" (no case) of " " + attrText: a name begins at the start of the text
+  // or just after a blank.
+  const size_t keyLength = name.size() + 2;  // NAME="
+  for (size_t at = 0; at + keyLength <= attrText.size();) {
     size_t k = 0;
-    while (k < keyLength && folded(i + k) == keyChar(k)) ++k;
-    if (k < keyLength) continue;
-    const size_t valueStart = i + keyLength - 1;  // index into attrText
-    const size_t quote = attrText.find('"', valueStart);
-    const size_t valueEnd = quote == std::string_view::npos ? attrText.size() : quote;
-    return DecodeXMLText(attrText.substr(valueStart, valueEnd - valueStart));
+    while (k < name.size() && AnsiUpperChar(attrText[at + k]) == AnsiUpperChar(name[k])) ++k;
+    if (k == name.size() && attrText[at + k] == '=' && attrText[at + k + 1] == '"') {
+      const size_t valueStart = at + keyLength;
+      const size_t quote = attrText.find('"', valueStart);
+      const size_t valueEnd = quote == std::string_view::npos ? attrText.size() : quote;
+      return DecodeXMLText(attrText.substr(valueStart, valueEnd - valueStart));
+    }
+    const size_t blank = attrText.find(' ', at);
+    if (blank == std::string_view::npos) break;
+    at = blank + 1;
   }
   return {};
 }

@@ -74,7 +74,9 @@ class TfsXMLItem {
   }
   void SetPos1(const TfsSourcePos& pos);
 
-  TfsXMLItem* Parent() const noexcept { return parent_; }
+  // The element whose children list this one: one it was attached to, else found from the
+  // root its tree was made in (a search, for the rare uses); null for none.
+  TfsXMLItem* Parent() const noexcept;
   int ChildCount() const noexcept { return static_cast<int>(count_); }
   TfsXMLItem* Child(int index) const noexcept {
     return (flags_ & kSlots) ? slots_[index] : &block_[index];
@@ -177,7 +179,6 @@ class TfsXMLItem {
   void StoreValue(std::string_view value, TfsXMLPool& pool);
   uint32_t SlotCapacity() const noexcept;
 
-  TfsXMLItem* parent_ = nullptr;
   TfsXMLPool* pool_ = nullptr;  // where the children, names and values are made
   union {
     Word word_ = {};       // while there are no children
@@ -223,6 +224,11 @@ class TfsXMLPool {
   void SetChunkSize(size_t bytes) noexcept;
   // Keeps an element made elsewhere alive as long as the pool.
   void Adopt(std::unique_ptr<TfsXMLItem> item);
+  // The parents of this pool's elements that were attached to a list (see
+  // TfsXMLItem::Parent); null for none.
+  TfsXMLItem* AttachedParent(const TfsXMLItem* item) const noexcept;
+  void SetAttachedParent(const TfsXMLItem* item, TfsXMLItem* parent);
+  void ForgetAttachedParent(const TfsXMLItem* item) noexcept;
   // See TfsXMLItem::FreeAsRead (ignored once the pool holds something).
   void FreeAsRead();
   bool FreesAsRead() const noexcept { return freeing_ != nullptr; }
@@ -273,6 +279,9 @@ class TfsXMLPool {
   bool ownNames_ = true;                           // entries_ and table_ are this pool's
   std::shared_ptr<const TfsXMLPool> sharedNames_;  // keeps the shared names alive
   std::vector<std::unique_ptr<TfsXMLItem>> adopted_;
+  friend class TfsXMLItem;
+  TfsXMLItem* owner_ = nullptr;  // the root that made the pool
+  std::vector<std::pair<const TfsXMLItem*, TfsXMLItem*>> attached_;  // element, parent
 };
 
 inline std::string_view TfsXMLItem::Name() const noexcept {

@@ -575,5 +575,37 @@ TEST(XMLItem, TreeFreedAsRead) {
   EXPECT_EQ(late.Child(0)->ChildCount(), 1);
 }
 
+// An attribute of a raw attribute text: by its whole name, without regard to case, the first
+// one that begins the text or follows a blank.
+TEST(XMLRawAttribute, FindsTheNamedValue) {
+  struct Case {
+    const char* attributes;
+    const char* name;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"text=\"a\" node=\"b\"", "text", "a"},
+      {"text=\"a\" node=\"b\"", "node", "b"},
+      {"TEXT=\"a\"", "text", "a"},
+      {"text=\"a\"", "TeXt", "a"},
+      {"addtext=\"x\" text=\"y\"", "text", "y"},
+      {"addtext=\"x\"", "text", ""},
+      {"textx=\"x\" text=\"y\"", "text", "y"},
+      {"text=\"1\" text=\"2\"", "text", "1"},
+      {"text = \"a\"", "text", ""},
+      {"text=a", "text", ""},
+      {"text=\"open", "text", "open"},
+      {"text=\"\"", "text", ""},
+      {"text=\"&quot;&#65;\"", "text", "\"A"},
+      {"a=\" text=\"", "text", ""},
+      {"err=\"e\"  skip=\"1\"", "skip", "1"},
+      {"", "text", ""},
+      {"text=\"a\"", "tex", ""},
+      {"\xe9t\xe9=\"v\"", "\xc9T\xc9", "v"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RawAttribute(c.attributes, c.name), c.value) << c.attributes << " / " << c.name;
+}
+
 }  // namespace
 }  // namespace qor
