@@ -182,7 +182,7 @@ void TfsDesignator::Finish() {
   IndexExpr = nullptr;
   IndexList = nullptr;
   plainStep_ = nullptr;
-  indexSourcesOf_ = nullptr;
+  indexSourcesFound_ = false;
   TfsCustomVariable* last = n > 0 ? Step(n - 1)->Ref : nullptr;
   if (!last) return;
 
@@ -223,8 +223,8 @@ void TfsDesignator::TakeOver(TfsDesignator& other) {
   for (auto& step : mine) other.Add(std::move(step));
   std::swap(kind_, other.kind_);
   std::swap(plainStep_, other.plainStep_);
-  indexSourcesOf_ = nullptr;
-  other.indexSourcesOf_ = nullptr;
+  indexSourcesFound_ = false;
+  other.indexSourcesFound_ = false;
   IndexExpr = other.IndexExpr;
   IndexList = other.IndexList;
   TypeCode = other.TypeCode;
@@ -239,7 +239,7 @@ void TfsDesignator::MarkLate(std::unique_ptr<TfsXMLItem> copy) {
   LateCopy = std::move(copy);
   kind_ = TfsDesignatorKind::General;
   plainStep_ = nullptr;
-  indexSourcesOf_ = nullptr;
+  indexSourcesFound_ = false;
   RefItem = nullptr;
   IndexExpr = nullptr;
   IndexList = nullptr;
@@ -388,9 +388,9 @@ Variant TfsVariableDesignator::GetValue() { return RefItem->GetValue(); }
 void TfsVariableDesignator::SetValue(const Variant& value) { RefItem->SetValue(value); }
 
 int TfsDesignator::CharIndex() {
-  if (indexSourcesOf_ != IndexExpr) {
+  if (!indexSourcesFound_) {
     indexSources_[0] = TfsExpression::ValueSource(IndexExpr);
-    indexSourcesOf_ = IndexExpr;
+    indexSourcesFound_ = true;
   }
   return indexSources_[0]->GetValue().AsInteger();
 }
@@ -417,11 +417,11 @@ int TfsDesignator::ElementIndexes(const Variant& array, std::array<int32_t, 3>& 
   if (dims < 1 || dims > 3) return 0;
   const int count = IndexList->ExprCount();
   if (count != dims) throw EVariantBadIndexError(kMsgVarBadIndex);
-  if (indexSourcesOf_ != IndexList) {
+  if (!indexSourcesFound_) {
     indexSources_ = {};
     for (int k = 0; k < count; ++k)
       indexSources_[static_cast<size_t>(k)] = TfsExpression::ValueSource(IndexList->Expr(k));
-    indexSourcesOf_ = IndexList;
+    indexSourcesFound_ = true;
   }
   for (int k = 0; k < count; ++k) {
     TfsValueItem* source = indexSources_[static_cast<size_t>(k)];

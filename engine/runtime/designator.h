@@ -92,6 +92,9 @@ class TfsDesignator : public TfsCustomVariable {
   // First, so that they take the room left at the end of the item's fields.
   TfsDesignatorKind kind_;
   const TfsDesignatorKind classKind_;
+  // indexSources_ are found for the present index expression or index list; cleared
+  // wherever those are set.
+  bool indexSourcesFound_ = false;
 
  public:
   TfsDesignatorPurpose Purpose = dpPlain;  // what a late rebuild builds for
@@ -106,9 +109,8 @@ class TfsDesignator : public TfsCustomVariable {
   // helper, no arguments): the walk comes down to that item's own read or write.
   TfsCustomVariable* plainStep_ = nullptr;
   // What reading the index expressions comes down to (TfsExpression::ValueSource), found at
-  // the first access for the index expression or index list named by indexSourcesOf_.
+  // the first access.
   std::array<TfsValueItem*, 3> indexSources_{};
-  const void* indexSourcesOf_ = nullptr;
 
   // The specialised accesses; the subclasses call them without the kind switch.
   Variant ReadChar();
