@@ -390,6 +390,10 @@ class NestingScope {
 
 }  // namespace
 
+inline void TfsILParser::CountStep() {
+  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+}
+
 inline void TfsILParser::AddValue(uint16_t name, std::string_view text, int position) {
   lines_.Add(OutputRecord::Type::Value, name, text).pos = position;
 }
@@ -402,7 +406,7 @@ inline void TfsILParser::AppendValue(const GrammarElement& e, std::string_view t
 // the step and the nesting counted.
 inline bool TfsILParser::MatchRule(const GrammarElement& rule) {
   if (!rule.onlyChildren) return Match(rule);
-  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  CountStep();
   NestingScope nesting(depth_);
   const int start = Tokenizer.Position();
   const size_t mark = lines_.Count();
@@ -414,7 +418,7 @@ inline bool TfsILParser::MatchRule(const GrammarElement& rule) {
 // A plain rule reference: Match of the reference and of its rule in one, the steps and the
 // nesting counted as there.
 bool TfsILParser::MatchReference(const GrammarElement& e) {
-  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  CountStep();
   NestingScope nesting(depth_);
   if (!e.rule) throw Exception(std::string(SInvalidLanguage));
   if (CannotStartHere(e, e.skippable)) {
@@ -470,7 +474,7 @@ inline std::string_view TfsILParser::ReadToken(const GrammarElement& e, int& tok
 // A token element with no node and no children, as Match matches it: it nests nothing, so
 // the nesting is only tested.
 bool TfsILParser::MatchLeaf(const GrammarElement& e) {
-  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  CountStep();
   const int start = Tokenizer.Position();
   int tokenBegin = start;
   const std::string_view token = ReadToken(e, tokenBegin);
@@ -494,7 +498,7 @@ void TfsILParser::NoteKeyword(int start) {
 
 // Match of a switch, an optional or a loop.
 bool TfsILParser::MatchStructure(const GrammarElement& e) {
-  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  CountStep();
   NestingScope nesting(depth_);
   const int start = Tokenizer.Position();
   switch (e.kind) {
@@ -510,7 +514,7 @@ bool TfsILParser::MatchStructure(const GrammarElement& e) {
 
 bool TfsILParser::Match(const GrammarElement& e) {
   if (e.entry == GrammarElement::Entry::Structure) return MatchStructure(e);
-  if (depth_ >= kMaxNesting || ++steps_ > stepLimit_) throw NestingTooDeep();
+  CountStep();
   NestingScope nesting(depth_);
   const int start = Tokenizer.Position();
   const size_t mark = lines_.Count();
@@ -689,7 +693,6 @@ bool TfsILParser::MatchLoop(const GrammarElement& e, int start, size_t mark) {
   return e.kind == GrammarKind::OptionalLoop;
 }
 
-
 // A token read beyond the position of an abandoned error: the text there has been read
 // another way, so the error is withdrawn.
 void TfsILParser::WithdrawError() {
@@ -735,8 +738,6 @@ void TfsILParser::CloseNode(const GrammarElement& e, int start, size_t mark) {
   }
   lines_.Add(OutputRecord::Type::Close, e.nodeId);
 }
-
-
 
 // A bracket text is a call of the script function Get with the text as its argument.
 void TfsILParser::AppendFragment(std::string_view bracketText) {

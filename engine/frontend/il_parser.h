@@ -203,6 +203,8 @@ class TfsILParser {
   std::string_view ReadToken(const GrammarElement& e, int& tokenBegin);
   bool MatchReference(const GrammarElement& e);
   bool MatchRule(const GrammarElement& rule);
+  // One matching step at the present nesting: over the step or nesting budget the parse ends.
+  void CountStep();
   bool MatchChildren(const GrammarElement& e);
   bool MatchSwitch(const GrammarElement& e, int start);
   bool BodyCannotStart(const GrammarElement& e, int position);
